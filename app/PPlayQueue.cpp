@@ -1,0 +1,269 @@
+#include "PPlayQueue.h"
+
+#include "PMedia.h"
+#include "SDisk.h"
+#include "SPath.h"
+
+namespace
+{
+const char* const kSongPatterns[] = {"*.mp3", "*.wma"};
+const char* const kVideoPatterns[] = {"*.mpg", "*.mpeg", "*.avi", "*.wmv"};
+const char* const kPicturePatterns[] = {"*.jpg", "*.jpeg"};
+const char* const kSongRadio = "*.wax";
+const char* const kVideoRadio = "*.wvx";
+
+void AddMatches(SDisk& disk, SStringArray* list, const SString& folder, const char* pattern, bool recursive)
+{
+    int flags = SDisk::SearchFiles | SDisk::SearchSkipHidden | (recursive ? SDisk::SearchRecurse : 0);
+    disk.Search(list, folder + pattern, flags);
+}
+
+// The side files of folder F (its path without the separator) that exist: the cover
+// (".png", else ".jpg"), the text, and the page (".mht", else ".htm").
+void AddSideFiles(SDisk& disk, SStringArray* list, SString folder)
+{
+    if (folder.GetLength() > 1 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
+        folder = folder.Left(folder.GetLength() - 1);
+    static const char* const groups[3][2] = {{".png", ".jpg"}, {".txt", nullptr}, {".mht", ".htm"}};
+    for (const auto& group : groups)
+        for (const char* extension : group)
+            if (extension && disk.IsFile(folder + extension))
+            {
+                list->Add(folder + extension);
+                break;
+            }
+}
+} // namespace
+
+PPlayQueue::PPlayQueue() : m_player(nullptr), m_host(nullptr), m_index(-1), m_wasFullScreen(false) {}
+
+PPlayQueue::~PPlayQueue()
+{
+    if (m_player && m_player->GetOwner() == this)
+        m_player->SetOwner(nullptr);
+}
+
+void PPlayQueue::Attach(PMedia* player, Host* host)
+{
+    if (m_player && m_player->GetOwner() == this)
+        m_player->SetOwner(nullptr);
+    m_player = player;
+    m_host = host;
+    if (m_player)
+        m_player->SetOwner(this);
+}
+
+void PPlayQueue::Replace(const SStringArray& paths)
+{
+    m_paths.AssignFrom(paths);
+    if (m_index >= m_paths.GetCount())
+        m_index = -1;
+}
+
+int PPlayQueue::Append(const SStringArray& paths)
+{
+    for (int i = 0; i < paths.GetCount(); i++)
+        m_paths.Add(paths.GetAt(i));
+    return paths.GetCount();
+}
+
+int PPlayQueue::GetTitles(SStringArray* out) const
+{
+    if (!out)
+        return 0;
+    for (int i = 0; i < m_paths.GetCount(); i++)
+        out->Add(SPath(m_paths.GetAt(i)).GetTitle());
+    return m_paths.GetCount();
+}
+
+int PPlayQueue::CollectFiles(SStringArray* out, const char* folder, bool recursive, bool songs, bool videos,
+                             bool pictures, bool sideFiles, bool excludeRadios)
+{
+    if (!out || !folder || !*folder)
+        return 0;
+    SDisk disk;
+    SString base = folder;
+    if (base.Right(1) != "\\" && base.Right(1) != "/")
+        base += "\\";
+    SStringArray list;
+    list.AddFlags(0x10000);
+    if (songs)
+    {
+        for (const char* pattern : kSongPatterns)
+            AddMatches(disk, &list, base, pattern, recursive);
+        if (!excludeRadios)
+            AddMatches(disk, &list, base, kSongRadio, recursive);
+    }
+    if (videos)
+    {
+        for (const char* pattern : kVideoPatterns)
+            AddMatches(disk, &list, base, pattern, recursive);
+        if (!excludeRadios)
+            AddMatches(disk, &list, base, kVideoRadio, recursive);
+    }
+    if (sideFiles)
+    {
+        AddSideFiles(disk, &list, base);
+        SStringArray folders;
+        disk.Search(&folders, base + "*",
+                    SDisk::SearchFolders | SDisk::SearchSkipHidden | (recursive ? SDisk::SearchRecurse : 0));
+        for (int i = 0; i < folders.GetCount(); i++)
+            AddSideFiles(disk, &list, folders.GetAt(i));
+    }
+    if (pictures)
+        for (const char* pattern : kPicturePatterns)
+            AddMatches(disk, &list, base, pattern, recursive);
+    list.Sort();
+    for (int i = 0; i < list.GetCount(); i++)
+        out->Add(list.GetAt(i));
+    return list.GetCount();
+}
+
+// ---------------------------------------------------------------- playback
+
+bool PPlayQueue::PlayEntry(int index, bool pauseAfterOpen)
+{
+    if (!m_player || !m_host)
+        return false;
+    m_wasFullScreen = m_player->IsFullScreen();
+    if (m_wasFullScreen)
+        m_player->SetFullScreen(false);
+    if (index < 0 || index >= m_paths.GetCount())
+    {
+        ClearPlayDisplays();
+        return false;
+    }
+    m_host->ShowOpening();
+    if (!m_player->Open(m_paths.GetAt(index), true))
+    {
+        m_host->ShowOpenFailed();
+        return false;
+    }
+    // A player that cannot pause holds the medium stopped at its start instead.
+    if (pauseAfterOpen && !m_player->TogglePause())
+        m_player->Stop();
+    m_host->ShowEntry(index + 1, m_paths.GetCount());
+    if (m_player->HasVideo())
+        m_player->ShowVideoWindow(m_wasFullScreen);
+    else
+        m_player->HideVideoWindow();
+    return true;
+}
+
+bool PPlayQueue::PlayFrom(int index, bool pauseAfterOpen)
+{
+    if (index >= 0)
+        for (int i = index; i < m_paths.GetCount(); i++)
+            if (PlayEntry(i, pauseAfterOpen))
+            {
+                m_index = i;
+                return true;
+            }
+    Stop();
+    return false;
+}
+
+bool PPlayQueue::Previous()
+{
+    if (m_index == -1)
+        return false;
+    if (PlayEntry(m_index - 1, false))
+    {
+        m_index--;
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+bool PPlayQueue::Next()
+{
+    if (m_index == -1 || !m_host)
+        return false;
+    int next = m_index + 1;
+    if (m_host->IsRepeatOn() && next == m_paths.GetCount())
+        next = 0;
+    return PlayFrom(next, false);
+}
+
+bool PPlayQueue::Pause()
+{
+    if (m_index == -1 || !m_player)
+        return false;
+    if (m_player->TogglePause())
+        return true;
+    // Held at the start by a player that cannot pause: it plays.
+    return m_player->IsStopped() && m_player->Play();
+}
+
+bool PPlayQueue::Stop()
+{
+    if (m_paths.GetCount() == 0)
+        return false;
+    ClearPlayDisplays();
+    m_paths.RemoveAll();
+    m_index = -1;
+    if (m_host)
+        m_host->ShowBuffering(false);
+    return true;
+}
+
+bool PPlayQueue::Seek(int seconds)
+{
+    if (m_index == -1 || !m_player || seconds < 0)
+        return false;
+    return m_player->SetPosition((unsigned)seconds * 1000u);
+}
+
+void PPlayQueue::SetVolume(int sliderPosition)
+{
+    if (m_player)
+        m_player->SetVolume((50 - sliderPosition) * 100 / 50);
+}
+
+void PPlayQueue::ClearPlayDisplays()
+{
+    if (m_player)
+    {
+        m_player->HideVideoWindow();
+        m_player->Stop();
+    }
+    if (m_host)
+        m_host->ClearDisplays();
+}
+
+// ---------------------------------------------------------------- player events
+
+void PPlayQueue::OnMediaEnded()
+{
+    // An end that arrives after playback stopped belongs to nothing in the queue; above
+    // all it must not count as the end of the last entry.
+    if (m_index == -1 || !m_player || !m_host)
+        return;
+    if (m_paths.GetCount() == 1)
+    {
+        if (m_host->IsRepeatOn())
+        {
+            m_player->Play();
+            return;
+        }
+        if (!Stop())
+            return;
+    }
+    else if (Next())
+        return;
+    if (m_host->IsShutdownOn())
+        m_host->ShutdownWindows();
+}
+
+void PPlayQueue::OnPlayerTick()
+{
+    if (m_host)
+        m_host->RefreshDisplays();
+}
+
+void PPlayQueue::OnBufferingChanged(bool done)
+{
+    if (m_host)
+        m_host->ShowBuffering(!done);
+}
