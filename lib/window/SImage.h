@@ -44,6 +44,8 @@ public:
     static int BitsPerPixel(Gdiplus::PixelFormat format);
     // The GDI+ bitmap (owned by the image), null when empty.
     Gdiplus::Bitmap* GetBitmap() const { return m_bitmap; }
+    // A freshly made GDI+ bitmap when it was made whole with a nonzero size; else deletes it and gives null.
+    static Gdiplus::Bitmap* Usable(Gdiplus::Bitmap* bitmap);
 
     // Sets the placement used by Draw (0-11, else 0); returns the previous mode.
     int SetDrawMode(int mode);
