@@ -5,8 +5,8 @@
 
 #include "SString.h"
 
-// The update program's command line, split so that a quoted folder ending in a
-// backslash keeps it (the main program writes the folder that way).
+// The update program's command line, split as the library splits every command
+// line (see SCommandLine), so that a quoted folder ending in a backslash keeps it.
 class PCommandLine
 {
 public:

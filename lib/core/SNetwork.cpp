@@ -1,4 +1,5 @@
 #include "SNetwork.h"
+#include "SCommandLine.h"
 #include "SDll.h"
 #include "SFilePath.h"
 #include "SSystem.h"
@@ -194,7 +195,8 @@ bool SNetwork::DownloadToFile(SFile* target, const char* url, int user, int chun
         if (url != nullptr && disk.IsFile(url))
         {
             SFilePath file;
-            if (file.Open(url, false, false, true, true) && target->CopyFrom(&file) > 0)
+            const int size = file.Open(url, false, false, true, true) ? file.GetSize() : 0;
+            if (size > 0 && target->CopyFrom(&file) == size)
             {
                 OnDownloadDone(DownloadOk, user);
                 return true;
@@ -410,9 +412,8 @@ bool SNetwork::CheckForUpdates(HWND owner, const char* checkUrl, const char* cur
             ShowMessage(owner, "You have the latest updates installed.", updateCaption, MB_ICONINFORMATION);
         return false;
     }
-    // An update whose lines would give the update program a broken command line
-    // is no reply.
-    if (!IsDecimal(checksum) || package.IsEmpty() || package.FindChar('"', 0, -1) >= 0)
+    // An update whose lines cannot reach the update program as its arguments is no reply.
+    if (!IsDecimal(checksum) || package.IsEmpty() || SCommandLine::Quote(package).IsEmpty())
         return UpdateCheckFailed(owner, silent);
     if (!offerInstall)
         return true;
@@ -424,7 +425,26 @@ bool SNetwork::CheckForUpdates(HWND owner, const char* checkUrl, const char* cur
     SString self = SSystem::GetAppPath();
     if (folder.IsEmpty() || self.IsEmpty())
         return false;
-    SString program = folder + "Update.exe";
-    SString parameters = checksum + " \"" + package + "\" \"" + folder + "\" \"" + self + "\"";
-    return disk.Run(program, parameters, false, false, SW_SHOWNORMAL);
+    const SString parameters = BuildUpdateParameters(checksum, package, folder, self);
+    if (parameters.IsEmpty())
+        return false;
+    return disk.Run(folder + "Update.exe", parameters, false, false, SW_SHOWNORMAL);
+}
+
+SString SNetwork::BuildUpdateParameters(const char* checksum, const char* package, const char* folder,
+                                        const char* program)
+{
+    const SString quoted[3] = {SCommandLine::Quote(package), SCommandLine::Quote(folder),
+                               SCommandLine::Quote(program)};
+    if (checksum == nullptr || !IsDecimal(SString(checksum)))
+        return SString();
+    SString parameters(checksum);
+    for (const SString& argument : quoted)
+    {
+        if (argument.IsEmpty())
+            return SString();
+        parameters += " ";
+        parameters += argument;
+    }
+    return parameters;
 }

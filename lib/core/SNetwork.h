@@ -76,6 +76,13 @@ public:
     // The address the update check asks: the server's "/check.php?id=melvora".
     static SString GetUpdateCheckUrl();
 
+    // The update program's parameter text: the checksum, then the package address,
+    // the program folder and the program's path each quoted as the system's splitter
+    // reads them; "" when an argument cannot be carried (a checksum that is not
+    // decimal digits, an argument holding a double quote).
+    static SString BuildUpdateParameters(const char* checksum, const char* package, const char* folder,
+                                         const char* program);
+
     // The "mailto:" link that OpenMailto opens.
     static SString BuildMailtoLink(const char* to, const char* subject, const char* body);
 

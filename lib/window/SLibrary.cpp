@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include "SArray.h"
+#include "SCommandLine.h"
 #include "SCursor.h"
 #include "SDll.h"
 #include "SDraw.h"
@@ -170,32 +171,9 @@ void ParseCommandLine(const char* commandLine)
     g_library.exePath.Empty();
     g_library.appFolder.Empty();
     g_library.arguments.RemoveAll();
-    if (!commandLine)
+    if (!SCommandLine::Split(commandLine, &g_library.arguments))
         return;
-    // A backslash before a quote ends a quoted folder ("C:\dir\"); doubling it
-    // keeps both the backslash and the closing quote. An even run before the
-    // quote is already escaped and stays as it is.
-    SString text;
-    int backslashes = 0;
-    for (const char* p = commandLine; *p; p++)
-    {
-        if (*p == '"' && backslashes % 2 == 1)
-            text.AppendChar('\\');
-        text.AppendChar(*p);
-        backslashes = *p == '\\' ? backslashes + 1 : 0;
-    }
-    wchar_t* wide = text.ToWide();
-    if (!wide)
-        return;
-    int count = 0;
-    LPWSTR* items = CommandLineToArgvW(wide, &count);
-    delete[] wide;
-    if (!items)
-        return;
-    for (int i = 0; i < count; i++)
-        g_library.arguments.Add(SString(items[i]));
-    LocalFree(items);
-    if (count > 0)
+    if (g_library.arguments.GetCount() > 0)
     {
         g_library.exePath = g_library.arguments.GetAt(0);
         g_library.appFolder = SPath(g_library.exePath).GetFolderPath();
@@ -253,7 +231,12 @@ void InitLibraryCore(HINSTANCE instance, int showCommand, bool noCom)
         g_library.comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (g_library.comStarted)
         SImage::StartDecoders();
-    // "Riched20.dll" is loaded by the first rich edit window (SWnd::CreateRichEdit).
+    // Loaded here, not by the first rich edit window: a dialog template or a caller's
+    // own CreateWindowEx can name the rich edit class, and only a loaded library has
+    // registered it. The sound and common dialog libraries stay on first use: they
+    // are reached only through the library's own calls.
+    if (!g_richEditDll.IsLoaded())
+        g_richEditDll.Load("Riched20.dll");
     // A library started again after a shut-down needs its key names back.
     SKeyboard keyNames;
     g_library.started = true;

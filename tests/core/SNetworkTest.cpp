@@ -7,6 +7,7 @@
 
 #include "SFileMem.h"
 #include "SFileTestSupport.h"
+#include "SCommandLine.h"
 #include "SNetwork.h"
 #include "SSystem.h"
 
@@ -383,8 +384,9 @@ TEST_F(SNetworkTest, UpdateCheckOffersAndStartsTheUpdater)
     const Started& start = launcher.started[0];
     EXPECT_EQ(start.verb, "open");
     EXPECT_EQ(start.file, folder + "Update.exe");
+    // The folder's trailing backslash is doubled so that the quote after it still closes it.
     EXPECT_EQ(start.parameters,
-              "3735928559 \"http://updates.example/melvora.bin\" \"" + folder + "\" \"" + self + "\"");
+              "3735928559 \"http://updates.example/melvora.bin\" \"" + folder + "\\\" \"" + self + "\"");
     EXPECT_EQ(start.folder, "");
     EXPECT_EQ(start.showCmd, SW_SHOWNORMAL);
     EXPECT_EQ(start.mask, ULONG(SEE_MASK_FLAG_NO_UI));
@@ -399,6 +401,32 @@ TEST_F(SNetworkTest, UpdateCheckOffersAndStartsTheUpdater)
     Serve("/check.php", "OK\r\n7.1\r\n1\r\nhttp://host/p.bin");
     TestNetwork sameMajor;
     EXPECT_TRUE(sameMajor.CheckForUpdates(nullptr, url.c_str(), "7", true, false));
+}
+
+TEST_F(SNetworkTest, UpdatePackageLinesReachTheUpdaterAsFourArguments)
+{
+    // Package lines the system's splitter would misread if written bare between quotes.
+    const char* const packages[] = {"http://host/p.bin\\",           "http://host/p.bin\\\\",
+                                    "http://host/p.bin\\\\\\",     "http://host/a b/p\tc.bin",
+                                    "http://host/\\\\x\\\\\\y\\p.bin", "\\\\server\\share\\"};
+    std::string url = server.GetUrl("/check.php");
+    for (const char* package : packages)
+    {
+        Serve("/check.php", ("OK\r\n1.0.4.0\r\n77\r\n" + std::string(package) + "\r\n").c_str());
+        launcher.started.clear();
+        TestNetwork network;
+        network.boxAnswer = IDYES;
+        EXPECT_TRUE(network.CheckForUpdates(nullptr, url.c_str(), "1.0.3.0", true, true)) << package;
+        ASSERT_EQ(launcher.started.size(), 1u) << package;
+        SStringArray arguments;
+        const std::string line = "\"" + launcher.started[0].file + "\" " + launcher.started[0].parameters;
+        ASSERT_TRUE(SCommandLine::Split(line.c_str(), &arguments)) << line;
+        ASSERT_EQ(arguments.GetCount(), 5) << line;
+        EXPECT_STREQ(arguments.GetAt(1), "77");
+        EXPECT_STREQ(arguments.GetAt(2), package) << line;
+        EXPECT_STREQ(arguments.GetAt(3), SSystem::GetAppFolder()) << line;
+        EXPECT_STREQ(arguments.GetAt(4), SSystem::GetAppPath()) << line;
+    }
 }
 
 TEST_F(SNetworkTest, UpdateCheckAsksTheConfiguredServer)

@@ -5,6 +5,7 @@
 
 #include "PCommandLine.h"
 #include "PProgramWait.h"
+#include "SNetwork.h"
 #include "SSystem.h"
 
 TEST(PCommandLine, SplitsTheMainProgramsCommandLine)
@@ -20,6 +21,33 @@ TEST(PCommandLine, SplitsTheMainProgramsCommandLine)
     EXPECT_STREQ(PCommandLine::GetCommandArg(line, 3, true), "C:\\Program Files\\Melvora\\melvora.exe");
     EXPECT_STREQ(PCommandLine::GetCommandArg(line, 4, true), "");
     EXPECT_STREQ(PCommandLine::GetCommandArg(line, -1, true), "");
+}
+
+TEST(PCommandLine, ReadsEveryPackageLineTheMainProgramWrites)
+{
+    // Package addresses ending in runs of backslashes, holding blanks, tabs and inner runs.
+    const char* const packages[] = {"http://h/p.bin\\", "http://h/p.bin\\\\", "http://h/p.bin\\\\\\",
+                                    "http://h/a b/p\tc.bin", "http://h/\\\\x\\\\\\y\\p.bin",
+                                    "\\\\server\\share\\", " p "};
+    const char* const folder = "C:\\Program Files\\Melvora\\";
+    const char* const program = "C:\\Program Files\\Melvora\\melvora.exe";
+    for (const char* package : packages)
+    {
+        const SString parameters = SNetwork::BuildUpdateParameters("4294967295", package, folder, program);
+        ASSERT_FALSE(parameters.IsEmpty()) << package;
+        SString line = SString("\"") + folder + "Update.exe\" " + parameters;
+        wchar_t* wide = line.ToWide();
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(PCommandLine::GetCommandArgCount(wide), 4) << line;
+        EXPECT_STREQ(PCommandLine::GetCommandArg(wide, 0, true), "4294967295") << line;
+        EXPECT_STREQ(PCommandLine::GetCommandArg(wide, 1, true), package) << line;
+        EXPECT_STREQ(PCommandLine::GetCommandArg(wide, 2, true), folder) << line;
+        EXPECT_STREQ(PCommandLine::GetCommandArg(wide, 3, true), program) << line;
+        delete[] wide;
+    }
+    // What cannot be carried as one argument is not written at all.
+    EXPECT_STREQ(SNetwork::BuildUpdateParameters("1", "http://h/\"p.bin", folder, program), "");
+    EXPECT_STREQ(SNetwork::BuildUpdateParameters("1x", "http://h/p.bin", folder, program), "");
 }
 
 TEST(PCommandLine, CountsDecideTheMode)
