@@ -7,9 +7,10 @@
 // A value computed from decimal factors often misses the whole number it stands
 // for by a few units in its last place (0.29 * 100 gives 28.999999999999996, a
 // grey of 1 comes out of the luminance weights as 0.9999999999999999); a plain
-// cast would drop such a value to the number below. Both conversions here take a
+// cast would drop such a value to the number below. The conversions here take a
 // value that lies within that noise of a whole number as the number itself, and
-// otherwise keep their meaning: Truncate drops the fraction, Nearest rounds.
+// otherwise keep their meaning: Truncate drops the fraction, Nearest rounds,
+// Ceiling rounds up.
 class SRound
 {
 public:
@@ -17,8 +18,15 @@ public:
     static double Whole(double value)
     {
         double nearest = round(value);
-        double noise = kNoise * (fabs(value) > 1.0 ? fabs(value) : 1.0);
-        return fabs(value - nearest) <= noise ? nearest : trunc(value);
+        return fabs(value - nearest) <= Noise(value) ? nearest : trunc(value);
+    }
+
+    // The smallest whole number not below value, clamped to the int range; 0 for NaN.
+    static int Ceiling(double value)
+    {
+        double nearest = round(value);
+        double whole = fabs(value - nearest) <= Noise(value) ? nearest : ceil(value);
+        return (int)Clamp(whole, -2147483648.0, 2147483647.0);
     }
 
     // The whole part (towards zero), clamped to the int range; 0 for NaN.
@@ -45,6 +53,16 @@ private:
     // few thousand units in the last place, far below any fraction that means
     // something in pixels, milliseconds, colour channels or samples.
     static constexpr double kNoise = 1e-12;
+    // The band's bound: past about 1e9 a relative band would swallow real fractions
+    // (at 5e11 it is half a unit, and truncation would round).
+    static constexpr double kMaxNoise = 1e-3;
+
+    // The distance from a whole number that value may lie within as noise.
+    static double Noise(double value)
+    {
+        double noise = kNoise * (fabs(value) > 1.0 ? fabs(value) : 1.0);
+        return noise < kMaxNoise ? noise : kMaxNoise;
+    }
 
     // NaN gives 0; otherwise value limited to low .. high.
     static double Clamp(double value, double low, double high)

@@ -1,11 +1,11 @@
 #include "STabDocCtrl.h"
 
 #include <gdiplus.h>
-#include <math.h>
 
 #include "SDraw.h"
 #include "SEditorFactory.h"
 #include "SLibrary.h"
+#include "SRound.h"
 #include "SSplitterCtrl.h"
 
 namespace
@@ -371,7 +371,7 @@ void STabDocCtrl::LayoutTabs()
             Gdiplus::RectF bounds;
             graphics.MeasureString(wide, -1, i == m_selected ? m_boldFont : m_font, Gdiplus::PointF(0, 0),
                                    &format, &bounds);
-            int right = x + (int)ceilf(bounds.Width) + 2 * m_margin;
+            int right = x + SRound::Ceiling(bounds.Width) + 2 * m_margin;
             if (right >= spaceEnd - m_separator)
                 break;
             RECT rect = {x, 0, right, m_stripHeight - m_bottomLine};

@@ -74,10 +74,38 @@ TEST(SRound, SixtyFourBitTruncation)
         {Product(44100.0 * 3600.0, 1.0 / 3.0) * 3.0, 158760000},
         {5e9 + 0.75, 5000000000LL},
         {-5e9 - 0.75, -5000000000LL},
+        // Real fractions of large values are dropped, not rounded away.
+        {5e11 + 0.75, 500000000000LL},
+        {-5e11 - 0.5, -500000000000LL},
+        {1e13 + 0.9, 10000000000000LL},
+        {4.5e15 + 0.5, 4500000000000000LL},
+        // Yet arithmetic noise at that size still counts as the whole number.
+        {Product(5e11, 1.0 / 3.0) * 3.0, 500000000000LL},
+        {nextafter(5e11, 0.0), 500000000000LL},
         {1e30, INT64_MAX},
         {-1e30, INT64_MIN},
         {nan(""), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.truncated, SRound::Truncate64(c.value)) << c.value;
+}
+
+TEST(SRound, CeilingTakesNoiseAsWhole)
+{
+    struct Case {
+        double value;
+        int ceiling;
+    } cases[] = {
+        {Product(0.29, 100.0), 29},       // 28.999999999999996
+        {Product(0.1, 3.0) * 10.0, 3},    // 3.0000000000000004
+        {40.25, 41},
+        {40.0, 40},
+        {-1.5, -1},
+        {-0.0000001, 0},
+        {1e12, 2147483647},
+        {-1e12, -2147483647 - 1},
+        {nan(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.ceiling, SRound::Ceiling(c.value)) << c.value;
 }
