@@ -148,7 +148,9 @@ int main()
             DestroyWindow(parent);
         });
 
-        // Phases: reading the description, making the controls, and the rest of the build.
+        // Phases, each measured as such: reading the description, and reading it and
+        // making the controls. The rest of the build is not one: the difference of two
+        // separately measured bests can even come out below zero.
         int parsedCount = 0;
         double controlsPhase = BenchBest([&] {
             SDialogEditor parsed;
@@ -166,9 +168,8 @@ int main()
             }
             dialog.Destroy();
         });
-        printf("  phases: read the description %.2f ms; read it, make and destroy the %d controls %.2f ms; "
-               "the rest of the build %.2f ms\n",
-               load * 1000.0, parsedCount, controlsPhase * 1000.0, (build - controlsPhase) * 1000.0);
+        printf("  phases: read the description %.2f ms; read it, make and destroy the %d controls %.2f ms\n",
+               load * 1000.0, parsedCount, controlsPhase * 1000.0);
         snprintf(label, sizeof(label), "build a dialog of %d controls", controls);
         BenchReport(label, build, "CreateWindowEx of the same windows", plain);
     }
