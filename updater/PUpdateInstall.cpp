@@ -1,7 +1,5 @@
 #include "PUpdateInstall.h"
 
-#include <ctype.h>
-
 #include "SFilePath.h"
 #include "SPath.h"
 #include "SResource.h"
@@ -18,10 +16,7 @@ SString WithSeparator(const SString& folder)
 // A relative name as the file system compares it: letters in one case.
 std::string Folded(const SString& name)
 {
-    std::string folded((const char*)name);
-    for (char& c : folded)
-        c = (char)tolower((unsigned char)c);
-    return folded;
+    return std::string(name.ToLower());
 }
 
 // The first folder of an entry name, or the name itself.

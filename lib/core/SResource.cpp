@@ -3,7 +3,6 @@
 #include "SFilePath.h"
 #include "SStreamReader.h"
 
-#include <ctype.h>
 #include <string.h>
 
 namespace
@@ -35,15 +34,6 @@ bool ReadEntryName(SStreamReader* reader, SString* name)
     return true;
 }
 
-// A name as the case-insensitive list compares it: letter by letter in the C library's
-// case, which is what its comparison uses.
-std::string FoldName(const char* name)
-{
-    std::string folded(name != nullptr ? name : "");
-    for (char& c : folded)
-        c = (char)tolower((unsigned char)c);
-    return folded;
-}
 }
 
 bool SResource::IsSafeName(const char* name)
@@ -118,7 +108,7 @@ bool SResource::AddFile(const char* name, int flag)
 
 bool SResource::AddName(const SString& name, int flag, int offset, int size)
 {
-    if (!foldedNames.insert(FoldName(name)).second)
+    if (!foldedNames.insert(std::string(name.ToLower())).second)
         return false;
     names.Add(name);
     flags.Add(flag);
