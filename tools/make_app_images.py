@@ -15,7 +15,7 @@ import sys
 try:
     from PIL import Image, ImageDraw, ImageFilter, ImageFont
 except ImportError:
-    sys.exit("Pillow is missing (Debian package python3-pil): run tools/setup")
+    sys.exit("Pillow is missing (Debian package python3-pil): run tools/setup --images")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TANGO = "/usr/share/icons/Tango"
@@ -45,7 +45,7 @@ def tango(name, size):
             if os.path.exists(path):
                 image = Image.open(path).convert("RGBA")
                 return image if s == size else image.resize((size, size), Image.LANCZOS)
-    sys.exit("tango-icon-theme has no picture %s: run tools/setup" % name)
+    sys.exit("tango-icon-theme has no picture %s: run tools/setup --images" % name)
 
 
 def tint(image, colours):
