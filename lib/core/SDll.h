@@ -37,5 +37,7 @@ private:
 FARPROC SLoadProc(SDll* holder, const char* fileName, const char* name);
 
 // The library's holder of the rich-edit library ("Riched20.dll"), loaded by the
-// library start-up and freed by its shut-down.
+// library start-up (so that any window of the "RichEdit20A" class can be made from
+// then on, also by the caller's own CreateWindowEx or a dialog template) and freed
+// by its shut-down.
 extern SDll g_richEditDll;

@@ -264,9 +264,7 @@ bool SWnd::CreateGroupBox(const char* caption, DWORD style, DWORD exStyle, const
 bool SWnd::CreateRichEdit(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                           UINT_PTR id, LPARAM creationParam)
 {
-    // The class comes with its library, loaded on the first rich edit rather than at start-up.
-    if (!g_richEditDll.IsLoaded())
-        g_richEditDll.Load("Riched20.dll");
+    // The class was registered by the library start-up, which loads its library.
     return CreateSubclassed("RichEdit20A", caption, ChildStyle(style) | ES_MULTILINE, exStyle, rect, parent,
                             id, creationParam, GetInstance());
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dsound.h>
+#include <stddef.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "SLibrary.h"
 #include "SWnd.h"
@@ -264,42 +266,76 @@ TEST(SLibrary, StartAndExitTwiceLeaksNothing)
     EXPECT_TRUE(IsLibraryStarted());
 }
 
-// The sound and rich edit libraries cost start-up time that a program may never
-// need: neither is loaded by the start-up, each comes with its first use.
-TEST(SLibrary, SoundAndRichEditLibrariesLoadOnFirstUse)
+// The sound library costs start-up time that a program may never need: it comes with
+// its first use.
+TEST(SLibrary, SoundLibraryLoadsOnFirstUse)
 {
-    struct Case
-    {
-        const char* module;
-        bool (*use)();
-    };
-    const Case cases[] = {
-        {"dsound.dll", [] { return GetDirectSound() != nullptr && GetDirectSound() == GetDirectSound(); }},
-        {"riched20.dll",
-         [] {
-             SWnd parent, edit;
-             RECT rect = {0, 0, 200, 100};
-             bool made = parent.Create("Rich edit host", 0, 0, &rect, nullptr) &&
-                         edit.CreateRichEdit("text", WS_VISIBLE, 0, &rect, parent.GetHandle());
-             char className[32] = "";
-             if (made)
-                 GetClassNameA(edit.GetHandle(), className, sizeof(className));
-             edit.Destroy();
-             parent.Destroy();
-             return made && lstrcmpiA(className, "RichEdit20A") == 0;
-         }},
-    };
     ExitLibrary();
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, true, true, false);
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.module);
-        EXPECT_EQ(GetModuleHandleA(c.module), nullptr) << "loaded by the start-up";
-        EXPECT_TRUE(c.use());
-        EXPECT_NE(GetModuleHandleA(c.module), nullptr);
-    }
+    EXPECT_EQ(GetModuleHandleA("dsound.dll"), nullptr) << "loaded by the start-up";
+    EXPECT_TRUE(GetDirectSound() != nullptr && GetDirectSound() == GetDirectSound());
+    EXPECT_NE(GetModuleHandleA("dsound.dll"), nullptr);
+}
+
+namespace
+{
+// A dialog template of one rich edit control, as a resource compiler lays it out.
+struct RichEditTemplate
+{
+    DLGTEMPLATE dialog;
+    WORD menu, windowClass, title;
+    DLGITEMTEMPLATE item;
+    wchar_t itemClass[12];
+    WORD itemTitle, creationData;
+};
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+} // namespace
+
+// A program may make a rich edit window any way it likes once the library has
+// started: by its own CreateWindowEx or from a dialog template naming the class.
+TEST(SLibrary, RichEditClassIsThereFromTheStart)
+{
     ExitLibrary();
+    EXPECT_EQ(GetModuleHandleA("riched20.dll"), nullptr) << "kept after the shut-down";
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, true, true, false);
+    EXPECT_NE(GetModuleHandleA("riched20.dll"), nullptr);
+
+    HWND edit = CreateWindowExA(0, "RichEdit20A", "text", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    EXPECT_NE(edit, nullptr);
+    if (edit)
+        DestroyWindow(edit);
+
+    static_assert(offsetof(RichEditTemplate, item) % 4 == 0, "dialog items start on a DWORD boundary");
+    RichEditTemplate layout = {};
+    layout.dialog.style = WS_POPUP;
+    layout.dialog.cdit = 1;
+    layout.dialog.cx = 100;
+    layout.dialog.cy = 50;
+    layout.item.style = WS_CHILD | WS_VISIBLE;
+    layout.item.cx = 80;
+    layout.item.cy = 30;
+    layout.item.id = 7;
+    wcscpy(layout.itemClass, L"RichEdit20A");
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr, QuietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND control = GetDlgItem(dialog, 7);
+    char className[32] = "";
+    if (control)
+        GetClassNameA(control, className, sizeof(className));
+    EXPECT_STREQ(className, "RichEdit20A");
+    DestroyWindow(dialog);
+
+    SWnd parent, wrapped;
+    RECT rect = {0, 0, 200, 100};
+    ASSERT_TRUE(parent.Create("Rich edit host", 0, 0, &rect, nullptr));
+    EXPECT_TRUE(wrapped.CreateRichEdit("text", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    wrapped.Destroy();
+    parent.Destroy();
 }
 
 TEST(SLibrary, AppIconsBecomeTheIconsOfBothWindowClassesAndLeaveNoWindowBehind)
