@@ -444,7 +444,8 @@ class Harness:
         if os.path.exists(log):
             line = open(log, "rb").read().decode("cp1252")
             folder = win_path(self.bin) + "\\"
-            expected = '3735928559 "http://127.0.0.1:%d/melvora.bin" "%s" "%s"' % (
+            # The folder's trailing backslash is doubled, so that its closing quote still ends it.
+            expected = '3735928559 "http://127.0.0.1:%d/melvora.bin" "%s\\" "%s"' % (
                 self.port, folder, folder + "melvora.exe")
             self.check(line.lower().endswith(expected.lower()), "accepted: exact arguments (%s)" % line)
         self.check(self.reg_names() == before, "accepted: no setting written (%s)" % self.reg_names())
