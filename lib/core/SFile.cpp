@@ -8,7 +8,7 @@
 #include "SFileMem.h"
 #include "SRound.h"
 
-SFile::SFile() : m_progress(nullptr), m_crcTable(GetCrc32Table()), m_isMemory(false)
+SFile::SFile() : m_progress(nullptr), m_crcTable(GetCrc32Table()), m_isMemory(false), m_failed(false)
 {
 }
 

@@ -96,6 +96,11 @@ public:
     int ReadByte();
     // True for memory streams, whose bytes can be reached directly.
     bool IsMemory() const { return m_isMemory; }
+    // True once a write fell short (a short write, a failed flush, a buffer that could
+    // not grow). It stays set until the stream starts a new content (opened anew,
+    // allocated, or emptied by SetSize(0)), so a writer may check it once after its
+    // last write instead of after every one.
+    bool HasFailed() const { return m_failed; }
     // Memory streams only: the address of the bytes at the position; null otherwise.
     uint8_t* GetPositionPointer();
     // Writes a text with its terminating NUL.
@@ -128,9 +133,18 @@ public:
     static const int kCompressedPacked = 110012;
 
 protected:
+    // Remembers a write that fell short.
+    void SetFailed() const { m_failed = true; }
+    // Forgets earlier failures when a new content starts.
+    void ClearFailed() { m_failed = false; }
+
     SFileProgress m_progress;
     const uint32_t* m_crcTable;
     bool m_isMemory;
+
+private:
+    // Set from const operations too: measuring a disk file flushes its pending writes.
+    mutable bool m_failed;
 };
 
 // The pure operations above, declared by each concrete stream class.

@@ -61,7 +61,9 @@ bool SFileAtomic::Commit()
 {
     if (!m_file.IsOpen())
         return false;
-    bool done = m_file.Flush(true);
+    // Any write of the save that fell short, the ones the C runtime had only buffered
+    // included, leaves the old file in place: the new content is not whole.
+    bool done = !m_file.HasFailed() && m_file.Flush(true);
     m_file.Close();
     if (done && !IsReplaceable(m_target))
         done = false;

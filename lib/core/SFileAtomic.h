@@ -34,8 +34,8 @@ public:
     // The temporary file of the open save; "" when none.
     const SString& GetTempPath() const { return m_temp; }
     // Ends the save: the new bytes reach the disk and replace the target. False when
-    // no save is open or any step fails; the target is then as it was and the
-    // temporary file is gone.
+    // no save is open, any write to its stream fell short or any step fails; the
+    // target is then as it was and the temporary file is gone.
     bool Commit();
     // Ends the save without touching the target; the temporary file is deleted.
     void Abandon();

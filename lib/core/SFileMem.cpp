@@ -121,13 +121,17 @@ bool SFileMem::Allocate(int size)
     if (!Resize(size, false))
         return false;
     m_position = 0;
+    ClearFailed();
     return true;
 }
 
 bool SFileMem::GrowTo(int64_t end, const void** source)
 {
     if (end > kMaxSize)
+    {
+        SetFailed();
         return false;
+    }
     if (m_buffer != nullptr && end <= m_size)
         return true;
     // Room left in the buffer takes the bytes where they are.
@@ -139,7 +143,10 @@ bool SFileMem::GrowTo(int64_t end, const void** source)
     int capacity = GrowthFor(end, m_capacity);
     uint8_t* buffer = new (std::nothrow) uint8_t[capacity];
     if (buffer == nullptr)
+    {
+        SetFailed();
         return false;
+    }
     uintptr_t start = (uintptr_t)m_buffer;
     uintptr_t at = source != nullptr ? (uintptr_t)*source : 0;
     bool inside = m_buffer != nullptr && at >= start && at < start + (uintptr_t)m_capacity;
@@ -316,7 +323,12 @@ int SFileMem::Tell() const
 bool SFileMem::SetSize(int size)
 {
     if (!Resize(size, true))
+    {
+        SetFailed();
         return false;
+    }
+    if (size == 0)
+        ClearFailed();
     if (m_position > m_size)
         m_position = m_size;
     return true;
@@ -378,11 +390,15 @@ bool SFileMem::LoadFromFile(const char* path)
     }
     Adopt(buffer, (int)size);
     m_position = 0;
+    ClearFailed();
     return true;
 }
 
 bool SFileMem::SaveToFile(const char* path)
 {
+    // A content whose writing fell short is not what its writer meant to store.
+    if (HasFailed())
+        return false;
     SFileAtomic file;
     if (!file.Open(path))
         return false;
@@ -414,7 +430,10 @@ bool SFileMem::Rebuild(int cut, int gap)
     int size = m_size - cut + gap;
     uint8_t* buffer = new (std::nothrow) uint8_t[CapacityFor(size)];
     if (buffer == nullptr)
+    {
+        SetFailed();
         return false;
+    }
     if (m_buffer != nullptr)
     {
         memcpy(buffer, m_buffer, (size_t)m_position);
@@ -434,8 +453,13 @@ bool SFileMem::DeleteAt(int count)
 
 bool SFileMem::InsertGap(int count, bool moveAfter)
 {
-    if (count < 1 || (int64_t)m_size + count > kMaxSize)
+    if (count < 1)
         return false;
+    if ((int64_t)m_size + count > kMaxSize)
+    {
+        SetFailed();
+        return false;
+    }
     if (!Rebuild(0, count))
         return false;
     if (moveAfter)

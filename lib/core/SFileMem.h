@@ -23,12 +23,14 @@ public:
     bool Resize(int size, bool keepContent);
     // Frees the buffer; the file reports closed and empty.
     void FreeBuffer();
-    // Allocates size bytes of undefined content and moves to the start.
+    // Allocates size bytes of undefined content, moves to the start and forgets
+    // earlier write failures.
     bool Allocate(int size);
     // Replaces the content with a whole disk file; false (content kept) on failure.
     bool LoadFromFile(const char* path);
     // Writes the whole content to a disk file; on failure false, and a file already
-    // there keeps its old content (see SFileAtomic).
+    // there keeps its old content (see SFileAtomic). A content whose writing fell
+    // short (HasFailed) is refused.
     bool SaveToFile(const char* path);
     // Replaces the content with a module resource (type name, numeric id); false when missing.
     bool LoadResource(const char* type, int id, HMODULE module = nullptr);

@@ -17,6 +17,9 @@ enum Direction
     kWriting
 };
 
+// The position no disk stream writes past; -1 when there is no limit (see SetWriteLimit).
+int g_writeLimit = -1;
+
 } // namespace
 
 SFilePath::SFilePath() : m_file(nullptr), m_temporary(0), m_direction(kNone)
@@ -36,6 +39,7 @@ SFilePath::~SFilePath()
 bool SFilePath::Open(const char* path, bool write, bool truncate, bool read, bool shared)
 {
     Close();
+    ClearFailed();
     if (path == nullptr || *path == 0)
         return false;
     const char* mode = nullptr;
@@ -64,6 +68,7 @@ bool SFilePath::Open(const char* path, bool write, bool truncate, bool read, boo
 bool SFilePath::OpenTemp()
 {
     Close();
+    ClearFailed();
     SDisk disk;
     SString name = disk.GetTempFileName();
     if (name.IsEmpty())
@@ -83,10 +88,24 @@ bool SFilePath::OpenTemp()
 
 bool SFilePath::Flush(bool toDisk)
 {
-    if (m_file == nullptr || fflush(m_file) != 0)
+    if (m_file == nullptr)
         return false;
+    CheckWrite(fflush(m_file) == 0);
     m_direction = kNone;
-    return !toDisk || _commit(_fileno(m_file)) == 0;
+    if (!HasFailed() && toDisk && _commit(_fileno(m_file)) != 0)
+        SetFailed();
+    return !HasFailed();
+}
+
+void SFilePath::SetWriteLimit(int limit)
+{
+    g_writeLimit = limit < 0 ? -1 : limit;
+}
+
+void SFilePath::CheckWrite(bool succeeded) const
+{
+    if (!succeeded || (m_file != nullptr && ferror(m_file)))
+        SetFailed();
 }
 
 bool SFilePath::IsOpen() const
@@ -98,7 +117,11 @@ void SFilePath::Close()
 {
     if (m_file == nullptr)
         return;
-    fclose(m_file);
+    // Closing flushes what is still buffered; the failure stays known after the close.
+    const bool writing = m_direction == kWriting;
+    const bool closed = fclose(m_file) == 0;
+    if (writing && !closed)
+        SetFailed();
     m_file = nullptr;
     if (!m_tempPath.IsEmpty())
         DeleteFileA(m_tempPath);
@@ -125,8 +148,9 @@ SString SFilePath::GetSha1()
 
 void SFilePath::PrepareRead() const
 {
+    // The seek hands the buffered writes to the system.
     if (m_direction == kWriting)
-        fseek(m_file, 0, SEEK_CUR);
+        CheckWrite(fseek(m_file, 0, SEEK_CUR) == 0);
     m_direction = kReading;
 }
 
@@ -137,36 +161,64 @@ void SFilePath::PrepareWrite() const
     m_direction = kWriting;
 }
 
+size_t SFilePath::PutItems(const void* items, size_t size, size_t count)
+{
+    PrepareWrite();
+    size_t allowed = count;
+    if (g_writeLimit >= 0)
+    {
+        long position = ftell(m_file);
+        long room = position < 0 || position >= g_writeLimit ? 0 : g_writeLimit - position;
+        if ((size_t)room / size < allowed)
+            allowed = (size_t)room / size;
+    }
+    // The C runtime reports a write the system refused as a short count and keeps
+    // the error on the stream; bytes still buffered fail later, in a flush.
+    size_t written = allowed > 0 ? fwrite(items, size, allowed, m_file) : 0;
+    CheckWrite(written == count);
+    return written;
+}
+
 int SFilePath::Write(const void* buffer, int bytes)
 {
-    if (m_file == nullptr || buffer == nullptr || bytes <= 0)
+    if (buffer == nullptr || bytes <= 0)
         return 0;
-    PrepareWrite();
-    return (int)fwrite(buffer, 1, (size_t)bytes, m_file);
+    if (m_file == nullptr)
+    {
+        SetFailed();
+        return 0;
+    }
+    return (int)PutItems(buffer, 1, (size_t)bytes);
 }
 
 int SFilePath::WriteUniText(const wchar_t* text, int count)
 {
-    if (m_file == nullptr || text == nullptr)
+    if (text == nullptr)
         return 0;
     if (count < 0)
         count = (int)wcslen(text);
     if (count == 0)
         return 0;
-    PrepareWrite();
-    return 2 * (int)fwrite(text, 2, (size_t)count, m_file);
+    if (m_file == nullptr)
+    {
+        SetFailed();
+        return 0;
+    }
+    return 2 * (int)PutItems(text, 2, (size_t)count);
 }
 
 int SFilePath::WriteLine(const char* text)
 {
     if (m_file == nullptr)
+    {
+        SetFailed();
         return 0;
-    PrepareWrite();
+    }
     int written = 0;
     size_t length = text != nullptr ? strlen(text) : 0;
     if (length > 0)
-        written += (int)fwrite(text, 1, length, m_file);
-    written += (int)fwrite("\r\n", 1, 2, m_file);
+        written += (int)PutItems(text, 1, length);
+    written += (int)PutItems("\r\n", 1, 2);
     return written;
 }
 
@@ -199,7 +251,8 @@ int SFilePath::ReadBounded(void* buffer, int bytes)
     // later are still read.
     PrepareRead();
     size_t got = fread(buffer, 1, (size_t)bytes, m_file);
-    if (got < (size_t)bytes)
+    // Only the end-of-file mark is cleared: an error stays for the writes to report.
+    if (got < (size_t)bytes && !ferror(m_file))
         clearerr(m_file);
     return (int)got;
 }
@@ -289,6 +342,7 @@ int SFilePath::Seek(int position)
     int size = GetSize();
     if (position < 0 || position > size)
         position = size;
+    // GetSize has handed pending writes to the system (and noted a failure).
     if (fseek(m_file, position, SEEK_SET) != 0)
         return Tell();
     m_direction = kNone;
@@ -309,11 +363,25 @@ bool SFilePath::SetSize(int size)
 {
     if (m_file == nullptr || size < 0)
         return false;
-    if (fseek(m_file, size, SEEK_SET) != 0)
+    const bool writing = m_direction == kWriting;
+    const bool moved = fseek(m_file, size, SEEK_SET) == 0;
+    if (writing)
+        CheckWrite(moved);
+    if (!moved)
         return false;
     m_direction = kNone;
+    // A size the volume cannot hold leaves the content short of what the writer meant.
     if (_chsize(_fileno(m_file), size) != 0)
+    {
+        SetFailed();
         return false;
+    }
+    // An emptied file starts a new content: earlier failures are no longer in it.
+    if (size == 0)
+    {
+        clearerr(m_file);
+        ClearFailed();
+    }
     fseek(m_file, size, SEEK_SET);
     return true;
 }
@@ -326,7 +394,7 @@ int SFilePath::GetSize() const
     // read buffer, which a seek to the end and back would throw away.
     if (m_direction == kWriting)
     {
-        fflush(m_file);
+        CheckWrite(fflush(m_file) == 0);
         m_direction = kNone;
     }
     long length = _filelength(_fileno(m_file));

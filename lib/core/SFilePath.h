@@ -27,8 +27,12 @@ public:
     // True while the stream owns a temporary file.
     bool IsTemporary() const { return m_temporary != 0; }
     // Hands the buffered bytes to the system, and with toDisk waits until the system
-    // has them on the disk; false when the stream is closed or either step fails.
+    // has them on the disk; false when the stream is closed, either step fails or an
+    // earlier write fell short (SFile::HasFailed).
     bool Flush(bool toDisk);
+    // Test seam: while limit >= 0, no disk stream writes past that position of its
+    // file; the C runtime takes what fits, as on a volume that fills up. -1 lifts it.
+    static void SetWriteLimit(int limit);
 
     SFILE_STREAM_OPERATIONS
 
@@ -37,6 +41,10 @@ private:
     // update stream; these place one whenever the direction changes.
     void PrepareRead() const;
     void PrepareWrite() const;
+    // Writes count items of size bytes (under the write limit); the items written.
+    size_t PutItems(const void* items, size_t size, size_t count);
+    // Remembers a failure when a write step did not succeed or the C stream reports an error.
+    void CheckWrite(bool succeeded) const;
 
     FILE* m_file;
     SString m_path;

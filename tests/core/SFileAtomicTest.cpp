@@ -198,3 +198,149 @@ TEST_F(SFileAtomicTest, TheNewContentReadsBackBeforeCommit)
     EXPECT_TRUE(save.Commit());
     EXPECT_EQ(ReadFileBytes(target), kNew);
 }
+
+namespace {
+
+// The ways a writer hands its content to the save's stream.
+enum Writer { kOneWrite, kPieces, kLines, kWide };
+
+// Writes content as writer does, ignoring every result as a careless writer would: the
+// save itself must notice what fell short.
+void WriteCarelessly(SFile* file, const std::string& content, Writer writer)
+{
+    const int size = (int)content.size();
+    switch (writer) {
+    case kOneWrite:
+        file->Write(content.data(), size);
+        break;
+    case kPieces:
+        for (int at = 0; at < size; at += 700)
+            file->WriteText(content.data() + at, std::min(700, size - at));
+        break;
+    case kLines:
+        for (int at = 0; at < size; at += 98)
+            file->WriteLine(content.substr((size_t)at, 98).c_str());
+        break;
+    case kWide: {
+        std::wstring wide(content.begin(), content.end());
+        file->WriteUniText(wide.c_str(), (int)wide.size());
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// A volume that fills up during a save, wherever the content is cut, leaves the old
+// file byte for byte, no temporary file, and a save that says it failed.
+TEST_F(SFileAtomicTest, AWriteThatFallsShortKeepsTheOldFile)
+{
+    const std::string content = PatternBytes(10000);
+    for (int limit : FailureLimits((int)content.size())) {
+        for (Writer writer : {kOneWrite, kPieces, kLines, kWide}) {
+            std::string target = m_root + "Notes.txt";
+            ASSERT_TRUE(WriteFileBytes(target, kOld));
+            SFileAtomic save;
+            ASSERT_TRUE(save.Open(target.c_str()));
+            {
+                WriteLimit full(limit);
+                WriteCarelessly(save.GetFile(), content, writer);
+                EXPECT_TRUE(save.GetFile()->HasFailed()) << limit << " " << writer;
+                EXPECT_FALSE(save.Commit()) << limit << " " << writer;
+            }
+            EXPECT_EQ(ReadFileBytes(target), kOld) << limit << " " << writer;
+            EXPECT_EQ(Names(), std::vector<std::string>{"Notes.txt"}) << limit << " " << writer;
+            EXPECT_FALSE(save.IsOpen());
+        }
+    }
+}
+
+// The C runtime takes the writes after a refused one again once there is room, and a
+// later flush of its emptied buffer succeeds: the failure must be remembered, also
+// across a read to the end of the new content, which clears the stream's end mark.
+TEST_F(SFileAtomicTest, AFailureIsNotForgottenByLaterWritesOrReads)
+{
+    const std::string content = PatternBytes(9000);
+    enum After { kMoreWrites, kReadToTheEnd };
+    for (int limit : FailureLimits((int)content.size())) {
+        for (After after : {kMoreWrites, kReadToTheEnd}) {
+            std::string target = m_root + "Notes.txt";
+            ASSERT_TRUE(WriteFileBytes(target, kOld));
+            SFileAtomic save;
+            ASSERT_TRUE(save.Open(target.c_str()));
+            SFile* file = save.GetFile();
+            {
+                WriteLimit full(limit);
+                WriteCarelessly(file, content, kPieces);
+            }
+            if (after == kReadToTheEnd) {
+                file->Rewind();
+                std::vector<char> bytes(content.size() + 10);
+                file->ReadBounded(bytes.data(), (int)bytes.size());
+                file->ReadBounded(bytes.data(), 1);
+            }
+            EXPECT_EQ(file->Write("tail", 4), 4);
+            EXPECT_TRUE(file->HasFailed()) << limit << " " << after;
+            EXPECT_FALSE(save.Commit()) << limit << " " << after;
+            EXPECT_EQ(ReadFileBytes(target), kOld) << limit << " " << after;
+            EXPECT_EQ(Names(), std::vector<std::string>{"Notes.txt"}) << limit << " " << after;
+        }
+    }
+}
+
+// Without a failure, reading the new content back to its end (which clears the
+// stream's end mark) and writing on still commits all of it, under a limit it never
+// reaches too.
+TEST_F(SFileAtomicTest, AReadBetweenWritesStillCommits)
+{
+    const std::string content = PatternBytes(9000);
+    for (int limit : {-1, (int)content.size() + 4}) {
+        std::string target = m_root + "Notes.txt";
+        ASSERT_TRUE(WriteFileBytes(target, kOld));
+        WriteLimit room(limit);
+        SFileAtomic save;
+        ASSERT_TRUE(save.Open(target.c_str()));
+        SFile* file = save.GetFile();
+        WriteCarelessly(file, content, kPieces);
+        file->Rewind();
+        std::vector<char> bytes(content.size() + 10);
+        EXPECT_EQ(file->ReadBounded(bytes.data(), (int)bytes.size()), (int)content.size());
+        EXPECT_EQ(file->ReadBounded(bytes.data(), 1), 0);
+        EXPECT_EQ(file->Write("tail", 4), 4);
+        EXPECT_FALSE(file->HasFailed()) << limit;
+        EXPECT_TRUE(save.Commit()) << limit;
+        EXPECT_TRUE(ReadFileBytes(target) == content + "tail") << limit;
+        EXPECT_EQ(Names(), std::vector<std::string>{"Notes.txt"}) << limit;
+    }
+}
+
+// On a volume that really fills up (a 64 KB tmpfs that the core_full_volume test mounts
+// and names in MELVORA_FULL_VOLUME), a 1 MB save over a 9000-byte note keeps the note,
+// however the writer wrote; a save that fits still replaces it.
+TEST(SFileAtomicFullVolume, ASaveLargerThanTheVolumeKeepsTheOldFile)
+{
+    char folder[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("MELVORA_FULL_VOLUME", folder, sizeof(folder));
+    if (length == 0 || length >= sizeof(folder))
+        GTEST_SKIP() << "no small volume to fill (the core_full_volume test mounts one where it may)";
+    const std::string root = std::string(folder) + "\\";
+    const std::string target = root + "note.txt";
+    const std::string old = PatternBytes(9000);
+    ASSERT_TRUE(WriteFileBytes(target, old));
+    const std::string huge = PatternBytes(1 << 20);
+    for (Writer writer : {kOneWrite, kPieces, kLines}) {
+        SFileAtomic save;
+        ASSERT_TRUE(save.Open(target.c_str()));
+        WriteCarelessly(save.GetFile(), huge, writer);
+        EXPECT_FALSE(save.Commit()) << writer;
+        // Compared whole, not printed: the contents are long.
+        EXPECT_TRUE(ReadFileBytes(target) == old) << writer;
+        EXPECT_EQ(FolderNames(root), std::vector<std::string>{"note.txt"}) << writer;
+    }
+    SFileAtomic save;
+    ASSERT_TRUE(save.Open(target.c_str()));
+    WriteCarelessly(save.GetFile(), kNew, kPieces);
+    EXPECT_TRUE(save.Commit());
+    EXPECT_EQ(ReadFileBytes(target), kNew);
+    DeleteFileA(target.c_str());
+}

@@ -283,3 +283,49 @@ TEST(SFileMem, LoadResourceOfAModule)
     EXPECT_EQ(file.Tell(), 0);
     EXPECT_FALSE(file.LoadResource(MAKEINTRESOURCEA(16), 4321, kernel));
 }
+
+// A memory file whose content cannot grow is marked as failed, by every kind of write;
+// the mark stays through later writes that succeed, and a new content drops it.
+TEST(SFileMem, AGrowthThatFailsMarksTheFile)
+{
+    enum Grow { kWrite, kWide, kSetSize, kInsertGap };
+    for (Grow grow : {kWrite, kWide, kSetSize, kInsertGap}) {
+        SFileMem file;
+        Fill(file, "content");
+        file.SeekEnd();
+        // Sizes beyond what a memory file holds fail before anything is allocated.
+        const int huge = 0x7FFFFFF0;
+        static const char kBytes[] = "x";
+        switch (grow) {
+        case kWrite: EXPECT_EQ(file.Write(kBytes, huge), 0); break;
+        case kWide: EXPECT_EQ(file.WriteUniText(L"x", huge / 2), 0); break;
+        case kSetSize: EXPECT_FALSE(file.SetSize(huge)); break;
+        case kInsertGap: EXPECT_FALSE(file.InsertGap(huge, false)); break;
+        }
+        EXPECT_TRUE(file.HasFailed()) << grow;
+        EXPECT_EQ(Content(file), "content") << grow;
+        EXPECT_EQ(file.Write("!", 1), 1);
+        EXPECT_TRUE(file.HasFailed()) << grow;
+        // Saving such a content would store what its writer did not mean.
+        ScratchFile scratch("melvora-mem-", "failed.bin");
+        ASSERT_TRUE(WriteFileBytes(scratch.path, "old"));
+        EXPECT_FALSE(file.SaveToFile(scratch.path.c_str())) << grow;
+        EXPECT_EQ(ReadFileBytes(scratch.path), "old") << grow;
+    }
+    // A new content starts clean: allocated, emptied, or loaded.
+    for (int start = 0; start < 3; start++) {
+        SFileMem file;
+        Fill(file, "content");
+        EXPECT_FALSE(file.InsertGap(0x7FFFFFF0, false));
+        ASSERT_TRUE(file.HasFailed());
+        ScratchFile scratch("melvora-mem-", "load.bin");
+        ASSERT_TRUE(WriteFileBytes(scratch.path, "loaded"));
+        if (start == 0)
+            EXPECT_TRUE(file.Allocate(0));
+        else if (start == 1)
+            EXPECT_TRUE(file.SetSize(0));
+        else
+            EXPECT_TRUE(file.LoadFromFile(scratch.path.c_str()));
+        EXPECT_FALSE(file.HasFailed()) << start;
+    }
+}

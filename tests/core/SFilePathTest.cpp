@@ -284,3 +284,79 @@ TEST(SFilePath, ReadCompressedFailsWhenTheTargetCannotWrite)
     EXPECT_EQ(source.ReadCompressed(&writable, 0), (int)sizeof(text));
     EXPECT_EQ(writable.GetSize(), (int)sizeof(text));
 }
+
+// A write the volume refuses, however the writer writes, marks the stream for good: the
+// C runtime puts what fits into the file, reports the rest as a short count, and a
+// later flush or close cannot make the content whole again.
+TEST(SFilePath, AWriteThatFallsShortMarksTheStream)
+{
+    Scratch scratch("short.bin");
+    const std::string content = PatternBytes(10000);
+    for (int limit : FailureLimits((int)content.size())) {
+        enum Writer { kWrite, kText, kLine, kWide, kFill, kCopy };
+        for (Writer writer : {kWrite, kText, kLine, kWide, kFill, kCopy}) {
+            SFilePath file;
+            ASSERT_TRUE(file.Open(scratch.path.c_str(), true, true, true));
+            int written = 0;
+            {
+                WriteLimit full(limit);
+                SFileMem source;
+                Fill(source, content);
+                std::wstring wide(content.begin(), content.end());
+                switch (writer) {
+                case kWrite: written = file.Write(content.data(), (int)content.size()); break;
+                case kText: written = file.WriteText(content.c_str()); break;
+                case kLine: written = file.WriteLine(content.c_str()); break;
+                case kWide: written = file.WriteUniText(wide.c_str()); break;
+                case kFill: written = file.WriteFill('x', (int)content.size()); break;
+                case kCopy: written = file.CopyFrom(&source); break;
+                }
+            }
+            EXPECT_LE(written, limit) << limit << " " << writer;
+            EXPECT_TRUE(file.HasFailed()) << limit << " " << writer;
+            EXPECT_FALSE(file.Flush(false)) << limit << " " << writer;
+            file.Close();
+            // The flag outlives the close; the bytes that fitted are in the file.
+            EXPECT_TRUE(file.HasFailed()) << limit << " " << writer;
+            EXPECT_EQ(ReadFileBytes(scratch.path).size(), (size_t)written) << limit << " " << writer;
+        }
+    }
+}
+
+// Writes that fit, reads between them, seeks and measuring never mark a stream; a new
+// content (opened anew, or emptied) starts without an old failure.
+TEST(SFilePath, OnlyAFailedWriteMarksTheStream)
+{
+    Scratch scratch("marks.bin");
+    SFilePath file;
+    ASSERT_TRUE(file.Open(scratch.path.c_str(), true, true, true));
+    {
+        WriteLimit room(8);
+        EXPECT_EQ(file.Write("12345678", 8), 8);
+        file.Rewind();
+        char bytes[16];
+        EXPECT_EQ(file.ReadBounded(bytes, 16), 8);
+        EXPECT_EQ(file.GetSize(), 8);
+        EXPECT_FALSE(file.HasFailed());
+        EXPECT_TRUE(file.Flush(true));
+        EXPECT_EQ(file.Write("9", 1), 0);
+        EXPECT_TRUE(file.HasFailed());
+    }
+    EXPECT_TRUE(file.SetSize(0));
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_EQ(file.Write("abc", 3), 3);
+    EXPECT_TRUE(file.Flush(false));
+
+    {
+        WriteLimit full(0);
+        file.Write("d", 1);
+    }
+    ASSERT_TRUE(file.Open(scratch.path.c_str(), true, false, true));
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_TRUE(file.Flush(false));
+    file.Close();
+    // A closed stream takes nothing: a write to it falls short too.
+    EXPECT_EQ(file.Write("e", 1), 0);
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_EQ(ReadFileBytes(scratch.path), "abc");
+}

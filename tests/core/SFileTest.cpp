@@ -275,3 +275,40 @@ TEST(SFile, ReadCompressedRefusesDamagedInput)
     EXPECT_EQ(empty.ReadCompressed(&target, 0), 0);
     EXPECT_EQ(target.GetSize(), 0);
 }
+
+// The stream's own composite writes report a target that fills up as short counts, and
+// the target remembers the failure whatever is written to it afterwards.
+TEST(SFile, CompositeWritesIntoAFullStreamFallShort)
+{
+    const std::string content = Pattern(5000);
+    SFileMem source;
+    Fill(source, content);
+    struct Case
+    {
+        const char* what;
+        int full;
+        int (*write)(SFile* target, SFileMem* source);
+    };
+    const Case cases[] = {
+        {"fill", 5000, [](SFile* target, SFileMem*) { return target->WriteFill('x', 5000); }},
+        {"copy from memory", 5000, [](SFile* target, SFileMem* source) { source->Rewind(); return target->CopyFrom(source); }},
+        {"string with its NUL", 5001,
+         [](SFile* target, SFileMem*) { return target->WriteStringZ(PatternBytes(5000).c_str()); }},
+        {"u32", 4, [](SFile* target, SFileMem*) { return target->WriteU32(0x01020304); }},
+        {"compressed", -1, [](SFile* target, SFileMem* source) { source->Rewind(); return source->WriteCompressed(target, -1); }},
+    };
+    for (const Case& c : cases) {
+        FailingFile unlimited(1 << 20);
+        const int whole = c.write(&unlimited, &source);
+        if (c.full >= 0) {
+            EXPECT_EQ(whole, c.full) << c.what;
+        }
+        EXPECT_FALSE(unlimited.HasFailed()) << c.what;
+        for (int limit : {0, 1, whole / 2, whole - 1}) {
+            FailingFile target(limit);
+            const int written = c.write(&target, &source);
+            EXPECT_LT(written, whole) << c.what << " " << limit;
+            EXPECT_TRUE(target.HasFailed()) << c.what << " " << limit;
+        }
+    }
+}

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <wchar.h>
 
 #include "SFile.h"
 #include "SFileMem.h"
+#include "SFilePath.h"
 
 namespace file_test {
 
@@ -116,6 +118,88 @@ public:
     int reads = 0;
     int seeks = 0;
 };
+
+// A memory file that holds no more than limit bytes, as a volume that fills up: a
+// write past the limit takes what fits and reports the rest as failed.
+class FailingFile : public SFileMem
+{
+public:
+    explicit FailingFile(int limit) : m_limit(limit) {}
+
+    int Write(const void* buffer, int bytes) override
+    {
+        const int room = RoomFor(bytes);
+        const int written = room > 0 ? SFileMem::Write(buffer, room) : 0;
+        if (buffer != nullptr && bytes > 0 && written < bytes)
+            SetFailed();
+        return written;
+    }
+    int WriteUniText(const wchar_t* text, int count = -1) override
+    {
+        if (text == nullptr)
+            return 0;
+        if (count < 0)
+            count = (int)wcslen(text);
+        const int units = RoomFor(2 * count) / 2;
+        const int written = units > 0 ? SFileMem::WriteUniText(text, units) : 0;
+        if (written < 2 * count)
+            SetFailed();
+        return written;
+    }
+    int WriteLine(const char* text) override
+    {
+        const std::string line = std::string(text != nullptr ? text : "") + "\r\n";
+        return Write(line.data(), (int)line.size());
+    }
+    bool SetSize(int size) override
+    {
+        if (size > m_limit)
+        {
+            SetFailed();
+            return false;
+        }
+        return SFileMem::SetSize(size);
+    }
+
+private:
+    int RoomFor(int bytes) const
+    {
+        const int room = m_limit - Tell();
+        return std::max(0, std::min(bytes, room));
+    }
+
+    int m_limit;
+};
+
+// Where a write of size bytes is cut short by a full volume: before its first byte,
+// halfway, one byte before its end, and inside and at the edge of the C runtime's
+// 4096-byte buffer where the content is that long.
+inline std::vector<int> FailureLimits(int size)
+{
+    std::vector<int> limits = {0, size / 2, size - 1};
+    for (int edge : {1000, 4096})
+        if (edge < size - 1)
+            limits.push_back(edge);
+    return limits;
+}
+
+// Lets every disk stream write no further than limit bytes into its file while it lives.
+struct WriteLimit
+{
+    explicit WriteLimit(int limit) { SFilePath::SetWriteLimit(limit); }
+    ~WriteLimit() { SFilePath::SetWriteLimit(-1); }
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+};
+
+// size bytes of a repeating, line-free pattern.
+inline std::string PatternBytes(int size)
+{
+    std::string bytes((size_t)size, '\0');
+    for (int i = 0; i < size; i++)
+        bytes[(size_t)i] = (char)('a' + i % 26);
+    return bytes;
+}
 
 // One ReadLine call on a fresh stream holding text.
 struct ReadLineCase
