@@ -160,6 +160,7 @@ public:
     // --- document ---
     bool New(const char* name = nullptr);
     bool Load(SFile* stream, const char* name = nullptr);
+    // Writes the document and takes name as its name; false (name kept) when a write falls short.
     bool Save(SFile* stream, const char* name = nullptr);
     bool Clear(bool redraw = true);
     const SString& GetDocumentName() const { return m_documentName; }

@@ -141,22 +141,24 @@ bool SCodeEditText::Save(SFile* stream) const
     if (!stream)
         return false;
     int count = m_lines.GetCount();
-    // Grown once: memory streams otherwise grow in small steps.
+    // Grown once: memory streams otherwise grow in small steps. A disk file is not:
+    // its grown length would hide writes that fall short.
     int needed = stream->Tell() + GetTextLength();
-    if (needed > stream->GetSize())
+    if (stream->IsMemory() && needed > stream->GetSize())
     {
         int position = stream->Tell();
-        stream->SetSize(needed);
-        stream->Seek(position);
+        if (!stream->SetSize(needed) || stream->Seek(position) != position)
+            return false;
     }
     for (int i = 0; i < count; i++)
     {
         const SString* line = m_lines.GetAt(i);
-        stream->WriteText(*line, line->GetLength());
-        if (i + 1 < count)
-            stream->WriteText("\r\n", 2);
+        if (stream->WriteText(*line, line->GetLength()) != line->GetLength())
+            return false;
+        if (i + 1 < count && stream->WriteText("\r\n", 2) != 2)
+            return false;
     }
-    return true;
+    return !stream->HasFailed();
 }
 
 bool SCodeEditText::HasText() const

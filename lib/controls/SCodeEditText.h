@@ -48,7 +48,8 @@ public:
     void New();
     // Reads lines ended by CR LF up to the stream's end (a final break gives one more, empty, line).
     bool Load(SFile* stream);
-    // Writes every line, CR LF between them and none after the last; false for a null stream.
+    // Writes every line, CR LF between them and none after the last; false for a null
+    // stream or when a write falls short (the stream's failure flag included).
     bool Save(SFile* stream) const;
     bool IsOpen() const { return m_open; }
     // A document is open and holds at least one character or a second line.

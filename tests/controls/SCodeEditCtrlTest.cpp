@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../core/SFileTestSupport.h"
 #include "../window/InputTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
@@ -214,6 +215,25 @@ TEST_F(SCodeEditCtrlTest, WindowTextLoadsAndReadsBack)
     EXPECT_TRUE(editor.Clear());
     EXPECT_FALSE(editor.Clear());
     EXPECT_FALSE(editor.HasDocument());
+}
+
+// A save that falls short says so and keeps the document's name; a whole one takes the new name.
+TEST_F(SCodeEditCtrlTest, SaveReportsAWriteThatFallsShort)
+{
+    SFileMem text;
+    text.WriteText("first\r\nsecond");
+    text.Rewind();
+    ASSERT_TRUE(editor.Load(&text, "old.txt"));
+    for (int limit : {0, 7, 12})
+    {
+        file_test::FailingFile full(limit);
+        EXPECT_FALSE(editor.Save(&full, "new.txt")) << limit;
+        EXPECT_EQ(std::string(editor.GetDocumentName()), "old.txt") << limit;
+    }
+    file_test::FailingFile room(13);
+    EXPECT_TRUE(editor.Save(&room, "new.txt"));
+    EXPECT_EQ(file_test::Content(room), "first\r\nsecond");
+    EXPECT_EQ(std::string(editor.GetDocumentName()), "new.txt");
 }
 
 TEST_F(SCodeEditCtrlTest, EditsNotifyTheParentAndReadOnlyBlocksTheUser)

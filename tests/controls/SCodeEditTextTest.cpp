@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../core/SFileTestSupport.h"
 #include "SCodeEditText.h"
 #include "SFileMem.h"
+#include "SFilePath.h"
 
 namespace
 {
@@ -88,6 +90,37 @@ TEST(SCodeEditText, LoadSplitsAtCrLfOnlyAndSaveWritesNoFinalBreak)
     EXPECT_FALSE(text.IsOpen());
     EXPECT_FALSE(text.HasText());
     EXPECT_EQ(text.GetTextLength(), 0);
+}
+
+// A save cut short anywhere, into a memory file that cannot grow or onto a volume that
+// fills up, says so; with room for every byte it writes them all.
+TEST(SCodeEditText, SaveReportsAWriteThatFallsShort)
+{
+    std::string content;
+    for (int line = 0; content.size() < 10000; line++)
+        content += (line > 0 ? "\r\n" : "") + std::string("line ") + std::to_string(line) + " of the notes";
+    const int size = (int)content.size();
+    SCodeEditText text;
+    LoadText(text, content.c_str());
+    file_test::ScratchFile scratch("melvora-codeedit-", "save.txt");
+    for (int limit : file_test::FailureLimits(size))
+    {
+        file_test::FailingFile memory(limit);
+        EXPECT_FALSE(text.Save(&memory)) << limit;
+        SFilePath disk;
+        ASSERT_TRUE(disk.Open(scratch.path.c_str(), true, true, true));
+        file_test::WriteLimit full(limit);
+        EXPECT_FALSE(text.Save(&disk)) << limit;
+    }
+    file_test::FailingFile memory(size);
+    EXPECT_TRUE(text.Save(&memory));
+    EXPECT_TRUE(file_test::Content(memory) == content);
+    SFilePath disk;
+    ASSERT_TRUE(disk.Open(scratch.path.c_str(), true, true, true));
+    file_test::WriteLimit room(size);
+    EXPECT_TRUE(text.Save(&disk));
+    disk.Close();
+    EXPECT_TRUE(file_test::ReadFileBytes(scratch.path) == content);
 }
 
 TEST(SCodeEditText, SelectionIsNormalisedClampedAndReportsChanges)
