@@ -222,8 +222,9 @@ bool PBookWriter::WriteCover(const SString& folder, const SString& name, const S
         cover.Resize(32, 32);
         return SaveImageFile(cover, target, IMAGE_FORMAT_JPEG);
     }
+    // A folder without any cover gets no picture: nothing failed.
     if (!m_defaultCover || !m_defaultCover->IsLoaded())
-        return false;
+        return true;
     if (!m_defaultJpegMade)
     {
         SImage copy;
@@ -235,7 +236,7 @@ bool PBookWriter::WriteCover(const SString& folder, const SString& name, const S
         }
     }
     if (m_defaultJpeg.GetSize() <= 0)
-        return false;
+        return true;
     return WriteNewFile(target, m_defaultJpeg);
 }
 
@@ -351,10 +352,13 @@ bool PBookWriter::Write(const char* rootFolder, const char* bookPath, bool withI
 
         if (withImages)
         {
-            WriteCover(folder, name, imagesFolder + "book" + number + ".jpg");
+            // A picture that cannot be written fails the book as a page write would.
+            if (!WriteCover(folder, name, imagesFolder + "book" + number + ".jpg"))
+                m_writeFailed = true;
             SImage strip;
-            if (MakeNameStrip(&strip, name, style.red, style.green, style.blue))
-                SaveImageFile(strip, imagesFolder + "book" + number + ".png", IMAGE_FORMAT_PNG);
+            if (MakeNameStrip(&strip, name, style.red, style.green, style.blue) &&
+                    !SaveImageFile(strip, imagesFolder + "book" + number + ".png", IMAGE_FORMAT_PNG))
+                m_writeFailed = true;
         }
 
         const SString text = EscapeText(name);

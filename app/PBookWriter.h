@@ -28,7 +28,8 @@ public:
     void SetDefaultCover(const SImage* cover) { m_defaultCover = cover; }
 
     // Writes the page and, with images, the images folder; false when the images
-    // folder cannot be made or the page cannot be opened or written.
+    // folder cannot be made or the page or one of its pictures cannot be written
+    // (the old page then stays).
     bool Write(const char* rootFolder, const char* bookPath, bool withImages);
 
     // A relative path as a link: '%', '#' and '"' percent-encoded, '\' as '/'.
@@ -52,6 +53,7 @@ protected:
 private:
     void ListFolders(SStringArray* out, const SString& folder);
     bool LoadCover(SImage* image, const SString& folder, const SString& name);
+    // Writes a folder's cover picture; false only when one was due and not written whole.
     bool WriteCover(const SString& folder, const SString& name, const SString& target);
     void Progress(int done, int total);
     void Put(const char* text);

@@ -1,14 +1,34 @@
 #include "PLibraryPrompt.h"
 
+namespace
+{
+SString& LastPrompt()
+{
+    static SString text;
+    return text;
+}
+} // namespace
+
 int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type)
 {
     char answer[16];
     DWORD length = GetEnvironmentVariableA("MELVORA_LIBRARY_ANSWER", answer, sizeof(answer));
     if (length > 0 && length < sizeof(answer))
     {
+        LastPrompt() = text != nullptr ? text : "";
         if ((type & 0x0F) == MB_OK)
             return IDOK;
         return lstrcmpiA(answer, "yes") == 0 ? IDYES : IDNO;
     }
     return MessageBoxA(owner, text, caption, type);
+}
+
+void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const char* caption)
+{
+    PLibraryPrompt(owner, SString(what) + "\r\n" + path, caption, MB_ICONEXCLAMATION);
+}
+
+SString PLibraryLastPrompt()
+{
+    return LastPrompt();
 }

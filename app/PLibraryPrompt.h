@@ -1,7 +1,14 @@
 #pragma once
-// The questions and notices of the playlists, the book and the cover commands.
-// A test run answers them through MELVORA_LIBRARY_ANSWER ("yes" or "no"; notices
-// are then acknowledged at once) so that no message box appears.
+// The questions and notices of the playlists, the book, the cover commands and the
+// description editor. A test run answers them through MELVORA_LIBRARY_ANSWER ("yes"
+// or "no"; notices are then acknowledged at once) so that no message box appears,
+// and can read back what was asked last.
 #include <windows.h>
 
+#include "SString.h"
+
 int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type);
+// Tells the user that a file was not written: what failed, then the file's path.
+void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const char* caption);
+// The text of the last question or notice a test run answered; "" before the first.
+SString PLibraryLastPrompt();

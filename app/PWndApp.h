@@ -378,6 +378,9 @@ private:
     SString m_shownPage;
     // Loading or clearing the note view by the program is not an edit of the user.
     bool m_loadingNote;
+    // The user was told that the note in the view cannot be saved: not again for each
+    // key typed, only after it saved or another note came in.
+    bool m_noteFailureShown;
     // Questions answered so far from MELVORA_CONFIRM_ANSWER.
     int m_confirmAsked;
     _PThreadStats* m_statsWorker;

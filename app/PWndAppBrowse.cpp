@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PFileLister.h"
+#include "PLibraryPrompt.h"
 #include "PMarkup.h"
 #include "SControl.h"
 #include "SFileAtomic.h"
@@ -558,6 +559,7 @@ void PWndApp::ClearNoteView()
     m_noteView.New();
     m_noteView.SetBackgroundImage(nullptr);
     m_loadingNote = false;
+    m_noteFailureShown = false;
 }
 
 bool PWndApp::ShowPicture()
@@ -609,17 +611,22 @@ bool PWndApp::SaveTrackNote()
         return false;
     const SString note = m_currentFolder.GetPath() + m_folderList.GetItemText(folder) + "\\" +
                          m_fileList.GetItemText(index) + ".txt";
+    bool saved = false;
     if (m_noteView.HasText())
     {
         SFileAtomic file;
-        if (!file.Open(note) || !m_noteView.Save(file.GetFile()) || !file.Commit())
-            return false;
-        if (m_fileList.GetItemRightImage(index) < 0)
+        saved = file.Open(note) && m_noteView.Save(file.GetFile()) && file.Commit();
+        if (saved && m_fileList.GetItemRightImage(index) < 0)
             m_fileList.SetItemRightImage(index, kNoteImage);
-        return true;
     }
-    if (m_disk.IsFile(note) && !m_disk.DeleteFile(note))
-        return false;
-    m_fileList.SetItemRightImage(index, -1);
-    return true;
+    else if (!m_disk.IsFile(note) || m_disk.DeleteFile(note))
+    {
+        saved = true;
+        m_fileList.SetItemRightImage(index, -1);
+    }
+    // The old note is still whole; the user learns once that the edits are not in it.
+    if (!saved && !m_noteFailureShown)
+        PLibrarySaveFailure(GetHandle(), "Cannot save the note", note, "Melvora Browser");
+    m_noteFailureShown = !saved;
+    return saved;
 }

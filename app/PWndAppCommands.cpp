@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <stdio.h>
 
+#include "PLibraryPrompt.h"
 #include "PWndBook.h"
 #include "PWndDescription.h"
 #include "PWndHelp.h"
@@ -415,7 +416,8 @@ void PWndApp::FolderProperties()
         }
         if (dialog.DoModal() == 0 && edit)
         {
-            m_folderSettings.SetValue("", "site", edit->GetText());
+            if (!m_folderSettings.SetValue("", "site", edit->GetText()))
+                PLibrarySaveFailure(GetHandle(), "Cannot save the folder settings", path, "Melvora Browser");
             ShowFolder();
         }
     }

@@ -237,7 +237,10 @@ bool PWndApp::MakeCover(const char* folderPath)
     if (side != 150 && !square.Resize(150, 150))
         return false;
     if (!SaveCover(&square, cover))
+    {
+        PLibrarySaveFailure(GetHandle(), "Cannot save the cover", cover, "Melvora Browser");
         return false;
+    }
     AfterCoverChange();
     return true;
 }
@@ -255,7 +258,10 @@ bool PWndApp::DownloadCover(const char* terms, const char* coverPath)
     if (search.DoModal() != 0 || !search.GetCover()->IsLoaded())
         return false;
     if (!SaveCover(search.GetCover(), cover))
+    {
+        PLibrarySaveFailure(GetHandle(), "Cannot save the cover", cover, "Melvora Browser");
         return false;
+    }
     AfterCoverChange();
     return true;
 }
@@ -279,8 +285,11 @@ void PWndApp::OnLibraryCommand(int id)
     switch (id)
     {
     case 16:
-        MakeBook(m_bookPage, true);
-        OpenBook(nullptr);
+        // A book that was not written is not shown: the old page has lost its pictures.
+        if (MakeBook(m_bookPage, true))
+            OpenBook(nullptr);
+        else
+            PLibrarySaveFailure(GetHandle(), "Cannot write the book", m_bookPage, "Melvora Browser");
         break;
     case 24:
         AddToPlaylist(true);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "PLibraryPrompt.h"
 #include "PWndApp.h"
 #include "SControl.h"
 #include "SFileAtomic.h"
@@ -138,23 +139,33 @@ void PWndDescription::FillTree(HTREEITEM parent, const SString& folder)
     }
 }
 
-void PWndDescription::SaveText()
+bool PWndDescription::SaveText()
 {
     if (!m_editor.HasDocument())
-        return;
+        return true;
     const SString name = m_editor.GetDocumentName();
     if (name.GetLength() < 4 || name.Right(4).CompareNoCase(".txt") != 0)
-        return;
+        return true;
     const SString path = RootPath() + name;
+    bool saved = false;
     if (m_editor.GetLineCount() <= 1 && m_editor.GetLineLength(0, true) == 0)
+        saved = !m_disk.IsFile(path) || m_disk.DeleteFile(path);
+    else
     {
-        if (m_disk.IsFile(path))
-            m_disk.DeleteFile(path);
-        return;
+        SFileAtomic file;
+        saved = file.Open(path) && m_editor.Save(file.GetFile(), name) && file.Commit();
     }
-    SFileAtomic file;
-    if (file.Open(path) && m_editor.Save(file.GetFile(), name))
-        file.Commit();
+    if (saved)
+        return true;
+    // The old file is still whole; the user must know that the edits are not in it.
+    ReportFailure("Cannot save the description", path);
+    return false;
+}
+
+void PWndDescription::ReportFailure(const char* what, const SString& path)
+{
+    SetStatus(what);
+    PLibrarySaveFailure(GetHandle(), what, path, "Description - Melvora Browser");
 }
 
 void PWndDescription::OpenItem(HTREEITEM item)
@@ -178,13 +189,30 @@ bool PWndDescription::GeneratePage(HTREEITEM item)
     PDescriptionPage page;
     page.SetStyleSheet(LoadStyleSheet(187));
     page.SetFolders(&m_names, &m_paths);
-    return page.Generate(RootPath(), m_tree.GetItemPath(item));
+    SStringArray failed;
+    const bool written = WritePage(page, item, &failed);
+    if (failed.GetCount() > 0)
+        ReportFailure("Cannot write the page", failed.GetAt(0));
+    return written;
+}
+
+bool PWndDescription::WritePage(const PDescriptionPage& page, HTREEITEM item, SStringArray* failed)
+{
+    const SString relative = m_tree.GetItemPath(item);
+    if (page.Generate(RootPath(), relative))
+        return true;
+    // A folder without a text has no page; one with a text must get it.
+    const SString base = RootPath() + relative;
+    if (m_disk.IsFile(base + ".txt"))
+        failed->Add(base + ".htm");
+    return false;
 }
 
 bool PWndDescription::GenerateAll()
 {
     const bool editorFocused = m_editor.HasFocus();
     EnableControls(false);
+    SStringArray failed;
     SFileMem icon;
     if (icon.LoadResource("BINARY", 188) && icon.GetSize() > 0)
     {
@@ -192,11 +220,13 @@ bool PWndDescription::GenerateAll()
         if (!m_disk.CreateFolder(images, true) && !m_disk.IsFolder(images))
         {
             EnableControls(true);
+            ReportFailure("Cannot write the page", images + "icon.gif");
             return false;
         }
         if (!m_disk.IsHidden(images))
             m_disk.SetAttributes(images, SDisk::AttrHidden);
-        icon.SaveToFile(images + "icon.gif");
+        if (!icon.SaveToFile(images + "icon.gif"))
+            failed.Add(images + "icon.gif");
     }
     ::SetCursor(GetCursorHandle(13));
     PDescriptionPage page;
@@ -210,14 +240,18 @@ bool PWndDescription::GenerateAll()
     {
         snprintf(status, sizeof(status), "Building... %d%%", total > 0 ? k * 100 / total : 0);
         SetStatus(status);
-        page.Generate(RootPath(), m_tree.GetItemPath(item));
+        WritePage(page, item, &failed);
     }
     ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
     SetStatus("Ready.");
     EnableControls(true);
     if (editorFocused)
         m_editor.SetFocus();
-    return true;
+    if (failed.GetCount() == 0)
+        return true;
+    // One notice for the whole run names the first file that was not written.
+    ReportFailure("Cannot write the page", failed.GetAt(0));
+    return false;
 }
 
 void PWndDescription::InsertChapter()
@@ -267,13 +301,14 @@ void PWndDescription::OnToolbarCommand(int command)
 {
     switch (command)
     {
+    // A page made from the text on the disk would not show the edits a failed save lost.
     case CMD_GENERATE:
-        SaveText();
-        GeneratePage(m_tree.GetSelectedItem());
+        if (SaveText())
+            GeneratePage(m_tree.GetSelectedItem());
         break;
     case CMD_GENERATE_ALL:
-        SaveText();
-        GenerateAll();
+        if (SaveText())
+            GenerateAll();
         break;
     case CMD_CHAPTER:
         if (m_editor.HasDocument())

@@ -38,11 +38,14 @@ public:
     bool Create(PWndApp* owner);
     // Loads the folder tree again.
     void Reload();
-    // Saves the open description (an empty one deletes its file).
-    void SaveText();
-    // Writes the page of a tree item; false when it has no text or cannot be written.
+    // Saves the open description (an empty one deletes its file); a save that fails
+    // leaves the old file as it was, tells the user and gives false.
+    bool SaveText();
+    // Writes the page of a tree item; false when it has no text or cannot be written
+    // (the user is told of the second).
     bool GeneratePage(HTREEITEM item);
-    // Writes the chapter icon and every page.
+    // Writes the chapter icon and every page; false, and the user told once, when any
+    // of them cannot be written.
     bool GenerateAll();
     // Runs a toolbar command.
     void OnToolbarCommand(int command);
@@ -60,6 +63,10 @@ private:
     void InsertTag(const char* tag);
     void InsertChapter();
     void SetStatus(const char* text);
+    // Writes the page of one item; the page of a folder with a text that is not written goes to failed.
+    bool WritePage(const PDescriptionPage& page, HTREEITEM item, SStringArray* failed);
+    // Shows what failed in the status bar and tells the user, naming the file.
+    void ReportFailure(const char* what, const SString& path);
 
     SImageList m_images;
     SControlBarCtrl m_controlBar;

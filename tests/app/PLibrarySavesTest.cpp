@@ -1,5 +1,6 @@
 // Every save of a file the user keeps in the library, side by side: a playlist, a
-// description page, the book, a folder's settings and a cover.
+// description page, the book (with and without its pictures), a folder's settings, a
+// cover, and the description editor's text.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,13 +12,18 @@
 #include "LibraryTestSupport.h"
 #include "PBookWriter.h"
 #include "PDescriptionPage.h"
+#include "PLibraryPrompt.h"
 #include "PPlaylistFile.h"
 #include "PWndApp.h"
+#include "PWndDescription.h"
+#include "SFileMem.h"
 #include "SImage.h"
 #include "SIni.h"
 #include "SStringArray.h"
 
 using file_test::FolderNames;
+using file_test::FailureLimits;
+using file_test::WriteLimit;
 using namespace library_test;
 
 namespace
@@ -54,6 +60,11 @@ const std::vector<SavePath>& SavePaths()
              PBookWriter writer;
              return writer.Write(root.c_str(), (root + "Book.htm").c_str(), false);
          }},
+        {"book with pictures", "Book.htm",
+         [](const std::string& root) {
+             PBookWriter writer;
+             return writer.Write(root.c_str(), (root + "Book.htm").c_str(), true);
+         }},
         {"folder settings", "Artist\\Album.ini",
          [](const std::string& root) {
              SIni settings;
@@ -69,6 +80,30 @@ const std::vector<SavePath>& SavePaths()
     };
     return paths;
 }
+
+// A library with an old file where path saves; returns the folder that holds it.
+std::string Prepare(const ScratchFolder& library, const SavePath& path)
+{
+    library.Folder("Artist\\Album");
+    library.Folder("Book");
+    EXPECT_TRUE(library.File("Artist\\Album\\01 Song.mp3", "ID3"));
+    EXPECT_TRUE(library.File("Artist.txt", "{Story}\r\nA band.\r\n"));
+    EXPECT_TRUE(library.File(path.file, kOld));
+    const std::string file = library + path.file;
+    return file.substr(0, file.find_last_of('\\') + 1);
+}
+
+// Answers the library's notices without a message box, and forgets the last one.
+struct QuietPrompts
+{
+    QuietPrompts()
+    {
+        SetEnvironmentVariableA("MELVORA_LIBRARY_ANSWER", "yes");
+        Forget();
+    }
+    ~QuietPrompts() { SetEnvironmentVariableA("MELVORA_LIBRARY_ANSWER", nullptr); }
+    static void Forget() { PLibraryPrompt(nullptr, "", "", MB_OK); }
+};
 } // namespace
 
 // A writable old file is replaced; a read-only one, which the user protected and
@@ -81,12 +116,8 @@ TEST(PLibrarySaves, EachSaveReplacesTheOldFileOnlyWhenItMay)
         for (bool readOnly : {false, true})
         {
             ScratchFolder library("library-saves");
-            library.Folder("Artist\\Album");
-            ASSERT_TRUE(library.File("Artist\\Album\\01 Song.mp3", "ID3"));
-            ASSERT_TRUE(library.File("Artist.txt", "{Story}\r\nA band.\r\n"));
-            ASSERT_TRUE(library.File(path.file, kOld));
+            const std::string folder = Prepare(library, path);
             const std::string file = library + path.file;
-            const std::string folder = file.substr(0, file.find_last_of('\\') + 1);
             const std::vector<std::string> before = FolderNames(folder);
             if (readOnly)
             {
@@ -106,4 +137,68 @@ TEST(PLibrarySaves, EachSaveReplacesTheOldFileOnlyWhenItMay)
             EXPECT_EQ(FolderNames(folder), before) << path.what << " read-only " << readOnly;
         }
     }
+}
+
+// A volume that fills up during a save, wherever the new file is cut, leaves the old
+// file byte for byte and no temporary file beside it, and the save says it failed.
+TEST(PLibrarySaves, EachSaveKeepsTheOldFileWhenTheVolumeFillsUp)
+{
+    for (const SavePath& path : SavePaths())
+    {
+        // Measured in a folder of the same name: a page names its folder.
+        int size = 0;
+        {
+            ScratchFolder library("library-full");
+            Prepare(library, path);
+            ASSERT_TRUE(path.save(library.Path())) << path.what;
+            size = (int)ReadAll(library + path.file).size();
+        }
+        ASSERT_GT(size, 1) << path.what;
+        for (int limit : FailureLimits(size))
+        {
+            ScratchFolder library("library-full");
+            const std::string folder = Prepare(library, path);
+            const std::vector<std::string> before = FolderNames(folder);
+            {
+                WriteLimit full(limit);
+                EXPECT_FALSE(path.save(library.Path())) << path.what << " cut at " << limit;
+            }
+            EXPECT_EQ(ReadAll(library + path.file), kOld) << path.what << " cut at " << limit;
+            EXPECT_EQ(FolderNames(folder), before) << path.what << " cut at " << limit;
+        }
+    }
+}
+
+// The description editor keeps the old text when its save is cut short, tells the
+// user which file was not saved, and saves all of the text once there is room.
+TEST(PLibrarySaves, TheDescriptionEditorTellsOfAFailedSave)
+{
+    QuietPrompts prompts;
+    ScratchFolder library("library-description");
+    ASSERT_TRUE(library.File("Artist.txt", kOld));
+    const std::string path = library + "Artist.txt";
+    std::string story = "{Story}";
+    while (story.size() < 9000)
+        story += "\r\nThe band played on, night after night, in every town along the coast.";
+    PWndDescription window;
+    ASSERT_TRUE(window.Create(nullptr));
+    SFileMem text;
+    text.WriteText(story.c_str());
+    text.Rewind();
+    ASSERT_TRUE(window.GetEditor()->Load(&text, path.c_str()));
+    for (int limit : FailureLimits((int)story.size()))
+    {
+        QuietPrompts::Forget();
+        {
+            WriteLimit full(limit);
+            EXPECT_FALSE(window.SaveText()) << limit;
+        }
+        EXPECT_EQ(ReadAll(path), kOld) << limit;
+        EXPECT_EQ(FolderNames(library.Path()), std::vector<std::string>{"Artist.txt"}) << limit;
+        EXPECT_EQ(std::string(PLibraryLastPrompt()), "Cannot save the description\r\n" + path) << limit;
+    }
+    QuietPrompts::Forget();
+    EXPECT_TRUE(window.SaveText());
+    EXPECT_TRUE(ReadAll(path) == story);
+    EXPECT_EQ(std::string(PLibraryLastPrompt()), "");
 }
