@@ -106,7 +106,7 @@ bool PPackMaker::WritePackage(const SString& folder, const SStringArray& files, 
         return false;
     }
     SString failedName;
-    bool written = pack.Write(&out, true, &failedName);
+    bool written = pack.Write(&out, true, &failedName) && out.Flush(false);
     out.Close();
     if (!written)
     {
@@ -151,7 +151,7 @@ bool PPackMaker::WriteDescriptor(const char* path, const char* version)
     line.Format("%u", checksum);
     SString versionLine(version != nullptr ? version : "");
     bool written = file.WriteLine(versionLine) == versionLine.GetLength() + 2 &&
-                   file.WriteLine(line) == line.GetLength() + 2;
+                   file.WriteLine(line) == line.GetLength() + 2 && file.Flush(false);
     file.Close();
     if (!written)
         disk.DeleteFile(path);

@@ -58,7 +58,7 @@ PUpdateJob::Result PUpdateJob::Install(const char* checksum, const char* url, co
         if (!file.Open(tempPath, true, true, true))
             return UpdateNoTempFile;
         _PNetwork network(listener);
-        if (!network.DownloadToFile(&file, url, 0, downloadPiece))
+        if (!network.DownloadToFile(&file, url, 0, downloadPiece) || !file.Flush(false))
             return UpdateDownloadFailed;
     }
     if (disk.GetFileCrc32(tempPath) != expected)

@@ -197,7 +197,7 @@ bool SBrowserCtrl::NavigateStream(SFile* source, const char* tag, const char* ex
     if (!file.Open(path, true, true, true))
         return false;
     int expected = source->GetRemaining();
-    bool copied = file.CopyFrom(source) == expected;
+    bool copied = file.CopyFrom(source) == expected && file.Flush(false);
     file.Close();
     // A half-written page is never shown nor kept.
     if (!copied)

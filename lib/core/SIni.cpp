@@ -192,6 +192,8 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
             text->DeleteAt(-difference);
         text->WriteText(keyLine, keyLine.GetLength());
     }
+    if (text->HasFailed())
+        return false;
     if (mode == ModeMemory)
         return true;
     return text->SaveToFile(path);

@@ -44,8 +44,9 @@ public:
     // Takes ownership of an open stream holding a pack and reads its entry table from startOffset.
     bool OpenStream(SFile* stream, int startOffset);
     // Writes a pack of the listed files of the base folder to out from its position,
-    // compressed or raw; false (out partly written, failedName set when given to the
-    // entry at fault) for a bad output or base, or a listed file that cannot be read whole.
+    // compressed or raw; false (out partly written) for a bad output or base, a stream
+    // that takes less than it is given, or a listed file that cannot be read whole (the
+    // one named in failedName when given; "" for every other failure).
     bool Write(SFile* out, bool compress, SString* failedName = nullptr);
     // Writes every entry to a file below targetFolder, creating sub-folders; the full
     // path of each entry that could not be written is appended to failed, and a file

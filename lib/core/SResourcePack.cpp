@@ -103,7 +103,8 @@ bool SResource::Write(SFile* out, bool compress, SString* failedName)
         if (read == SFileReadAhead::Unreadable ||
                 !WriteEntry(out, name, compress, &coder, &entry, read == SFileReadAhead::Ready ? bytes : nullptr, length))
         {
-            if (failedName != nullptr)
+            // A stream that took less than it was given is no fault of the file.
+            if (failedName != nullptr && !out->HasFailed())
                 *failedName = name;
             return false;
         }

@@ -194,6 +194,9 @@ bool SDialogEditor::CopyToClipboard()
     stream.Write(kClipboardMagic, (int)sizeof(kClipboardMagic));
     for (int i = 0; i < m_selection.GetCount(); i++)
         m_selection.GetAt(i)->WriteBinary(&stream);
+    // Cut deletes what it copied: a record cut short must not take its place.
+    if (stream.HasFailed())
+        return false;
     stream.Rewind();
     return SClipboard::SetData(&stream);
 }

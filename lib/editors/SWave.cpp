@@ -75,9 +75,10 @@ bool ReadAt(SFile* store, int offset, void* buffer, int bytes)
     return store->Seek(offset) == offset && store->Read(buffer, bytes) == bytes;
 }
 
+// A store that failed a write before (a flush of buffered bytes) holds no sound to build on.
 bool WriteAt(SFile* store, int offset, const void* buffer, int bytes)
 {
-    return store->Seek(offset) == offset && store->Write(buffer, bytes) == bytes;
+    return store->Seek(offset) == offset && store->Write(buffer, bytes) == bytes && !store->HasFailed();
 }
 
 } // namespace
@@ -522,7 +523,7 @@ bool SWave::CopyTo(SFile* stream)
         if (stream->Write(mono.data(), frames * width) != frames * width)
             return false;
     }
-    return true;
+    return !stream->HasFailed();
 }
 
 bool SWave::FillSilence(int offset, int bytes)
@@ -540,7 +541,7 @@ bool SWave::FillSilence(int offset, int bytes)
             return false;
         done += piece;
     }
-    return true;
+    return !store->HasFailed();
 }
 
 bool SWave::Silence()

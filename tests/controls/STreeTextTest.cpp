@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../core/SFileTestSupport.h"
 #include "SFileMem.h"
 #include "STreeText.h"
 
@@ -164,4 +165,22 @@ TEST(STreeText, UnwritableLabelsWriteNothing)
     STreeText tree;
     EXPECT_EQ(-1, tree.Add("orphan", 3));
     EXPECT_FALSE(tree.Write(nullptr, true));
+}
+
+// A stream that fills up anywhere in the tree's text fails the write.
+TEST(STreeText, AStreamThatFillsUpFailsTheWrite)
+{
+    STreeText tree;
+    for (int i = 0; i < 300; i++)
+        tree.Add(("folder " + std::to_string(i)).c_str(), i % 3 == 0 ? -1 : i - 1);
+    SFileMem whole;
+    ASSERT_TRUE(tree.Write(&whole, true));
+    for (int limit : file_test::FailureLimits(whole.GetSize()))
+    {
+        file_test::FailingFile full(limit);
+        EXPECT_FALSE(tree.Write(&full, true)) << limit;
+    }
+    file_test::FailingFile room(whole.GetSize());
+    EXPECT_TRUE(tree.Write(&room, true));
+    EXPECT_TRUE(Bytes(room) == Bytes(whole));
 }

@@ -535,6 +535,28 @@ TEST_F(SDiskTest, CreateZipLeavesNoArchiveOnFailure)
 }
 
 // Writes the archive that the host-side check reads back with a standard ZIP reader.
+// A volume that fills up while the archive is written, wherever it is cut, leaves an
+// archive of that name from before byte for byte and no temporary file.
+TEST_F(SDiskTest, CreateZipKeepsTheOlderArchiveWhenTheVolumeFillsUp)
+{
+    SStringArray files;
+    files.Add(Put("page.htm", PatternBytes(9000)).c_str());
+    files.Add(Put("cover.png", PatternBytes(3000)).c_str());
+    const std::string older = Put("book.zip", "an older archive");
+    ASSERT_TRUE(m_disk.CreateZip((m_root + "whole.zip").c_str(), &files, 0));
+    const int size = (int)ReadFileBytes(m_root + "whole.zip").size();
+    DeleteFileA((m_root + "whole.zip").c_str());
+    const std::vector<std::string> before = FolderNames(m_root);
+    for (int limit : FailureLimits(size)) {
+        {
+            WriteLimit full(limit);
+            EXPECT_FALSE(m_disk.CreateZip(older.c_str(), &files, 0)) << limit;
+        }
+        EXPECT_EQ(ReadFileBytes(older), "an older archive") << limit;
+        EXPECT_EQ(FolderNames(m_root), before) << limit;
+    }
+}
+
 TEST_F(SDiskTest, CreateZipForTheHostReader)
 {
     const char* target = getenv("MELVORA_ZIP_CHECK");

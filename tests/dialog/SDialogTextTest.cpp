@@ -168,6 +168,22 @@ TEST_F(SDialogTextTest, WriterRoundTripsItsOwnFormByteForByte)
     EXPECT_EQ(SaveText(second), first);
 }
 
+// A stream that fills up anywhere in the description fails the save.
+TEST_F(SDialogTextTest, AStreamThatFillsUpFailsTheSave)
+{
+    ASSERT_TRUE(LoadText(editor, kGood));
+    const std::string whole = SaveText(editor);
+    for (int limit : file_test::FailureLimits((int)whole.size()))
+    {
+        file_test::FailingFile full(limit);
+        EXPECT_FALSE(editor.Save(&full)) << limit;
+        EXPECT_TRUE(full.HasFailed()) << limit;
+    }
+    file_test::FailingFile room((int)whole.size());
+    EXPECT_TRUE(editor.Save(&room));
+    EXPECT_EQ(file_test::Content(room), whole);
+}
+
 TEST_F(SDialogTextTest, StyleNamesFollowTheRecordType)
 {
     struct Case

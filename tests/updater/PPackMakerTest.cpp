@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../core/SFileTestSupport.h"
 #include "PMakeController.h"
 #include "PPackMaker.h"
 #include "SResource.h"
@@ -210,4 +211,32 @@ TEST(PMakeController, DroppedFoldersAndChosenFoldersFillTheField)
     view.chosenFolder = "C:\\chosen\\";
     controller.BrowseFolder();
     EXPECT_EQ(view.folder, "C:\\chosen\\");
+}
+
+// A volume that fills up while the package is written fails the make as a write failure
+// and leaves no half-written package (and no descriptor) behind.
+TEST(PPackMaker, AVolumeThatFillsUpFailsTheMake)
+{
+    ScratchFolder source;
+    FillProgramFolder(source);
+    int size = 0;
+    {
+        ScratchFolder output;
+        PPackMaker maker;
+        ASSERT_EQ(maker.Make(source.path.c_str(), "1.0", (output.path + "r.upd").c_str()), PPackMaker::MakeDone);
+        size = (int)output.Get("r.bin").size();
+        ASSERT_GT(size, 1);
+    }
+    for (int limit : file_test::FailureLimits(size))
+    {
+        ScratchFolder output;
+        PPackMaker maker;
+        {
+            file_test::WriteLimit full(limit);
+            EXPECT_EQ(maker.Make(source.path.c_str(), "1.0", (output.path + "r.upd").c_str()),
+                      PPackMaker::MakeWriteFailed)
+                << limit;
+        }
+        EXPECT_TRUE(Snapshot(output.path).empty()) << limit;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../core/SFileTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "PUpdateInstall.h"
 #include "PUpdateJob.h"
@@ -303,6 +304,36 @@ TEST(PUpdateJob, DownloadsChecksAndInstalls)
     }
 }
 
+// A volume that fills up during the download fails it as a download, not as a package
+// of the wrong checksum, and changes nothing.
+TEST(PUpdateJob, AVolumeThatFillsUpFailsTheDownload)
+{
+    const std::string package = UpdatePack();
+    TestHttpReply good;
+    good.body = package;
+    TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetReply("/package.bin", good);
+    for (int limit : file_test::FailureLimits((int)package.size()))
+    {
+        ScratchFolder program;
+        FillInstalled(program);
+        const std::map<std::string, std::string> before = Snapshot(program.path);
+        ProgressLog progress;
+        PUpdateJob job(&progress);
+        SStringArray failed;
+        {
+            file_test::WriteLimit full(limit);
+            EXPECT_EQ(job.Install(Decimal(Crc(package)).c_str(), server.GetUrl("/package.bin").c_str(),
+                                  program.path.c_str(), &failed),
+                      PUpdateJob::UpdateDownloadFailed)
+                << limit;
+        }
+        EXPECT_FALSE(Exists(std::string(job.GetTempPath()))) << limit;
+        EXPECT_EQ(Snapshot(program.path), before) << limit;
+    }
+}
+
 namespace
 {
 class FakeExtractView : public PExtractView
@@ -371,4 +402,30 @@ TEST(PWndExtractWorker, PermilleOfTheDownload)
                           {2000000000, 1999999999, 999}, {100, 100, 1000}};
     for (const Case& c : cases)
         EXPECT_EQ(PWndExtract::_PThread::GetPermille(c.total, c.offset), c.permille) << c.total << " " << c.offset;
+}
+
+// A volume that fills up while the package is unpacked, wherever an entry is cut,
+// names what failed and leaves the program folder as it was.
+TEST(PUpdateInstall, AVolumeThatFillsUpLeavesTheFolderAsItWas)
+{
+    ScratchFolder packs;
+    std::vector<Entry> entries = updateEntries;
+    entries.emplace_back("data\\big.dat", Pattern(20000, 3));
+    for (int limit : file_test::FailureLimits(20000))
+    {
+        ScratchFolder program;
+        FillInstalled(program);
+        program.Put("data\\big.dat", "old data");
+        const std::map<std::string, std::string> before = Snapshot(program.path);
+        SResource pack;
+        ASSERT_TRUE(OpenPack(&pack, packs, Pack(entries, true)));
+        PUpdateInstall install;
+        SStringArray failed;
+        {
+            file_test::WriteLimit full(limit);
+            EXPECT_FALSE(install.Install(&pack, program.path.c_str(), &failed)) << limit;
+        }
+        EXPECT_GT(failed.GetCount(), 0) << limit;
+        EXPECT_EQ(Snapshot(program.path), before) << limit;
+    }
 }

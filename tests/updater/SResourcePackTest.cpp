@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../core/SFileTestSupport.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SResource.h"
@@ -385,4 +386,28 @@ TEST(SResourcePack, DeviceNamesNeverLeaveTheFolder)
     EXPECT_EQ(failed.GetCount(), 1);
     // Refused whole: not even the harmless entry was written.
     EXPECT_FALSE(Exists(out.path + "a.txt"));
+}
+
+// A stream that fills up anywhere in the pack fails the write, raw or compressed, and
+// names no file as unreadable.
+TEST(SResourcePack, AStreamThatFillsUpFailsTheWrite)
+{
+    ScratchFolder source;
+    source.Put("a.txt", "hello");
+    source.Put("sub\\big.bin", Pattern(150000, 5));
+    for (bool compress : {false, true})
+    {
+        const int size = (int)WritePack(source, {"a.txt", "sub\\big.bin"}, compress).size();
+        for (int limit : file_test::FailureLimits(size))
+        {
+            SResource pack;
+            ASSERT_TRUE(pack.SetBaseFolder(source.path.c_str()));
+            ASSERT_TRUE(pack.AddFile("a.txt", 0));
+            ASSERT_TRUE(pack.AddFile("sub\\big.bin", 0));
+            file_test::FailingFile full(limit);
+            SString failedName("not reset");
+            EXPECT_FALSE(pack.Write(&full, compress, &failedName)) << compress << " " << limit;
+            EXPECT_STREQ(failedName, "") << compress << " " << limit;
+        }
+    }
 }
