@@ -37,57 +37,6 @@ IClassFactory* g_decoders[DirectKinds] = {nullptr, nullptr};
 bool g_decodersAsked[DirectKinds] = {false, false};
 int g_directDecodes = 0;
 
-uint32_t BigEndian32(const uint8_t* bytes)
-{
-    return ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) | ((uint32_t)bytes[2] << 8) | bytes[3];
-}
-
-// Chunks that change nothing of the pixels GDI+ makes (the resolution is taken over).
-bool IsNeutralChunk(const uint8_t* type)
-{
-    static const char* const neutral[] = {"IDAT", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
-    for (const char* name : neutral)
-        if (memcmp(type, name, 4) == 0)
-            return true;
-    return false;
-}
-
-// A whole PNG of 8-bit RGB or RGBA samples whose chunks are all neutral.
-bool IsPlainPng(const uint8_t* data, size_t size)
-{
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 + 25 || memcmp(data, signature, 8) != 0)
-        return false;
-    size_t at = 8;
-    while (size - at >= 12)
-    {
-        const uint32_t length = BigEndian32(data + at);
-        const uint8_t* type = data + at + 4;
-        if (length > size - at - 12)
-            return false;
-        if (at == 8)
-        {
-            const uint8_t* header = data + at + 8;
-            // Bit depth 8, colour type 2 or 6, the only compression and filter, any interlace.
-            if (memcmp(type, "IHDR", 4) != 0 || length != 13 || header[8] != 8 || (header[9] != 2 && header[9] != 6) ||
-                header[10] != 0 || header[11] != 0 || header[12] > 1)
-                return false;
-        }
-        else if (memcmp(type, "IEND", 4) == 0)
-            return true;
-        else if (!IsNeutralChunk(type))
-            return false;
-        at += 12 + (size_t)length;
-    }
-    return false;
-}
-
-// A JPEG: its start-of-image marker followed by another marker.
-bool IsJpeg(const uint8_t* data, size_t size)
-{
-    return size > 4 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
-
 IClassFactory* Decoders(DirectKind kind)
 {
     if (!g_decoderThread || GetCurrentThreadId() != g_decoderThread)
@@ -189,12 +138,13 @@ bool SImage::Load(SFile* stream, int count)
     }
     if (copied != count)
         return false;
-    // The system decoders allocate by the sizes a header declares without checking them.
+    // Every decoder below, GDI+'s and the direct ones alike, trusts what a header declares.
     if (!SImageHeader::IsSound(bytes.data(), bytes.size()))
         return false;
-    const DirectKind direct = IsPlainPng(bytes.data(), bytes.size()) ? DirectPng
-                              : IsJpeg(bytes.data(), bytes.size())   ? DirectJpeg
-                                                                      : DirectKinds;
+    const DirectKind direct = SImageHeader::IsPlainPng(bytes.data(), bytes.size()) ? DirectPng
+                              : SImageHeader::KindOf(bytes.data(), bytes.size()) == SImageHeader::KIND_JPEG
+                                  ? DirectJpeg
+                                  : DirectKinds;
     // The decoders read through a bounded stream of the library's own.
     SByteStream* istream = SByteStream::Create(std::move(bytes));
     if (!istream)

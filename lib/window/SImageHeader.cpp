@@ -11,6 +11,34 @@ const size_t kFileHeader = 14;
 const size_t kIconDirectory = 6;
 const size_t kIconEntry = 16;
 
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The signature, then the image header chunk: length, type, 13 bytes, checksum.
+const size_t kPngHeaderEnd = 8 + 4 + 4 + 13 + 4;
+
+// Signature and logical screen; an image separator and its descriptor.
+const size_t kGifScreen = 13;
+const size_t kGifDescriptor = 10;
+const uint8_t kGifExtension = 0x21;
+const uint8_t kGifImage = 0x2C;
+const uint8_t kGifTrailer = 0x3B;
+const uint8_t kGifColorTable = 0x80;
+
+enum JpegMarker
+{
+    JPEG_TEM = 0x01,
+    JPEG_DHT = 0xC4,
+    JPEG_JPG = 0xC8,
+    JPEG_DAC = 0xCC,
+    JPEG_RST0 = 0xD0,
+    JPEG_RST7 = 0xD7,
+    JPEG_SOI = 0xD8,
+    JPEG_EOI = 0xD9,
+    JPEG_SOS = 0xDA
+};
+// A frame header: length, precision, height, width, component count, 3 bytes per component.
+const size_t kJpegFrame = 8;
+const size_t kJpegMaxComponents = 4;
+
 enum Compression
 {
     COMPRESSION_RGB = 0,
@@ -30,15 +58,14 @@ uint32_t Little(const uint8_t* data, int bytes)
     return value;
 }
 
-uint32_t Big32(const uint8_t* data)
+uint32_t Big16(const uint8_t* data)
 {
-    return ((uint32_t)data[0] << 24) | ((uint32_t)data[1] << 16) | ((uint32_t)data[2] << 8) | data[3];
+    return ((uint32_t)data[0] << 8) | data[1];
 }
 
-bool IsPng(const uint8_t* data, size_t size)
+uint32_t Big32(const uint8_t* data)
 {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return size >= sizeof(signature) && memcmp(data, signature, sizeof(signature)) == 0;
+    return (Big16(data) << 16) | Big16(data + 2);
 }
 
 bool IsSide(long long side)
@@ -57,17 +84,104 @@ unsigned long long RowBytes(long long width, uint32_t bits, long long rows)
     return (unsigned long long)((width * bits + 31) / 32) * 4 * (unsigned long long)rows;
 }
 
+// Bytes of the colour table whose size a GIF screen's or image's flags give.
+size_t GifTableBytes(uint8_t flags)
+{
+    return 3 * ((size_t)2 << (flags & 7));
+}
+
+// Moves at past a chain of GIF sub-blocks and its terminator. The bytes may end between
+// two sub-blocks (the decoder takes what came); false when one runs past their end.
+bool SkipGifSubBlocks(const uint8_t* data, size_t size, size_t* at)
+{
+    while (*at < size)
+    {
+        size_t length = data[*at];
+        if (length > size - *at - 1)
+            return false;
+        *at += 1 + length;
+        if (length == 0)
+            return true;
+    }
+    return true;
+}
+
+// Start of frame of any coding: every marker from C0 to CF but the tables and the reserved one.
+bool IsJpegFrameMarker(uint8_t marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != JPEG_DHT && marker != JPEG_JPG && marker != JPEG_DAC;
+}
+
+// The next marker from at on, found as the system's decoder finds it: bytes before an
+// FF are passed over, then FF fill bytes, and FF 00 is no marker. 0 when the bytes end.
+uint8_t NextJpegMarker(const uint8_t* data, size_t size, size_t* at)
+{
+    while (*at < size)
+    {
+        if (data[*at] != 0xFF)
+        {
+            (*at)++;
+            continue;
+        }
+        while (*at < size && data[*at] == 0xFF)
+            (*at)++;
+        if (*at == size)
+            return 0;
+        uint8_t marker = data[(*at)++];
+        if (marker != 0)
+            return marker;
+    }
+    return 0;
+}
+
+// Chunks that change nothing of the pixels GDI+ makes (the resolution is taken over).
+bool IsNeutralPngChunk(const uint8_t* type)
+{
+    static const char* const neutral[] = {"IDAT", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
+    for (const char* name : neutral)
+        if (memcmp(type, name, 4) == 0)
+            return true;
+    return false;
+}
+
+}
+
+SImageHeader::Kind SImageHeader::KindOf(const uint8_t* data, size_t size)
+{
+    if (!data)
+        return KIND_OTHER;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return KIND_BITMAP;
+    if (size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) && data[3] == 0)
+        return KIND_ICON;
+    if (size >= 6 && (memcmp(data, "GIF87a", 6) == 0 || memcmp(data, "GIF89a", 6) == 0))
+        return KIND_GIF;
+    if (size >= sizeof(kPngSignature) && memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0)
+        return KIND_PNG;
+    if (size >= 3 && data[0] == 0xFF && data[1] == JPEG_SOI && data[2] == 0xFF)
+        return KIND_JPEG;
+    return KIND_OTHER;
 }
 
 bool SImageHeader::IsSound(const uint8_t* data, size_t size)
 {
     if (!data)
         return size == 0;
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+    switch (KindOf(data, size))
+    {
+    case KIND_BITMAP:
         return IsSoundBitmapFile(data, size);
-    if (size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) && data[3] == 0)
+    case KIND_ICON:
         return IsSoundIconFile(data, size);
-    return true;
+    case KIND_GIF:
+        return IsSoundGif(data, size);
+    case KIND_PNG:
+        return IsSoundPng(data, size);
+    case KIND_JPEG:
+        return IsSoundJpeg(data, size);
+    default:
+        return true;
+    }
 }
 
 bool SImageHeader::IsSoundBitmapFile(const uint8_t* data, size_t size)
@@ -107,12 +221,8 @@ bool SImageHeader::IsSoundIconFile(const uint8_t* data, size_t size)
 
 bool SImageHeader::IsSoundIconImage(const uint8_t* data, size_t size)
 {
-    if (IsPng(data, size))
-    {
-        // The first chunk is the image header: length, "IHDR", width, height.
-        const size_t widthAt = 16;
-        return size >= widthAt + 8 && IsSide(Big32(data + widthAt)) && IsSide(Big32(data + widthAt + 4));
-    }
+    if (KindOf(data, size) == KIND_PNG)
+        return IsSoundPng(data, size);
     return IsSoundBitmapInfo(data, size, 0, true);
 }
 
@@ -177,4 +287,128 @@ bool SImageHeader::IsSoundBitmapInfo(const uint8_t* data, size_t size, size_t pi
     if (iconMask && bits != 32)
         needed += RowBytes(width, 1, rows);
     return needed <= size - start;
+}
+
+bool SImageHeader::IsSoundGif(const uint8_t* data, size_t size)
+{
+    if (size < kGifScreen || !IsSide(Little(data + 6, 2)) || !IsSide(Little(data + 8, 2)))
+        return false;
+    const bool globalTable = (data[10] & kGifColorTable) != 0;
+    size_t at = kGifScreen;
+    if (globalTable)
+    {
+        if (GifTableBytes(data[10]) > size - at)
+            return false;
+        at += GifTableBytes(data[10]);
+    }
+    bool framed = false;
+    // A missing trailer is no harm: the decoder stops where the bytes end.
+    while (at < size && data[at] != kGifTrailer)
+    {
+        if (data[at] == kGifExtension)
+        {
+            // The separator, the label, then sub-blocks.
+            if (size - at < 2)
+                return false;
+            at += 2;
+        }
+        else if (data[at] == kGifImage)
+        {
+            if (size - at < kGifDescriptor)
+                return false;
+            const uint8_t* descriptor = data + at;
+            const uint8_t flags = descriptor[9];
+            if (!IsSide(Little(descriptor + 5, 2)) || !IsSide(Little(descriptor + 7, 2)))
+                return false;
+            at += kGifDescriptor;
+            // The decoder takes each frame's palette from its own table or else the
+            // global one, and crashes when there is neither.
+            if (flags & kGifColorTable)
+            {
+                if (GifTableBytes(flags) > size - at)
+                    return false;
+                at += GifTableBytes(flags);
+            }
+            else if (!globalTable)
+                return false;
+            // The code size of the compressed pixels, then their sub-blocks.
+            if (at == size)
+                return false;
+            at++;
+            framed = true;
+        }
+        else
+            return false;
+        if (!SkipGifSubBlocks(data, size, &at))
+            return false;
+    }
+    return framed;
+}
+
+bool SImageHeader::IsSoundPng(const uint8_t* data, size_t size)
+{
+    const uint8_t* header = data + sizeof(kPngSignature);
+    return size >= kPngHeaderEnd && Big32(header) == 13 && memcmp(header + 4, "IHDR", 4) == 0 &&
+           IsSide(Big32(header + 8)) && IsSide(Big32(header + 12));
+}
+
+bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
+{
+    size_t at = 2;
+    bool framed = false;
+    for (;;)
+    {
+        const uint8_t marker = NextJpegMarker(data, size, &at);
+        // The picture ends, or starts again, before its first scan.
+        if (marker == 0 || marker == JPEG_SOI || marker == JPEG_EOI)
+            return false;
+        if (marker == JPEG_TEM || (marker >= JPEG_RST0 && marker <= JPEG_RST7))
+            continue;
+        if (size - at < 2)
+            return false;
+        const size_t length = Big16(data + at);
+        if (length < 2 || length > size - at)
+            return false;
+        if (IsJpegFrameMarker(marker))
+        {
+            const uint8_t* frame = data + at;
+            const size_t components = length >= kJpegFrame ? frame[7] : 0;
+            if (components == 0 || components > kJpegMaxComponents || length != kJpegFrame + 3 * components ||
+                !IsSide(Big16(frame + 3)) || !IsSide(Big16(frame + 5)))
+                return false;
+            framed = true;
+        }
+        // The compressed pixels follow the scan header; the decoder reads them with bounds.
+        if (marker == JPEG_SOS)
+            return framed;
+        at += length;
+    }
+}
+
+bool SImageHeader::IsPlainPng(const uint8_t* data, size_t size)
+{
+    if (KindOf(data, size) != KIND_PNG || size < kPngHeaderEnd)
+        return false;
+    size_t at = sizeof(kPngSignature);
+    while (size - at >= 12)
+    {
+        const uint32_t length = Big32(data + at);
+        const uint8_t* type = data + at + 4;
+        if (length > size - at - 12)
+            return false;
+        if (at == sizeof(kPngSignature))
+        {
+            const uint8_t* header = data + at + 8;
+            // Bit depth 8, colour type 2 or 6, the only compression and filter, any interlace.
+            if (memcmp(type, "IHDR", 4) != 0 || length != 13 || header[8] != 8 || (header[9] != 2 && header[9] != 6) ||
+                header[10] != 0 || header[11] != 0 || header[12] > 1)
+                return false;
+        }
+        else if (memcmp(type, "IEND", 4) == 0)
+            return true;
+        else if (!IsNeutralPngChunk(type))
+            return false;
+        at += 12 + (size_t)length;
+    }
+    return false;
 }

@@ -5,9 +5,11 @@
 #include <windows.h>
 #include <gdiplus.h>
 #include <stdint.h>
+#include <zlib.h>
 
 #include <vector>
 
+#include "SFileMem.h"
 #include "SImage.h"
 
 // Keeps GDI+ started while a test suite runs (nested with the library's own start-up).
@@ -49,6 +51,69 @@ inline void MakeQuadrants(SImage* image, int width, int height)
                                                     : (right ? 0xFFFFFFFFu : 0xFF0000FFu);
         }
     image->CreateFromPixels(pixels.data(), width, height);
+}
+
+// Appends a big-endian 32-bit value.
+inline void PutBig(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back((uint8_t)(value >> shift));
+}
+
+// Appends a PNG chunk: length, type, body and checksum.
+inline void AddChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body)
+{
+    PutBig(out, (uint32_t)body.size());
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    PutBig(out, (uint32_t)crc32(0, out.data() + start, (uInt)(out.size() - start)));
+}
+
+// A PNG of width x height pixels in the colour type and bit depth, the extra chunks
+// before its pixel data; every pixel's samples come from the pixel's position.
+struct ExtraPngChunk {
+    const char* type;
+    std::vector<uint8_t> body;
+};
+inline std::vector<uint8_t> MakePng(int width, int height, int colorType, int depth,
+                                    const std::vector<ExtraPngChunk>& extra)
+{
+    const int channels = colorType == 6 ? 4 : colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+    const size_t rowBytes = ((size_t)width * channels * depth + 7) / 8;
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < height; y++) {
+        raw.push_back(0);
+        for (size_t i = 0; i < rowBytes; i++)
+            raw.push_back((uint8_t)(y * 37 + i * 11 + (i % 4 == 3 ? 128 : 0)));
+    }
+    std::vector<uint8_t> packed(compressBound((uLong)raw.size()));
+    uLongf packedSize = (uLongf)packed.size();
+    compress(packed.data(), &packedSize, raw.data(), (uLong)raw.size());
+    packed.resize(packedSize);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBig(header, (uint32_t)width);
+    PutBig(header, (uint32_t)height);
+    header.push_back((uint8_t)depth);
+    header.push_back((uint8_t)colorType);
+    header.insert(header.end(), {0, 0, 0});
+    AddChunk(png, "IHDR", header);
+    for (const ExtraPngChunk& chunk : extra)
+        AddChunk(png, chunk.type, chunk.body);
+    AddChunk(png, "IDAT", packed);
+    AddChunk(png, "IEND", {});
+    return png;
+}
+
+// Loads the bytes through a memory file, as pictures from disk and packs are loaded.
+inline bool LoadBytes(SImage* image, const std::vector<uint8_t>& bytes)
+{
+    SFileMem file;
+    file.Allocate(0);
+    file.Write(bytes.data(), (int)bytes.size());
+    file.Rewind();
+    return image->Load(&file);
 }
 
 // True when two ARGB values differ by at most tolerance in every channel.
