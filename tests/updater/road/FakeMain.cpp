@@ -1,8 +1,9 @@
 // Stands in for the main program on the update road: it appends "start <size>" and
 // "end <size>" (the size of its own file, which tells old and new versions apart) to the
 // log named by MELVORA_ROAD_LOG, and in between either waits (/HOLD ms) or keeps a file
-// open without sharing (/LOCK path ms) until the time is up or a file named like the log
-// with ".release" appended appears, so that a slow machine never sees the lock end early.
+// open without sharing (/LOCK path ms: "lock" once the file is held, or "nolock", then
+// "unlock") until the time is up or a file named like the log with ".release" appended
+// appears, so that a slow machine never sees the lock end early.
 #include <windows.h>
 
 #include <stdio.h>
@@ -55,10 +56,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             hold = (DWORD)_wtoi(arguments[index + 2]);
         }
     }
-    AppendLog(lockPath != nullptr ? "lock" : "start");
     HANDLE locked = INVALID_HANDLE_VALUE;
     if (lockPath != nullptr)
         locked = CreateFileW(lockPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // "lock" tells the road that the file is held from now on; a lock not taken is said as such.
+    AppendLog(lockPath == nullptr ? "start" : locked != INVALID_HANDLE_VALUE ? "lock" : "nolock");
     if (lockPath == nullptr)
         Sleep(hold);
     else

@@ -4,6 +4,8 @@
 // "<folder>Update.exe" <checksum> "<url>" "<folder>" "<folder>melvora.exe" with exactly
 // that command line, and prints what it saw: when the updater's window appeared, the
 // progress positions, whether it showed "Failed." and how many paths it listed.
+// Every wait is bounded: a program of its own that outlasts its wait is ended, and a
+// "timeout=" line says which one and what had been seen of it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -66,6 +68,39 @@ bool Start(const std::string& program, const std::string& commandLine, PROCESS_I
     return CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           info) != FALSE;
 }
+
+// The whole update: the wait for the main program, the download, the install and the window.
+const DWORD updateLimit = 60000;
+// The held main program ends after its hold, before the update program may go on.
+const DWORD mainLimit = 15000;
+// A program the launcher ends goes at once.
+const DWORD endLimit = 5000;
+
+// Ends a program that outlived its wait; false when it does not go either.
+bool EndProgram(HANDLE process)
+{
+    TerminateProcess(process, 1);
+    return WaitForSingleObject(process, endLimit) == WAIT_OBJECT_0;
+}
+
+// Adds a program that outlived its wait to the report, and whether ending it worked.
+void ReportTimeout(std::string* timeouts, const std::string& what, DWORD limit, bool endedNow)
+{
+    char text[256];
+    snprintf(text, sizeof(text), "%s%s did not end within %lu ms%s", timeouts->empty() ? "" : "; ", what.c_str(),
+             (unsigned long)limit, endedNow ? ", ended" : " and could not be ended");
+    *timeouts += text;
+}
+
+// Waits for the held main program to end and closes its handle; ends it after mainLimit.
+void AwaitHeld(HANDLE held, std::string* timeouts)
+{
+    if (held == nullptr)
+        return;
+    if (WaitForSingleObject(held, mainLimit) != WAIT_OBJECT_0)
+        ReportTimeout(timeouts, "the held main program", mainLimit, EndProgram(held));
+    CloseHandle(held);
+}
 }
 
 int main(int argc, char** argv)
@@ -79,16 +114,17 @@ int main(int argc, char** argv)
     std::string program = folder + "melvora.exe";
     std::string updater = folder + "Update.exe";
     int hold = atoi(argv[4]);
-    PROCESS_INFORMATION main;
+    HANDLE held = nullptr;
     if (hold > 0)
     {
+        PROCESS_INFORMATION main;
         if (!Start(program, "\"" + program + "\" /HOLD " + argv[4], &main))
         {
             printf("result=nomain\n");
             return 1;
         }
         CloseHandle(main.hThread);
-        CloseHandle(main.hProcess);
+        held = main.hProcess;
         Sleep(300);
     }
     // The main program's parameter text, after the quoted program path of the shell.
@@ -96,9 +132,13 @@ int main(int argc, char** argv)
                               program + "\"";
     DWORD started = GetTickCount();
     PROCESS_INFORMATION update;
+    std::string timeouts;
     if (!Start(updater, commandLine, &update))
     {
         printf("result=noupdater\n");
+        AwaitHeld(held, &timeouts);
+        if (!timeouts.empty())
+            printf("timeout=%s\n", timeouts.c_str());
         return 1;
     }
     CloseHandle(update.hThread);
@@ -107,7 +147,7 @@ int main(int argc, char** argv)
     bool failed = false;
     int items = -1;
     bool ended = false;
-    while (GetTickCount() - started < 60000)
+    while (GetTickCount() - started < updateLimit)
     {
         if (WaitForSingleObject(update.hProcess, 5) == WAIT_OBJECT_0)
         {
@@ -137,7 +177,16 @@ int main(int argc, char** argv)
             PostMessageA(search.window, WM_CLOSE, 0, 0);
         }
     }
+    if (!ended)
+    {
+        const char* seen = appeared == 0 ? "its window never showed"
+                           : failed      ? "it showed \"Failed.\" and was asked to close"
+                                         : "its window showed";
+        ReportTimeout(&timeouts, "the update program (" + std::string(seen) + ")", updateLimit,
+                      EndProgram(update.hProcess));
+    }
     CloseHandle(update.hProcess);
+    AwaitHeld(held, &timeouts);
     printf("result=%s\n", !ended ? "timeout" : failed ? "failed" : appeared != 0 ? "done" : "nowindow");
     printf("appeared_ms=%lu\n", (unsigned long)appeared);
     printf("items=%d\n", items);
@@ -145,6 +194,8 @@ int main(int argc, char** argv)
     for (int position : positions)
         printf("%d,", position);
     printf("\n");
+    if (!timeouts.empty())
+        printf("timeout=%s\n", timeouts.c_str());
     fflush(stdout);
     return 0;
 }

@@ -2,7 +2,8 @@
 """The update road end to end under Wine: a loopback HTTP server of the test serves
 the package, a Windows-side launcher starts Update.exe exactly as the main program
 does while a fake main program runs, and this script checks the program folder and
-the fake program's log afterwards, for a good package and for each failure mode."""
+the fake program's log afterwards, for a good package and for each failure mode.
+Every wait is bounded, and no program of a case runs on beside the next case."""
 
 import argparse
 import http.server
@@ -14,6 +15,18 @@ import sys
 import threading
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+import leftovers  # noqa: E402
+import reruns  # noqa: E402
+
+# The launcher bounds its own waits (about 85 s in all); this one is for the launcher itself.
+LAUNCH_LIMIT = 120
+# The locker takes its file, and the program started again by the updater ends, in a few seconds.
+LOCK_LIMIT = 20
+RESTART_LIMIT = 20
+# The programs of a case that has not timed out end by themselves within this.
+SETTLE_LIMIT = 10
 
 
 def wine_path(path):
@@ -97,6 +110,159 @@ def read_log(path):
         return [line.split() for line in handle.read().splitlines() if line.strip()]
 
 
+def wait_log(log, seconds, done):
+    """Waits until done(the log's lines) holds, at most seconds; whether it did."""
+    deadline = time.time() + seconds
+    while not done(read_log(log)):
+        if time.time() >= deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def launch(args, root, command, environment):
+    """Runs the launcher; its output, and the Wine messages of every program it starts, go
+    to files of the case's folder. Not to pipes: the desktop process that Wine starts with
+    the first window of a session inherits the output handles of the program that started
+    it and keeps them open for as long as the desktop has a program, the locker of this
+    script among them, so a reader of those pipes would wait for ever."""
+    output = os.path.join(root, "launcher.log")
+    with open(output, "wb") as out, open(os.path.join(root, "launcher-wine.log"), "wb") as errors:
+        process = subprocess.Popen([args.wine_run, args.launcher] + command, env=environment,
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=errors)
+        try:
+            process.wait(timeout=LAUNCH_LIMIT)
+            timed_out = False
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            timed_out = True
+    with open(output, "rb") as handle:
+        return handle.read().decode("cp1252", "replace"), timed_out
+
+
+def end_case(root, grace):
+    """Problems for the programs of the case still running after grace seconds (their
+    command lines name the case's folder); each is ended, so that none runs beside the
+    next case."""
+    deadline = time.time() + grace
+    found = leftovers.running(folders=[root])
+    while found and time.time() < deadline:
+        time.sleep(0.2)
+        found = leftovers.running(folders=[root])
+    if not found:
+        return []
+    left = leftovers.end(found)
+    return ["%s still ran after the case: %s" % ("could not end what" if pid in left else "ended what", line)
+            for pid, line in sorted(found.items())]
+
+
+def run_case(args, case, index, root, base, old_main, updater, new_files):
+    """Runs one case in its own folder under root; the problems it found."""
+    name, path, checksum, succeeds, locks = case
+    folder = os.path.join(root, "Melvora Program %d" % index)
+    os.makedirs(folder)
+    for file_name, data in [("melvora.exe", old_main), ("Update.exe", updater), ("a.dll", b"old a"),
+                            ("Readme.txt", b"old readme"), ("keep.ini", b"[settings]\r\n")]:
+        with open(os.path.join(folder, file_name), "wb") as handle:
+            handle.write(data)
+    log = os.path.join(root, "road.log")
+    environment = dict(os.environ, MELVORA_ROAD_LOG=wine_path(log))
+    before = snapshot(folder)
+    problems = []
+    locker = None
+    stdout, report, timed_out = "", {}, False
+    try:
+        if locks:
+            locker_folder = os.path.join(root, "locker")
+            os.makedirs(locker_folder)
+            shutil.copy(args.fake_main, os.path.join(locker_folder, "locker.exe"))
+            with open(os.path.join(root, "locker-wine.log"), "wb") as errors:
+                locker = subprocess.Popen([args.wine_run, os.path.join(locker_folder, "locker.exe"), "/LOCK",
+                                           wine_path(os.path.join(folder, "Readme.txt")), "120000"],
+                                          env=environment, stdin=subprocess.DEVNULL, stdout=errors, stderr=errors)
+            if not wait_log(log, LOCK_LIMIT, lambda lines: any(line[0] in ("lock", "nolock") for line in lines)):
+                problems.append("the locker did not take the file within %d s" % LOCK_LIMIT)
+            elif not any(line[0] == "lock" for line in read_log(log)):
+                problems.append("the locker could not take the file")
+        stdout, timed_out = launch(args, root, [wine_path(folder) + "\\", str(checksum), base + path, "1500"],
+                                   environment)
+        report = dict(line.split("=", 1) for line in stdout.splitlines() if "=" in line)
+        if timed_out:
+            problems.append("the launcher did not end within %d s; the road's log: %r" % (LAUNCH_LIMIT, read_log(log)))
+        else:
+            # The program started again by the updater runs briefly and writes its end.
+            wait_log(log, RESTART_LIMIT, lambda lines: sum(1 for line in lines if line[0] == "end") >= 2)
+    finally:
+        if locker is not None:
+            open(log + ".release", "wb").close()
+            try:
+                locker.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                problems.append("the locker did not end within 30 s of its release")
+        # What still runs now did not end by itself: a launcher that timed out leaves no
+        # time to wait for the rest of its case.
+        problems += end_case(root, 0 if timed_out else SETTLE_LIMIT)
+        if locker is not None and locker.poll() is None:
+            locker.wait()
+    if "timeout" in report:
+        problems.append("the launcher ended programs that outlived their waits: %s" % report["timeout"])
+    lines = [line for line in read_log(log) if line[0] in ("start", "end")]
+    after = snapshot(folder)
+    expected_result = "done" if succeeds else "failed"
+    if report.get("result") != expected_result:
+        problems.append("result %r, expected %s (the launcher's output: %r)" %
+                        (report.get("result"), expected_result, stdout))
+    # The updater's window appears only once the main program (held 1.5 s) has ended.
+    if int(report.get("appeared_ms", "0")) < 900:
+        problems.append("window after %s ms: it did not wait for the main program" % report.get("appeared_ms"))
+    old_size, new_size = str(len(old_main)), str(len(dict(new_files)["melvora.exe"]))
+    restarted = new_size if succeeds else old_size
+    expected_lines = [["start", old_size], ["end", old_size], ["start", restarted], ["end", restarted]]
+    if lines != expected_lines:
+        problems.append("log %r, expected %r" % (lines, expected_lines))
+    if succeeds:
+        expected = dict(before)
+        for file_name, data in new_files:
+            expected[file_name.replace("\\", "/")] = data
+        expected["sub folder/"] = b""
+        if after != expected:
+            changed = sorted(k for k in set(after) | set(expected) if after.get(k) != expected.get(k))
+            problems.append("folder after update differs: %s" % changed)
+    else:
+        if after != before:
+            changed = sorted(k for k in set(after) | set(before) if after.get(k) != before.get(k))
+            problems.append("folder changed by a failed update: %s" % changed)
+        if locks and int(report.get("items", "0")) < 1:
+            problems.append("no failed path listed for the locked file")
+    if name == "slow body":
+        positions = [int(p) for p in report.get("positions", "").split(",") if p]
+        if not any(0 < p < 1000 for p in positions):
+            problems.append("the bar never moved: %r" % positions)
+    if name == "no length":
+        positions = [int(p) for p in report.get("positions", "").split(",") if p]
+        if any(p != 0 for p in positions):
+            problems.append("an unknown length moved the bar: %r" % positions)
+    if os.path.exists(os.path.join(os.path.dirname(folder), "outside.dll")):
+        problems.append("a hostile entry escaped the folder")
+    return problems
+
+
+def run_reported(args, case, index, root, fixture):
+    """Runs the case and prints its problems; the folder of a run that failed stays, its
+    problems written beside its logs, the folder of one that passed goes."""
+    problems = run_case(args, case, index, root, *fixture)
+    print("%-14s %s" % (case[0], "ok" if not problems else "FAILED"), flush=True)
+    for problem in problems:
+        print("    " + problem, flush=True)
+    if problems:
+        with open(os.path.join(root, "problems.txt"), "w") as handle:
+            handle.write("\n".join(problems) + "\n")
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine-run", required=True)
@@ -150,102 +316,26 @@ def main():
         ("locked file", "/good.bin", crc(good), False, True),
     ]
     failures = []
-    # A case that fails runs once more from its start and only its second run counts;
-    # the first run's problems stay in the output.
-    queue = [(index, case, 1) for index, case in enumerate(cases)]
-    while queue:
-        index, (name, path, checksum, succeeds, locks), attempt = queue.pop(0)
+    for index, case in enumerate(cases):
+        name = case[0]
         if args.only and args.only != name:
             continue
-        root = os.path.join(args.work, "case%d" % index if attempt == 1 else "case%d-again" % index)
-        folder = os.path.join(root, "Melvora Program %d" % index)
-        os.makedirs(folder)
-        for file_name, data in [("melvora.exe", old_main), ("Update.exe", updater), ("a.dll", b"old a"),
-                                ("Readme.txt", b"old readme"), ("keep.ini", b"[settings]\r\n")]:
-            with open(os.path.join(folder, file_name), "wb") as handle:
-                handle.write(data)
-        log = os.path.join(root, "road.log")
-        environment = dict(os.environ, MELVORA_ROAD_LOG=wine_path(log))
-        before = snapshot(folder)
-        locker = None
-        if locks:
-            locker_folder = os.path.join(root, "locker")
-            os.makedirs(locker_folder)
-            shutil.copy(args.fake_main, os.path.join(locker_folder, "locker.exe"))
-            locker = subprocess.Popen([args.wine_run, os.path.join(locker_folder, "locker.exe"), "/LOCK",
-                                       wine_path(os.path.join(folder, "Readme.txt")), "120000"], env=environment)
-            deadline = time.time() + 20
-            while time.time() < deadline and not any(line[0] == "lock" for line in read_log(log)):
-                time.sleep(0.1)
-        timed_out = False
-        try:
-            run = subprocess.run([args.wine_run, args.launcher, wine_path(folder) + "\\", str(checksum),
-                                  base + path, "1500"], env=environment, capture_output=True, text=True, timeout=120)
-        except subprocess.TimeoutExpired as expired:
-            timed_out = True
-            run = subprocess.CompletedProcess(expired.cmd, None, expired.stdout or "", expired.stderr or "")
-            run.stdout = run.stdout if isinstance(run.stdout, str) else run.stdout.decode(errors="replace")
-            run.stderr = run.stderr if isinstance(run.stderr, str) else run.stderr.decode(errors="replace")
-        report = dict(line.split("=", 1) for line in run.stdout.splitlines() if "=" in line)
-        # The program started again by the updater runs briefly and writes its end.
-        deadline = time.time() + 20
-        while time.time() < deadline and sum(1 for line in read_log(log) if line[0] == "end") < 2:
-            time.sleep(0.1)
-        if locker is not None:
-            open(log + ".release", "wb").close()
-            locker.wait(timeout=60)
-        lines = [line for line in read_log(log) if line[0] in ("start", "end")]
-        after = snapshot(folder)
-        problems = []
-        if timed_out:
-            problems.append("the launcher did not end within 120 s; the road's log: %r" % read_log(log))
-        expected_result = "done" if succeeds else "failed"
-        if report.get("result") != expected_result:
-            problems.append("result %r, expected %s (stdout %r, stderr %r)" %
-                            (report.get("result"), expected_result, run.stdout, run.stderr[-500:]))
-        # The updater's window appears only once the main program (held 1.5 s) has ended.
-        if int(report.get("appeared_ms", "0")) < 900:
-            problems.append("window after %s ms: it did not wait for the main program" % report.get("appeared_ms"))
-        restarted = str(len(new_main) if succeeds else len(old_main))
-        expected_lines = [["start", str(len(old_main))], ["end", str(len(old_main))], ["start", restarted],
-                          ["end", restarted]]
-        if lines != expected_lines:
-            problems.append("log %r, expected %r" % (lines, expected_lines))
-        if succeeds:
-            expected = dict(before)
-            for file_name, data in new_files:
-                expected[file_name.replace("\\", "/")] = data
-            expected["sub folder/"] = b""
-            if after != expected:
-                changed = sorted(k for k in set(after) | set(expected) if after.get(k) != expected.get(k))
-                problems.append("folder after update differs: %s" % changed)
-        else:
-            if after != before:
-                changed = sorted(k for k in set(after) | set(before) if after.get(k) != before.get(k))
-                problems.append("folder changed by a failed update: %s" % changed)
-            if locks and int(report.get("items", "0")) < 1:
-                problems.append("no failed path listed for the locked file")
-        if name == "slow body":
-            positions = [int(p) for p in report.get("positions", "").split(",") if p]
-            if not any(0 < p < 1000 for p in positions):
-                problems.append("the bar never moved: %r" % positions)
-        if name == "no length":
-            positions = [int(p) for p in report.get("positions", "").split(",") if p]
-            if any(p != 0 for p in positions):
-                problems.append("an unknown length moved the bar: %r" % positions)
-        if os.path.exists(os.path.join(os.path.dirname(folder), "outside.dll")):
-            problems.append("a hostile entry escaped the folder")
-        print("%-14s %s" % (name, "ok" if not problems else "FAILED"))
-        for problem in problems:
-            print("    " + problem)
-        if problems and attempt == 1:
-            print("%-14s failed; running it once more" % name)
-            queue.insert(0, (index, (name, path, checksum, succeeds, locks), 2))
+        fixture = (base, old_main, updater, new_files)
+        first_root = os.path.join(args.work, "case%d" % index)
+        first = run_reported(args, case, index, first_root, fixture)
+        if not first:
             continue
-        failures.extend(problems)
+        # A case that fails runs once more from its start and only its second run counts;
+        # the first run goes on the list of reruns that the test run prints at its end.
+        print("%-14s failed; running it once more (the first run's folder stays: %s)" % (name, first_root),
+              flush=True)
+        second = run_reported(args, case, index, os.path.join(args.work, "case%d-again" % index), fixture)
+        more = " (and %d more)" % (len(first) - 1) if len(first) > 1 else ""
+        reruns.record("updater_road", name, not second, first[0] + more, first_root)
+        failures.extend(second)
     server.shutdown()
-    if not failures:
-        shutil.rmtree(args.work, ignore_errors=True)
+    if not os.listdir(args.work):
+        os.rmdir(args.work)
     return 1 if failures else 0
 
 
