@@ -49,7 +49,10 @@ int BrowseRounds(HWND main, int rounds, int enter)
     HWND folders = Child(main, 1001);
     const int rootCount = folders ? (int)SendMessageA(folders, LB_GETCOUNT, 0, 0) : 0;
     if (rootCount <= enter)
+    {
+        printf("error=the root lists %d folders, none at %d\n", rootCount, enter);
         return 1;
+    }
     const DWORD start = GetTickCount();
     for (int round = 0; round < rounds; round++)
     {
@@ -81,7 +84,10 @@ int PlayRounds(HWND main, int rounds)
     const UINT toolbarCommand = WM_APP + 3300;
     HWND toolbar = ChildOfClass(main, TOOLBARCLASSNAMEA);
     if (!toolbar)
+    {
+        printf("error=no toolbar\n");
         return 1;
+    }
     auto stoppable = [toolbar] { return SendMessageA(toolbar, TB_ISBUTTONENABLED, 11, 0) != 0; };
     const DWORD start = GetTickCount();
     for (int round = 0; round < rounds; round++)
@@ -146,7 +152,10 @@ int PlaylistRounds(HWND main, int rounds)
     HWND tracks = pane ? DirectChild(pane, 1001) : nullptr;
     HWND rename = pane ? DirectChild(pane, 1006) : nullptr;
     if (!names || !tracks || !rename)
+    {
+        printf("error=no playlists pane\n");
         return 1;
+    }
     const DWORD start = GetTickCount();
     for (int round = 0; round < rounds; round++)
     {
@@ -178,6 +187,10 @@ HWND RoundsProgram(const DriverArgs& args, int* rounds)
 {
     HWND program = FindTopWindows(kCaption).window;
     *rounds = args.argc > 2 ? atoi(args.argv[2]) : 0;
+    if (!program)
+        printf("error=no main window\n");
+    else if (*rounds <= 0)
+        printf("error=no rounds\n");
     return program && *rounds > 0 ? program : nullptr;
 }
 

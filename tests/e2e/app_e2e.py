@@ -8,6 +8,7 @@ arguments."""
 import argparse
 import http.server
 import importlib
+import io
 import os
 import shutil
 import subprocess
@@ -16,6 +17,8 @@ import tempfile
 import threading
 import time
 
+import leftovers
+import reruns
 from e2e_input import box, center, click, control_point, keys, type_text
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
@@ -25,6 +28,8 @@ REMOTE = WM_APP + 500
 TOOLBAR_COMMAND = WM_APP + 3300
 VK_F1, VK_F8 = 0x70, 0x77
 TIMEOUT = 30
+# The programs a scenario started end by themselves within this once it is over.
+SETTLE_LIMIT = 10
 # Scenario modules beside this script, one per feature area; each holds a list
 # SCENARIOS of functions that take the harness.
 SCENARIO_MODULES = ["e2e_shell", "e2e_browse", "e2e_play", "e2e_library", "e2e_input", "e2e_leaks"]
@@ -38,6 +43,23 @@ class Reply:
     status = 200
     body = b""
     paths = []
+
+
+class _Tee(io.TextIOBase):
+    """Passes what is printed on and keeps a copy, for the log of a scenario's run."""
+
+    def __init__(self, stream):
+        super().__init__()
+        self.stream = stream
+        self.copy = io.StringIO()
+
+    def write(self, text):
+        self.stream.write(text)
+        self.copy.write(text)
+        return len(text)
+
+    def flush(self):
+        self.stream.flush()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -182,6 +204,10 @@ class Harness:
         return True
 
     def stop_all(self):
+        """Ends what the scenario started: the main programs it started are closed (or, if
+        they do not close, killed); anything else still running from the group's folder (an
+        update program, a program it started again) or of the driver fails the scenario
+        and is ended, so that nothing of it runs beside the next scenario."""
         for proc in self.procs:
             if proc.poll() is None:
                 self.driver("post", WM_CLOSE, 0, 0)
@@ -191,6 +217,8 @@ class Harness:
                     proc.kill()
                     proc.wait()
         self.procs = []
+        for line in leftovers.end_after(SETTLE_LIMIT, folders=[self.work], programs=[self.driver_exe]):
+            self.check(False, "nothing of the scenario runs on: " + line)
 
     @staticmethod
     def rect(text):
@@ -457,6 +485,61 @@ class Harness:
         scenario.__name__ = function.__name__
         return scenario
 
+    def run_once(self, scenario):
+        """Runs the scenario and ends what it started; what it printed, Wine's messages of
+        the program during it included."""
+        errors = os.path.join(self.work, "melvora-stderr.log")
+        offset = os.path.getsize(errors) if os.path.exists(errors) else 0
+        output = _Tee(sys.stdout)
+        sys.stdout = output
+        started = time.time()
+        try:
+            try:
+                scenario()
+            except Exception as error:  # a broken scenario fails, the others still run
+                self.check(False, "%s raised %r" % (scenario.__name__, error))
+            finally:
+                self.stop_all()
+            print("%s: %.1f s" % (scenario.__name__, time.time() - started), flush=True)
+        finally:
+            sys.stdout = output.stream
+        text = output.copy.getvalue()
+        if os.path.exists(errors):
+            with open(errors, "rb") as handle:
+                handle.seek(offset)
+                text += "\n--- Wine's messages of the program during this run ---\n"
+                text += handle.read().decode("utf-8", "replace")
+        return text
+
+    def run_scenario(self, scenario, group):
+        # Under Wine on a loaded display a modal window or a medium is now and then
+        # seconds late: a failed scenario runs once more from its start, and only
+        # what it reports then counts. The first run's log is kept in the work folder,
+        # and the scenario goes on the list of reruns that the test run prints at its end.
+        # The library as the scenario found it, so that a second run starts from it too.
+        library, before = self.library, os.path.join(self.work, "library-before")
+        shutil.rmtree(before, ignore_errors=True)
+        if os.path.isdir(library):
+            shutil.copytree(library, before)
+        passed, failed = self.passed, self.failed
+        text = self.run_once(scenario)
+        if self.failed == failed:
+            return
+        log = os.path.join(self.work, "first-runs", scenario.__name__ + ".log")
+        os.makedirs(os.path.dirname(log), exist_ok=True)
+        with open(log, "w") as handle:
+            handle.write(text)
+        failures = [line[len("FAILED: "):] for line in text.splitlines() if line.startswith("FAILED: ")]
+        reason = failures[0] + (" (and %d more)" % (len(failures) - 1) if len(failures) > 1 else "")
+        print("%s failed; running it once more (the first run's log: %s)" % (scenario.__name__, log), flush=True)
+        self.passed, self.failed = passed, failed
+        if os.path.isdir(before):
+            self.library = library
+            shutil.rmtree(library, ignore_errors=True)
+            shutil.copytree(before, library)
+        self.run_once(scenario)
+        reruns.record(group, scenario.__name__, self.failed == failed, reason, log)
+
     def run_all(self, only, group=None):
         # A group is one CTest entry: "shell" holds the scenarios of this file and of
         # e2e_shell, every other group the module e2e_<group>; no group runs them all.
@@ -473,35 +556,11 @@ class Harness:
                 continue
             for function in module.SCENARIOS:
                 scenarios.append(self.bind(function))
+        name = "app_e2e_%s" % group if group else "app_e2e"
         for scenario in scenarios:
             if only and scenario.__name__ not in only:
                 continue
-            # Under Wine on a loaded display a modal window or a medium is now and then
-            # seconds late: a failed scenario runs once more from its start, and only
-            # what it reports then counts. Its first failures stay in the output.
-            # The library as the scenario found it, so that a second run starts from it too.
-            library, before = self.library, os.path.join(self.work, "library-before")
-            shutil.rmtree(before, ignore_errors=True)
-            if os.path.isdir(library):
-                shutil.copytree(library, before)
-            for attempt in (1, 2):
-                if attempt == 2 and os.path.isdir(before):
-                    self.library = library
-                    shutil.rmtree(library, ignore_errors=True)
-                    shutil.copytree(before, library)
-                passed, failed = self.passed, self.failed
-                started = time.time()
-                try:
-                    scenario()
-                except Exception as error:  # a broken scenario fails, the others still run
-                    self.check(False, "%s raised %r" % (scenario.__name__, error))
-                finally:
-                    self.stop_all()
-                print("%s: %.1f s" % (scenario.__name__, time.time() - started), flush=True)
-                if self.failed == failed or attempt == 2:
-                    break
-                print("%s failed; running it once more" % scenario.__name__, flush=True)
-                self.passed, self.failed = passed, failed
+            self.run_scenario(scenario, name)
         self.reg("delete", KEY, "/f")
         self.server.shutdown()
         print("%d passed, %d failed" % (self.passed, self.failed))

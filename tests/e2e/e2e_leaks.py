@@ -1,10 +1,11 @@
 """The long run: one start of the main program walks every folder of the demo
 library and back, plays and stops, opens and closes Preferences, the book, the
 description editor, the cover search, the folder menu and the playlists pane's
-lists, drop-down and dialog, again and again. Around each of these it reads the
-program's GDI and USER object counts (after one first round, since first use
-makes caches that stay): they must come back to where they were. A leaked icon,
-bitmap, font, brush, DC, menu or window per action grows with the rounds.
+lists, drop-down and dialog, again and again. Through each of these it reads the
+program's GDI and USER object counts after one first round (first use makes
+caches that stay) and then at several points across the rounds: a count that
+rises with the rounds fails the phase, so a leaked icon, bitmap, font, brush, DC,
+menu or window fails it even when only every few rounds leak one.
 
 The first round of browsing and every folder menu are driven by real input
 (clicks and keys); the long loops are messages the driver sends in a loop of its
@@ -30,9 +31,11 @@ APP_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\melvora.exe"
 # The counts compared; the per-type ones and the window classes say what leaked.
 TOTALS = ("gdi", "user", "windows")
 DETAILS = ("dcs", "regions", "bitmaps", "palettes", "fonts", "brushes", "pens", "others")
-# Growth a phase may show. Every phase has many more rounds than this, so one
-# object leaked per round fails it.
-MARGIN = 3
+# Readings of the counts across a phase's rounds, besides the one after its first round.
+READINGS = 8
+# What the program makes once and keeps for good (a cache filled on a later round)
+# raises a count in one step of at most this many objects.
+ONE_STEP = 3
 # The root's folders in the list's order; the first one holds folders of its own.
 ROOT_FOLDERS = 4
 INNER_FOLDERS = 3
@@ -63,19 +66,61 @@ def grown(before, after):
     return change
 
 
-def within(before, after):
-    return all(after[name] - before[name] <= MARGIN for name in TOTALS)
+def rises(readings, name):
+    """The steps by which one count's level rose across the readings. The level at a
+    reading is the lowest count from there on: a bump that comes back down later (a
+    window on its way out, a worker's progress window) raises no level."""
+    values = [reading[name] for reading in readings]
+    levels = [min(values[index:]) for index in range(len(values))]
+    return [after - before for before, after in zip(levels, levels[1:]) if after > before]
 
 
-def counts_after(h, before):
-    """The counts once what the last round made on its way is gone (a window being
-    destroyed, a worker's progress window): read again for a few seconds while too high."""
-    after = counts(h)
+def steady_rise(readings):
+    """The counts that rose with the rounds, with their readings: their level rose at
+    more than one reading, or by more than one thing made once and kept."""
+    risen = {}
+    for name in TOTALS:
+        steps = rises(readings, name)
+        if len(steps) > 1 or sum(steps) > ONE_STEP:
+            risen[name] = [reading[name] for reading in readings]
+    return risen
+
+
+# Readings of one count and whether the rule calls them a rise with the rounds.
+RULE_CASES = [
+    ("flat", [5, 5, 5, 5, 5, 5, 5, 5, 5], False),
+    ("one object every third round", [0, 0, 1, 1, 1, 2, 2, 2, 3], True),
+    ("one object every round", [0, 1, 2, 3, 4, 5, 6, 7, 8], True),
+    ("a bump that comes back", [5, 5, 7, 5, 5, 6, 5, 5, 5], False),
+    ("a cache filled once", [5, 5, 5, 6, 6, 6, 6, 6, 6], False),
+    ("one step too large for a cache", [5, 5, 5, 5, 9, 9, 9, 9, 9], True),
+    ("a rise under bumps that come back", [0, 2, 1, 3, 2, 4, 3, 5, 4], True),
+    ("a fall", [9, 8, 8, 7, 7, 7, 6, 6, 6], False),
+]
+
+
+def check_rule(h):
+    for what, values, rise in RULE_CASES:
+        readings = [{name: value for name in TOTALS} for value in values]
+        h.check(bool(steady_rise(readings)) == rise, "leaks: the rule calls %s %s" % (
+            what, "a rise" if rise else "no rise"))
+
+
+def settled_counts(h, ceiling):
+    """The counts, read again for a few seconds while a total is above the last reading's:
+    what the last round made on its way (a window being destroyed) goes."""
+    now = counts(h)
     end = time.time() + 5
-    while after and not within(before, after) and time.time() < end:
+    while now and ceiling and any(now[name] > ceiling[name] for name in TOTALS) and time.time() < end:
         time.sleep(0.5)
-        after = counts(h)
-    return after
+        now = counts(h)
+    return now
+
+
+def chunks(rounds, parts):
+    """rounds split into at most parts runs of rounds, as even as can be."""
+    parts = max(1, min(parts, rounds))
+    return [rounds // parts + (1 if index < rounds % parts else 0) for index in range(parts)]
 
 
 def loop(h, what, *command):
@@ -193,6 +238,7 @@ def cover_search_routes():
 
 
 def leaks_long_run(h):
+    check_rule(h)
     self_test = h.driver("gui-selftest", 5)
     h.check(self_test.get("selftest") == "pass",
             "leaks: the counts see the objects another process makes and frees (%r)" % self_test)
@@ -210,16 +256,20 @@ def leaks_long_run(h):
         for name, phase, rounds in PHASES:
             started = time.time()
             phase(h, 1, True)
-            before = counts(h)
-            phase(h, rounds, False)
-            after = counts_after(h, before)
-            if not h.check(before is not None and after is not None, "leaks: %s: the counts are read" % name):
+            readings = [counts(h)]
+            for part in chunks(rounds, READINGS):
+                if readings[-1] is None:
+                    break
+                phase(h, part, False)
+                readings.append(settled_counts(h, readings[-1]))
+            if not h.check(None not in readings, "leaks: %s: the counts are read" % name):
                 continue
-            print("leaks: %s, %d rounds in %.1f s: gdi, user, windows %s -> %s %r" % (
-                name, rounds, time.time() - started, ",".join(str(before[n]) for n in TOTALS),
-                ",".join(str(after[n]) for n in TOTALS), grown(before, after)), flush=True)
-            h.check(within(before, after), "leaks: %s: %d rounds leave the counts where they were (%r)" % (
-                name, rounds, grown(before, after)))
+            print("leaks: %s, %d rounds in %.1f s: %s %r" % (
+                name, rounds, time.time() - started,
+                "; ".join("%s %s" % (total, ",".join(str(reading[total]) for reading in readings))
+                          for total in TOTALS), grown(readings[0], readings[-1])), flush=True)
+            h.check(not steady_rise(readings), "leaks: %s: the counts do not rise with the %d rounds (%r; %r)" % (
+                name, rounds, steady_rise(readings), grown(readings[0], readings[-1])))
         last = counts(h)
         if last:
             print("leaks: from the start to the end (first rounds included): %r" % grown(first, last), flush=True)

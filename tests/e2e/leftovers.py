@@ -46,6 +46,18 @@ def running(folders=(), programs=()):
     return found
 
 
+def end_after(grace, folders=(), programs=()):
+    """Waits up to grace seconds for the processes of running() to end by themselves and
+    ends those that do not; one line for each of them, which says whether that worked."""
+    deadline = time.time() + grace
+    found = running(folders, programs)
+    while found and time.time() < deadline:
+        time.sleep(0.2)
+        found = running(folders, programs)
+    left = end(found) if found else {}
+    return ["%s: %s" % ("could not be ended" if pid in left else "ended", line) for pid, line in sorted(found.items())]
+
+
 def end(found, seconds=10):
     """Ends the processes of running() and waits for them to go; what is left then."""
     for pid in found:

@@ -141,22 +141,6 @@ def launch(args, root, command, environment):
         return handle.read().decode("cp1252", "replace"), timed_out
 
 
-def end_case(root, grace):
-    """Problems for the programs of the case still running after grace seconds (their
-    command lines name the case's folder); each is ended, so that none runs beside the
-    next case."""
-    deadline = time.time() + grace
-    found = leftovers.running(folders=[root])
-    while found and time.time() < deadline:
-        time.sleep(0.2)
-        found = leftovers.running(folders=[root])
-    if not found:
-        return []
-    left = leftovers.end(found)
-    return ["%s still ran after the case: %s" % ("could not end what" if pid in left else "ended what", line)
-            for pid, line in sorted(found.items())]
-
-
 def run_case(args, case, index, root, base, old_main, updater, new_files):
     """Runs one case in its own folder under root; the problems it found."""
     name, path, checksum, succeeds, locks = case
@@ -200,9 +184,10 @@ def run_case(args, case, index, root, base, old_main, updater, new_files):
                 locker.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 problems.append("the locker did not end within 30 s of its release")
-        # What still runs now did not end by itself: a launcher that timed out leaves no
-        # time to wait for the rest of its case.
-        problems += end_case(root, 0 if timed_out else SETTLE_LIMIT)
+        # What still runs now did not end by itself, and none of it may run beside the next
+        # case; after a launcher that timed out nothing is waited for.
+        problems += ["still running after the case, " + line
+                     for line in leftovers.end_after(0 if timed_out else SETTLE_LIMIT, folders=[root])]
         if locker is not None and locker.poll() is None:
             locker.wait()
     if "timeout" in report:
