@@ -27,6 +27,10 @@ static_assert(kBufferFlags == 0x180E0, "buffer flags");
 // KSDATAFORMAT_SUBTYPE_PCM, spelt out so that no GUID library is needed.
 const GUID kPcmSubFormat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
+// The highest rate a DirectSound buffer's frequency control takes. A rate far above it
+// (past 120 times the device's own) makes Wine's mixer thread divide by zero.
+const DWORD kMaxSamplesPerSec = 200000;
+
 // Block sizes of "fmt " that this reader knows: PCMWAVEFORMAT, WAVEFORMATEX, WAVEFORMATEXTENSIBLE.
 bool IsKnownFormatSize(uint32_t size)
 {
@@ -165,6 +169,7 @@ bool SWave::Load(bool inMemory, SFile* stream, bool readData, unsigned* dataLeng
     int bits = format.wBitsPerSample;
     bool valid = (bits == 8 || bits == 16 || bits == 32) && format.nChannels >= 1 &&
                  format.nChannels <= MaxChannels && format.nSamplesPerSec > 0 &&
+                 format.nSamplesPerSec <= kMaxSamplesPerSec &&
                  format.nBlockAlign == format.nChannels * (bits / 8);
     if (formatSize == 16)
         m_format.Format.cbSize = 0;

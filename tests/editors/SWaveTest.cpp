@@ -565,3 +565,101 @@ TEST(SWave, BandFeedReportsAtMostTheRowsItFills)
         EXPECT_EQ(count, c.reported) << c.channels;
     }
 }
+
+namespace
+{
+
+// A wave of the given layout whose frames hold a square tone in every sample width.
+SWaveBytes FormatWave(uint16_t tag, int channels, uint32_t rate, int bits, uint32_t formatSize, uint32_t mask = 0,
+                      uint32_t subFormat = 1)
+{
+    SWaveBytes bytes;
+    bytes.tag = tag;
+    bytes.channels = (uint16_t)channels;
+    bytes.rate = rate;
+    bytes.bits = bits;
+    bytes.formatSize = formatSize;
+    bytes.channelMask = mask;
+    bytes.subFormat = subFormat;
+    for (int frame = 0; frame < 2000; frame++)
+        for (int channel = 0; channel < channels; channel++)
+        {
+            bool high = (frame / 25) % 2 != 0;
+            if (bits == 8)
+                bytes.samples.push_back(high ? 192 : 64);
+            else if (bits == 16)
+                bytes.Add16({high ? 8000 : -8000});
+            else
+                // 0.25 and -0.25 as floats, or large integers either way.
+                SWaveBytes::Put32(&bytes.samples, high ? 0x3E800000u : 0xBE800000u);
+        }
+    return bytes;
+}
+
+} // namespace
+
+// Rates above what a DirectSound buffer takes never reach the mixer: far above it, the mixer
+// thread of the system's DirectSound divides by zero and the process dies while the wave plays.
+TEST(SWave, RatesAboveTheBufferRangeAreRefused)
+{
+    ASSERT_NE(GetDirectSound(), nullptr);
+    const uint32_t rates[] = {200001, 384000, 5760001, 48000u * 1000, 0x7FFFFFFF, 0x80000000u, 4000000000u, 0xFFFFFFFFu};
+    const SWaveBytes layouts[] = {
+        FormatWave(WAVE_FORMAT_PCM, 1, 0, 8, 16),
+        FormatWave(WAVE_FORMAT_PCM, 2, 0, 16, 18),
+        FormatWave(WAVE_FORMAT_IEEE_FLOAT, 2, 0, 32, 18),
+        FormatWave(WAVE_FORMAT_EXTENSIBLE, 6, 0, 16, 40, 0x3F),
+    };
+    for (const SWaveBytes& layout : layouts)
+        for (uint32_t rate : rates)
+        {
+            SWaveBytes bytes = layout;
+            bytes.rate = rate;
+            RecordingWave wave;
+            bool loaded = LoadBytes(&wave, bytes);
+            EXPECT_FALSE(loaded) << rate << " Hz, " << layout.channels << " channels";
+            EXPECT_FALSE(wave.IsLoaded());
+            EXPECT_FALSE(wave.HasBuffer());
+            EXPECT_EQ(wave.GetSamplesPerSec(), 0);
+            // Were it taken, playing it is where the damage shows.
+            if (loaded && wave.Play(0, 0))
+                PumpUntil([&] { return wave.progress > 3 || !wave.IsPlaying(); }, 500);
+        }
+}
+
+// Every layout the reader takes loads, gets a sound buffer at its own rate and plays.
+TEST(SWave, SoundLayoutsLoadAndPlay)
+{
+    ASSERT_NE(GetDirectSound(), nullptr);
+    struct Case
+    {
+        const char* name;
+        SWaveBytes bytes;
+    };
+    const Case cases[] = {
+        {"8-bit mono", FormatWave(WAVE_FORMAT_PCM, 1, 8000, 8, 16)},
+        {"16-bit stereo", FormatWave(WAVE_FORMAT_PCM, 2, 44100, 16, 16)},
+        {"32-bit with an empty extra block", FormatWave(WAVE_FORMAT_PCM, 2, 48000, 32, 18)},
+        {"float", FormatWave(WAVE_FORMAT_IEEE_FLOAT, 2, 96000, 32, 18)},
+        {"extensible 5.1", FormatWave(WAVE_FORMAT_EXTENSIBLE, 6, 44100, 16, 40, 0x3F)},
+        {"extensible 7.1", FormatWave(WAVE_FORMAT_EXTENSIBLE, 8, 44100, 16, 40, 0x63F)},
+        {"extensible float", FormatWave(WAVE_FORMAT_EXTENSIBLE, 2, 44100, 32, 40, 0x3, 3)},
+        {"extensible 8-bit", FormatWave(WAVE_FORMAT_EXTENSIBLE, 1, 22050, 8, 40, 0x4)},
+        {"32 channels", FormatWave(WAVE_FORMAT_PCM, 32, 192000, 16, 16)},
+        {"the highest rate", FormatWave(WAVE_FORMAT_PCM, 2, 200000, 16, 16)},
+        {"the lowest rate", FormatWave(WAVE_FORMAT_PCM, 1, 1, 16, 16)},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingWave wave;
+        ASSERT_TRUE(LoadBytes(&wave, c.bytes)) << c.name;
+        EXPECT_EQ(wave.GetSamplesPerSec(), (int)c.bytes.rate) << c.name;
+        EXPECT_EQ(wave.GetLength(), 2000u) << c.name;
+        ASSERT_TRUE(wave.HasBuffer()) << c.name;
+        EXPECT_EQ(wave.GetFrequency(), c.bytes.rate) << c.name;
+        ASSERT_TRUE(wave.Play(0, 0)) << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return wave.progress > 3 || !wave.IsPlaying(); }, 2000)) << c.name;
+        wave.Stop();
+        EXPECT_FALSE(wave.IsPlaying()) << c.name;
+    }
+}

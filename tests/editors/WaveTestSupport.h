@@ -20,6 +20,10 @@ struct SWaveBytes
     int bits = 16;
     int blockAlign = -1;        // -1: channels * bytes per sample
     int64_t declaredData = -1;  // -1: the real data size
+    int extraSize = -1;         // -1: the bytes of the block after the first 18
+    int validBits = -1;         // -1: bits
+    uint32_t channelMask = 0;
+    uint32_t subFormat = 1;     // first field of the sub-format GUID (1 PCM, 3 float)
     std::vector<uint8_t> samples;
     const char* chunkBeforeData = nullptr; // an extra chunk between "fmt " and "data"
 
@@ -51,6 +55,13 @@ struct SWaveBytes
         Put32(&format, rate * (uint32_t)align);
         Put16(&format, (uint16_t)align);
         Put16(&format, (uint16_t)bits);
+        Put16(&format, (uint16_t)(extraSize >= 0 ? extraSize : formatSize >= 18 ? formatSize - 18 : 0));
+        Put16(&format, (uint16_t)(validBits >= 0 ? validBits : bits));
+        Put32(&format, channelMask);
+        // The rest of the KSDATAFORMAT_SUBTYPE_ GUIDs: 0000-0010-8000-00aa00389b71.
+        const uint8_t guidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+        Put32(&format, subFormat);
+        format.insert(format.end(), guidTail, guidTail + 12);
         format.resize(formatSize < 1000 ? formatSize : 1000, 0);
         out.insert(out.end(), format.begin(), format.end());
         if (chunkBeforeData)
