@@ -11,6 +11,8 @@
 //   app_driver children-top CAPTION      that window's rectangle and those of the windows inside it
 //   app_driver texts-top CAPTION         prints id, visible, enabled and text of that window's children
 //   app_driver clipboard                 the clipboard's text
+//   app_driver pointer                   where the system has the pointer, the control under it, and
+//                                        the main window's thread's capture and active windows
 #include "AppDriver.h"
 
 #include <commctrl.h>
@@ -380,6 +382,33 @@ int TextsTop(const DriverArgs& args)
     return 0;
 }
 
+// The id of a window of the program as the other commands print it: 0 the main window,
+// -1 none or another window.
+int ControlId(HWND main, HWND window)
+{
+    return window == main ? 0 : window && IsChild(main, window) ? GetDlgCtrlID(window) : -1;
+}
+
+int Pointer(const DriverArgs& args)
+{
+    POINT point = {0, 0};
+    if (!GetCursorPos(&point))
+        return 1;
+    printf("pointer=%ld,%ld\n", point.x, point.y);
+    printf("under=%d\n", ControlId(args.main, WindowFromPoint(point)));
+    GUITHREADINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(args.main, nullptr), &info))
+    {
+        printf("capture=%d\n", ControlId(args.main, info.hwndCapture));
+        printf("active=%d\n", ControlId(args.main, info.hwndActive));
+        printf("menu_mode=%d\n", (info.flags & GUI_INMENUMODE) ? 1 : 0);
+    }
+    printf("enabled=%d\n", IsWindowEnabled(args.main) ? 1 : 0);
+    return 0;
+}
+
 int Clipboard(const DriverArgs&)
 {
     if (!OpenClipboard(nullptr))
@@ -403,6 +432,7 @@ const DriverEntry kStateCommands[] = {
     {"children-top", 3, false, ChildrenTop},
     {"texts-top", 3, false, TextsTop},
     {"clipboard", 2, false, Clipboard},
+    {"pointer", 2, true, Pointer},
     {nullptr, 0, false, nullptr},
 };
 

@@ -169,13 +169,22 @@ def browse_by_hand(h):
     h.check(folder_count_is(h, ROOT_FOLDERS), "leaks: Backspace goes back to the root")
 
 
+def click_met(h, point):
+    """What a click that opened nothing met: where the system has the pointer, the control
+    under it, the capture, the active window, the menu mode and the folder selected."""
+    values = dict(h.driver("pointer"), folder_sel=h.state().get("folder_sel"))
+    shown = ("pointer", "under", "capture", "active", "menu_mode", "enabled", "folder_sel")
+    return "clicked at %d,%d; %s" % (point[0], point[1], ", ".join("%s %s" % (key, values.get(key)) for key in shown))
+
+
 def folder_menu_by_hand(h, rounds):
     """A right click on a folder opens its menu, Esc closes it."""
     point = folder_points(h)[1]
     for _ in range(rounds):
-        # As a hand does: the pointer rests on the folder before the button goes down.
-        xdotool("mousemove", *point, "sleep", 0.15, "click", 3)
-        if not h.check(h.driver("popup-menu", 5000).get("menu") == "1", "leaks: the folder menu opens"):
+        # The button goes down as soon as the pointer is there, as a quick hand's does.
+        xdotool("mousemove", *point, "click", 3)
+        opened = h.driver("popup-menu", 5000).get("menu") == "1"
+        if not h.check(opened, "leaks: the folder menu opens%s" % ("" if opened else " (%s)" % click_met(h, point))):
             return
         h.driver("keys", VK_ESCAPE)
         h.check(h.wait(lambda: h.driver("popup-menu", 0).get("menu") == "0", 5), "leaks: Esc closes the menu")
