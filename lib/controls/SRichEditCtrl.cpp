@@ -5,6 +5,8 @@
 #include "SControl.h"
 #include "SDraw.h"
 #include "SFile.h"
+#include "SFileMem.h"
+#include "SRtfScreen.h"
 
 namespace
 {
@@ -20,6 +22,22 @@ DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
         return 1;
     *got = read;
     return 0;
+}
+
+// Copies the rest of the source into the memory stream; false when a read fails.
+bool ReadRest(SFile* source, SFileMem* target)
+{
+    BYTE buffer[16384];
+    for (;;)
+    {
+        int read = source->ReadBounded(buffer, (int)sizeof(buffer));
+        if (read < 0 || read > (int)sizeof(buffer))
+            return false;
+        if (read == 0)
+            return true;
+        if (target->Write(buffer, read) != read)
+            return false;
+    }
 }
 }
 
@@ -43,11 +61,23 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     if (!source || !GetHandle())
         return false;
     SetWindowText("");
+    if (!rtf)
+        return StreamIn(source, SF_TEXT);
+    // The system's RTF reader trusts what it reads: the text is read whole and screened first.
+    SFileMem text;
+    if (!ReadRest(source, &text) || !SRtfScreen::IsSound(text.GetBuffer(), (size_t)text.GetSize()))
+        return false;
+    text.Rewind();
+    return StreamIn(&text, SF_RTF);
+}
+
+bool SRichEditCtrl::StreamIn(SFile* source, UINT format)
+{
     EDITSTREAM stream;
     memset(&stream, 0, sizeof(stream));
     stream.dwCookie = (DWORD_PTR)source;
     stream.pfnCallback = ReadStream;
-    SendMessage(EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, (LPARAM)&stream);
+    SendMessage(EM_STREAMIN, format, (LPARAM)&stream);
     return stream.dwError == 0;
 }
 

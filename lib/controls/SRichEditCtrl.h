@@ -18,11 +18,14 @@ public:
     bool Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                 UINT_PTR id = 0, LPARAM creationParam = 0);
     // Replaces the text by the rest of the stream, as RTF or plain text; false when there is
-    // no source or no window, or reading the stream fails.
+    // no source or no window, reading the stream fails, or the RTF is damaged in a way the
+    // system's reader cannot take (the control is then left empty).
     bool LoadFile(SFile* source, bool rtf = false);
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void PrintClient(HDC dc);
+    // Streams the rest of the source into the control in the given format.
+    bool StreamIn(SFile* source, UINT format);
 };

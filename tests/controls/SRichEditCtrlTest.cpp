@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
@@ -154,4 +155,96 @@ TEST(SRichEditCtrl, PrintsIntoADeviceContext)
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+namespace
+{
+std::string RtfDocument(const std::string& body)
+{
+    return "{\\rtf1\\ansi " + body + "}";
+}
+
+std::string Times(const std::string& piece, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; i++)
+        out += piece;
+    return out;
+}
+}
+
+// RTF that the system's reader overruns, recurses or loops on, or whose tables it breaks,
+// loads as nothing: each of these kills the process or holds it for seconds when it reaches
+// Wine's rich edit control.
+TEST(SRichEditCtrl, RefusesRtfTheSystemReaderCannotTake)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    const std::string nested = "\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}";
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"a control word past the reader's buffer", RtfDocument("a\\" + std::string(2000, 'q') + " b")},
+        {"a parameter past the reader's buffer", RtfDocument("\\fs" + std::string(5000, '9') + " b")},
+        {"33 groups", "{\\rtf1 " + Times("{", 32) + "x" + Times("}", 32) + "}"},
+        {"100,000 optional marks", RtfDocument(Times("\\*", 100000) + "x")},
+        {"5,000 table levels", RtfDocument("\\intbl\\itap5000 x")},
+        {"three cells in a row of one", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row")},
+        {"a nested table after the last cell", RtfDocument("\\trowd\\cellx2000\\intbl a\\cell " + nested + "\\row")},
+        {"a cell mark read twice after \\*", RtfDocument("\\trowd\\cellx2000\\intbl a\\cell\\*\\cell\\row")},
+        {"a row and one paragraph end", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell\\row\\par")},
+        {"a row begun past a paragraph end", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell\\row\\par\\intbl")},
+        // A bitmap header of 2000 x 2000 pixels of 32 bits, and no pixels.
+        {"a bitmap short of its pixels",
+         RtfDocument("{\\pict\\dibitmap0 28000000d0070000d007000001002000000000000000000000000000000000000000000000000000}")},
+        // A Windows metafile that selects object 65535 of none.
+        {"a metafile", RtfDocument("{\\pict\\wmetafile8 0100090000031000000000000a0000000000040000002d01ffff030000000000}")},
+    };
+    for (const Case& c : cases)
+    {
+        SFileMem stream;
+        ASSERT_EQ((int)c.text.size(), stream.Write(c.text.data(), (int)c.text.size())) << c.name;
+        stream.Seek(0);
+        f.edit.SetWindowText("before");
+        EXPECT_FALSE(f.edit.LoadFile(&stream, true)) << c.name;
+        EXPECT_STREQ("", f.edit.GetText()) << c.name;
+    }
+    // The same bytes as plain text are only text.
+    SFileMem stream;
+    EXPECT_TRUE(f.edit.LoadFile(Fill(&stream, "{\\rtf1 \\intbl\\itap5000 x}"), false));
+    EXPECT_STREQ("{\\rtf1 \\intbl\\itap5000 x}", Flat(f.edit));
+}
+
+TEST(SRichEditCtrl, LoadsOrdinaryRtf)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    struct Case { const char* name; std::string text; const char* shown; };
+    const Case cases[] = {
+        {"fonts and colours",
+         RtfDocument("{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                     "\\f1\\cf1 Hello {\\b bold}\\par end"),
+         "Hello boldend"},
+        {"a table and a paragraph",
+         RtfDocument("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000"
+                     "\\intbl c\\cell d\\cell\\row\\pard after\\par"),
+         "a\tb\tc\td\tafter"},
+        {"a nested table",
+         RtfDocument("\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell\\pard\\intbl\\itap2 inner\\nestcell"
+                     "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\cell\\row\\pard end"),
+         "outer\tinner\t\tend"},
+        {"32 groups", "{\\rtf1 " + Times("{", 31) + "deep" + Times("}", 31) + "}", "deep"},
+        {"unicode", RtfDocument("\\uc1 A\\u233?B\\par"), "A\xe9" "B"},
+        {"a field and an object",
+         RtfDocument("{\\field{\\*\\fldinst{HYPERLINK \"http://example.com\"}}{\\fldrslt link}} x"
+                     "{\\object\\objemb{\\*\\objdata 0105}{\\result y}}"),
+         " xy"},
+    };
+    for (const Case& c : cases)
+    {
+        SFileMem stream;
+        ASSERT_EQ((int)c.text.size(), stream.Write(c.text.data(), (int)c.text.size())) << c.name;
+        stream.Seek(0);
+        EXPECT_TRUE(f.edit.LoadFile(&stream, true)) << c.name;
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;
+    }
 }
