@@ -2,40 +2,31 @@
 
 #include <string.h>
 
-#include "SImageHeader.h"
-
 #include <vector>
+
+#include "SImageHeader.h"
+#include "SRtfLexer.h"
+#include "SRtfTables.h"
 
 namespace
 {
 
-// What the reader's special-character step makes of a control word's number: the
-// numbers of some words of other kinds equal those of the cell and row marks, and the
-// reader runs that step with the number of the last control word it read after a "\*"
-// group and after a "\u" character.
-enum Mark
-{
-    MARK_NONE,
-    MARK_CELL,
-    MARK_ROW,
-    MARK_UNKNOWN // after a word the screen cannot place: the number may still be a mark's
+// Words whose numbers equal those of the cell and row marks. The reader runs its
+// special-character step again, with the number of the last control word it read, after
+// a "\*" group and after a "\u" character: these words then end a cell or a row.
+const char* const kMarkWords[] = {
+    "cell",     "nestcell",  "row",       "nestrow",   "super",       "v",           "tql",      "tqr",
+    "pnulnone", "pnulw",     "margtsxn",  "margbsxn",  "aftnrestart", "aftnrstcont", "cvmme",    "sprstsp",
+    "aftnsepc", "aftncn",    "atnid",     "atnauthor", "clbgvert",    "clbgfdiag",   "dropcapli", "dropcapt",
+    "pubauto",  "dpcoborder", "dpcodabs", "dplinew",   "dpaendhol",
 };
 
-struct MarkWord
+// What the step would see after the words read so far.
+enum Number
 {
-    const char* name;
-    Mark mark;
-};
-
-const MarkWord kMarkWords[] = {
-    {"cell", MARK_CELL},        {"nestcell", MARK_CELL},    {"row", MARK_ROW},          {"nestrow", MARK_ROW},
-    {"super", MARK_CELL},       {"v", MARK_ROW},            {"tql", MARK_CELL},         {"tqr", MARK_ROW},
-    {"pnulnone", MARK_CELL},    {"pnulw", MARK_ROW},        {"margtsxn", MARK_CELL},    {"margbsxn", MARK_ROW},
-    {"aftnrestart", MARK_CELL}, {"aftnrstcont", MARK_ROW},  {"cvmme", MARK_CELL},       {"sprstsp", MARK_ROW},
-    {"aftnsepc", MARK_CELL},    {"aftncn", MARK_ROW},       {"atnid", MARK_CELL},       {"atnauthor", MARK_ROW},
-    {"clbgvert", MARK_CELL},    {"clbgfdiag", MARK_ROW},    {"dropcapli", MARK_CELL},   {"dropcapt", MARK_ROW},
-    {"pubauto", MARK_CELL},     {"dpcoborder", MARK_CELL},  {"dpcodabs", MARK_ROW},     {"dplinew", MARK_CELL},
-    {"dpaendhol", MARK_ROW},
+    NUMBER_PLAIN,
+    NUMBER_MARK,
+    NUMBER_UNKNOWN // a mark's, unless a word the screen cannot place is one the reader knows
 };
 
 // Destinations: a group they open is read by a reader of its own or skipped.
@@ -99,62 +90,6 @@ bool IsOneOf(const char* word, const char* const (&list)[N])
     return false;
 }
 
-Mark MarkOf(const char* word)
-{
-    for (const MarkWord& entry : kMarkWords)
-        if (strcmp(word, entry.name) == 0)
-            return entry.mark;
-    return MARK_NONE;
-}
-
-bool IsMarkWord(const char* word)
-{
-    for (const MarkWord& entry : kMarkWords)
-        if (strcmp(word, entry.name) == 0)
-            return true;
-    return false;
-}
-
-enum TokenKind
-{
-    TOKEN_END,
-    TOKEN_OPEN,
-    TOKEN_CLOSE,
-    TOKEN_TEXT,
-    TOKEN_WORD,
-    TOKEN_SYMBOL,
-    TOKEN_OVERLONG
-};
-
-struct Token
-{
-    TokenKind kind = TOKEN_END;
-    char name[SRtfScreen::kMaxWordLetters + 1] = {};
-    bool hasParameter = false;
-    int32_t parameter = 0; // wrapped to 32 bits, as the reader computes it
-    uint8_t character = 0; // of a text token
-
-    bool Is(const char* word) const { return kind == TOKEN_WORD && strcmp(name, word) == 0; }
-};
-
-bool IsLetter(int c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsHexDigit(int c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The reader's value of a hex digit, which it also takes of characters that are none.
-int HexValue(int c)
-{
-    if (c >= 'A' && c <= 'Z')
-        c += 'a' - 'A';
-    return c >= '0' && c <= '9' ? c - '0' : c - 'a' + 10;
-}
-
 // A device-independent bitmap of a picture: GDI reads as many pixels as its header
 // declares. (The reader hands GDI the pixels one colour entry late, so GDI reads up to
 // four bytes past the data; the reader's buffer always holds them.)
@@ -174,297 +109,6 @@ bool IsSoundBitmap(const std::vector<uint8_t>& data)
     return SImageHeader::IsSound(file.data(), file.size());
 }
 
-// Splits RTF into tokens as the reader does; a word or parameter longer than the
-// format allows comes out as TOKEN_OVERLONG.
-class Lexer
-{
-public:
-    Lexer(const uint8_t* data, size_t size) : m_data(data), m_size(size), m_at(0) {}
-
-    Token Next()
-    {
-        Token token;
-        int c;
-        do
-            c = Get();
-        while (c == '\r' || c == '\n' || c == 0);
-        if (c < 0)
-            return token;
-        if (c == '{' || c == '}')
-        {
-            token.kind = c == '{' ? TOKEN_OPEN : TOKEN_CLOSE;
-            return token;
-        }
-        if (c == '\t')
-            return Symbol('\t');
-        if (c != '\\')
-            return Text(c);
-        c = Get();
-        if (c < 0)
-            return token;
-        if (c == '\'')
-        {
-            // A hex character; without its two digits the reader stops with an error.
-            int high = Get(), low = Get();
-            return IsHexDigit(high) && IsHexDigit(low) ? Text(HexValue(high) * 16 + HexValue(low)) : token;
-        }
-        if (c == ':' || c == '{' || c == '}' || c == '\\')
-            return Text(c);
-        if (!IsLetter(c))
-            return Symbol((char)c);
-        return Word(c);
-    }
-
-private:
-    int Get() { return m_at < m_size ? m_data[m_at++] : -1; }
-    int Peek() const { return m_at < m_size ? m_data[m_at] : -1; }
-
-    static Token Text(int character)
-    {
-        Token token;
-        token.kind = TOKEN_TEXT;
-        token.character = (uint8_t)character;
-        return token;
-    }
-
-    static Token Symbol(char symbol)
-    {
-        Token token;
-        token.kind = TOKEN_SYMBOL;
-        token.name[0] = symbol;
-        return token;
-    }
-
-    Token Word(int first)
-    {
-        Token token;
-        token.kind = TOKEN_WORD;
-        int letters = 0;
-        for (int c = first; c >= 0; c = IsLetter(Peek()) ? Get() : -1)
-        {
-            if (letters == SRtfScreen::kMaxWordLetters)
-            {
-                token.kind = TOKEN_OVERLONG;
-                return token;
-            }
-            token.name[letters++] = (char)c;
-        }
-        // As in the reader, a '-' without digits after it is dropped.
-        bool negative = Peek() == '-';
-        if (negative)
-            Get();
-        uint32_t value = 0;
-        int digits = 0;
-        while (Peek() >= '0' && Peek() <= '9')
-        {
-            if (++digits > SRtfScreen::kMaxParameterDigits)
-            {
-                token.kind = TOKEN_OVERLONG;
-                return token;
-            }
-            value = value * 10 + (uint32_t)(Get() - '0');
-        }
-        token.hasParameter = digits > 0;
-        token.parameter = (int32_t)(negative ? 0u - value : value);
-        if (Peek() == ' ')
-            Get();
-        return token;
-    }
-
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at;
-};
-
-// The reader's tables: one definition per nesting level, each with the row it is
-// building. It records when a row end would delete across cells or a nested table.
-class Tables
-{
-public:
-    Tables() : m_level(0), m_inherit(false), m_broken(false), m_marksAfterRow(0), m_textAfterRow(false) {}
-
-    bool IsBroken() const { return m_broken; }
-
-    // A paragraph end, or a character, put into the text.
-    void ParagraphMark() { m_marksAfterRow++; }
-    void Character() { m_textAfterRow = true; }
-
-    // "\pard" right after a row's end, before anything was put into the text, leaves the table.
-    void ParagraphDefaults()
-    {
-        if (!m_tables.empty() && m_tables.back().row == ROW_ENDED && m_marksAfterRow == 0 && !m_textAfterRow)
-        {
-            m_tables.back().row = ROW_NONE;
-            m_inherit = false;
-        }
-    }
-
-    void RowDefinition() { Current().definitions = 0; }
-
-    void CellDefinition()
-    {
-        Table& table = Current();
-        if (table.definitions < SRtfScreen::kMaxCellDefinitions)
-            table.definitions++;
-    }
-
-    void InTable()
-    {
-        if (m_level >= 1)
-            return;
-        Table& table = Current();
-        if (table.row == ROW_ENDED)
-            StartRowAfterEnd(table);
-        else
-            StartRow(table);
-        m_level = 1;
-        m_inherit = true;
-    }
-
-    void Nest(int32_t level)
-    {
-        if (level > SRtfScreen::kMaxTableNesting)
-        {
-            m_broken = true;
-            return;
-        }
-        while (level > m_level)
-        {
-            if (!m_tables.empty())
-                m_tables.back().nestedInCell = true;
-            Table table;
-            StartRow(table);
-            m_tables.push_back(table);
-            m_level++;
-        }
-        m_inherit = false;
-    }
-
-    void Cell()
-    {
-        if (m_tables.empty() || m_tables.back().row == ROW_NONE)
-            return;
-        Table& table = m_tables.back();
-        if (m_level == 0 && table.row == ROW_ENDED)
-        {
-            StartRowAfterEnd(table);
-            m_level = 1;
-        }
-        table.nestedInLastCell = table.nestedInCell;
-        table.nestedInCell = false;
-        table.cells++;
-    }
-
-    void RowEnd()
-    {
-        if (m_tables.empty() || m_tables.back().row == ROW_NONE)
-            return;
-        Table& table = m_tables.back();
-        if (m_level == 0 && table.row == ROW_ENDED)
-        {
-            StartRowAfterEnd(table);
-            m_level++;
-        }
-        // The reader deletes from the first cell past the definitions to the cursor.
-        if (table.definitions >= 1)
-        {
-            int surplus = table.cells - table.definitions;
-            if (surplus >= 2 || (surplus == 1 && (table.nestedInLastCell || table.nestedInCell)) ||
-                (surplus == 0 && table.nestedInCell))
-                m_broken = true;
-        }
-        m_level--;
-        if (m_level != 0)
-            m_tables.pop_back();
-        else if (m_inherit)
-        {
-            table.row = ROW_ENDED;
-            table.cells = 0;
-            table.nestedInCell = table.nestedInLastCell = false;
-            m_marksAfterRow = 0;
-            m_textAfterRow = false;
-        }
-        else
-            m_tables.clear();
-    }
-
-    // At the end of the data the reader completes the rows still open and deletes the
-    // last one again. It loops on a nesting level without a row, asserts that a row it did
-    // not open was ended, and breaks its text when that row began past a paragraph end,
-    // or when a paragraph end follows the last row (short of a "\pard" that left the table).
-    void Finish()
-    {
-        if (m_tables.empty() || m_tables.back().row == ROW_NONE || !(m_level > 0 || m_inherit))
-            return;
-        if (m_level <= 0)
-        {
-            if (m_tables.back().row != ROW_ENDED || m_marksAfterRow > 0)
-                m_broken = true;
-            return;
-        }
-        while (m_level > 1 && !m_broken)
-        {
-            if (m_tables.empty() || m_tables.back().row == ROW_NONE)
-            {
-                m_broken = true;
-                return;
-            }
-            RowEnd();
-        }
-        if (m_tables.empty() || m_tables.back().startedAfterMark)
-            m_broken = true;
-        else
-            RowEnd();
-    }
-
-private:
-    enum RowState
-    {
-        ROW_NONE,
-        ROW_OPEN,
-        ROW_ENDED
-    };
-
-    struct Table
-    {
-        int definitions = 0;
-        RowState row = ROW_NONE;
-        int cells = 0;
-        bool nestedInCell = false;     // a nested table after the last cell mark
-        bool nestedInLastCell = false; // a nested table in the cell the last mark closed
-        bool startedAfterMark = false; // the row began past a paragraph end after the last row
-    };
-
-    static void StartRow(Table& table)
-    {
-        table.row = ROW_OPEN;
-        table.cells = 0;
-        table.nestedInCell = table.nestedInLastCell = false;
-        table.startedAfterMark = false;
-    }
-
-    // The reader starts the next row at the paragraph after the last row's end.
-    void StartRowAfterEnd(Table& table)
-    {
-        StartRow(table);
-        table.startedAfterMark = m_marksAfterRow > 0;
-    }
-
-    Table& Current()
-    {
-        if (m_tables.empty())
-            m_tables.emplace_back();
-        return m_tables.back();
-    }
-
-    std::vector<Table> m_tables;
-    int m_level;
-    bool m_inherit;
-    bool m_broken;
-    int m_marksAfterRow;  // paragraph ends put into the text since the last row's end
-    bool m_textAfterRow;  // characters put into the text since then
-};
-
 // Walks the tokens the way the reader routes them: destinations skipped or read by
 // their own readers, "\*" groups of unknown words skipped, the special-character step
 // run again after "\*" and "\u".
@@ -473,7 +117,7 @@ class Screen
 public:
     Screen(const uint8_t* data, size_t size)
         : m_lexer(data, size), m_depth(0), m_ended(false), m_broken(false), m_hasPushed(false),
-          m_current(TOKEN_END), m_last(MARK_NONE), m_modelWords(0)
+          m_current(SRtfToken::END), m_last(NUMBER_PLAIN), m_modelWords(0)
     {
         m_unicodeLength[0] = 1;
     }
@@ -482,7 +126,7 @@ public:
     {
         while (!Stopped())
         {
-            Token token = Read();
+            SRtfToken token = Read();
             if (!m_ended)
                 Route(token);
         }
@@ -496,52 +140,47 @@ private:
 
     // The next token, keeping the group depth, the unicode skip count and the number
     // the special-character step would see.
-    Token Read()
+    SRtfToken Read()
     {
         if (m_hasPushed)
         {
             // The reader counts a group it put back once more when it reads it again.
             m_hasPushed = false;
             m_current = m_pushed.kind;
-            if (m_pushed.kind == TOKEN_OPEN)
+            if (m_pushed.kind == SRtfToken::OPEN)
                 OpenGroup();
             return m_pushed;
         }
-        Token token = m_lexer.Next();
+        SRtfToken token = m_lexer.Next();
         m_current = token.kind;
         switch (token.kind)
         {
-        case TOKEN_END: m_ended = true; break;
-        case TOKEN_OVERLONG:
+        case SRtfToken::END: m_ended = true; break;
+        case SRtfToken::OVERLONG:
             m_broken = true;
             m_ended = true;
             break;
-        case TOKEN_OPEN: OpenGroup(); break;
-        case TOKEN_CLOSE:
+        case SRtfToken::OPEN: OpenGroup(); break;
+        case SRtfToken::CLOSE:
             // The reader stops when the outermost group closes.
             if (--m_depth <= 0)
                 m_ended = true;
             break;
-        case TOKEN_WORD:
-            if (IsMarkWord(token.name))
-            {
-                m_last = MarkOf(token.name);
-                m_modelWords++;
-            }
+        case SRtfToken::WORD:
+            if (IsOneOf(token.name, kMarkWords))
+                m_last = NUMBER_MARK;
             else if (IsKnown(token.name))
-            {
-                m_last = MARK_NONE;
-                if (IsOneOf(token.name, kTableWords))
-                    m_modelWords++;
-            }
-            else if (m_last != MARK_NONE)
-                m_last = MARK_UNKNOWN;
+                m_last = NUMBER_PLAIN;
+            else if (m_last == NUMBER_MARK)
+                m_last = NUMBER_UNKNOWN;
+            if (IsOneOf(token.name, kMarkWords) || IsOneOf(token.name, kTableWords))
+                m_modelWords++;
             break;
-        case TOKEN_SYMBOL:
+        case SRtfToken::SYMBOL:
             if (strchr(kKnownSymbols, token.name[0]))
-                m_last = MARK_NONE;
+                m_last = NUMBER_PLAIN;
             break;
-        case TOKEN_TEXT: break;
+        case SRtfToken::TEXT: break;
         }
         return token;
     }
@@ -558,7 +197,7 @@ private:
         m_depth++;
     }
 
-    void Unread(const Token& token)
+    void Unread(const SRtfToken& token)
     {
         m_pushed = token;
         m_hasPushed = true;
@@ -571,35 +210,29 @@ private:
                IsOneOf(word, kPictureWords);
     }
 
-    void Apply(Mark mark)
+    // The special-character step run again: a cell or row it ends that way is no shape
+    // of a writer's.
+    void RepeatSpecialStep()
     {
-        if (mark == MARK_CELL)
-            m_tables.Cell();
-        else if (mark == MARK_ROW)
-            m_tables.RowEnd();
-        else if (mark == MARK_UNKNOWN)
+        if (m_last != NUMBER_PLAIN)
             m_broken = true;
     }
 
-    void Route(const Token& token)
+    void Route(const SRtfToken& token)
     {
-        if (token.kind == TOKEN_TEXT)
-            m_tables.Character();
-        if (token.kind == TOKEN_SYMBOL)
+        if (token.kind == SRtfToken::TEXT)
+            m_tables.Content();
+        if (token.kind == SRtfToken::SYMBOL)
         {
             if (token.name[0] == '*')
                 Optional();
-            else if (token.name[0] == '\n' || token.name[0] == '\r')
-                m_tables.ParagraphMark();
-            else if (strchr("~_\t", token.name[0]))
-                m_tables.Character();
+            else if (strchr("\n\r~_\t", token.name[0]))
+                m_tables.Content();
         }
-        if (token.kind != TOKEN_WORD)
+        if (token.kind != SRtfToken::WORD)
             return;
-        if (IsOneOf(token.name, kParagraphWords))
-            m_tables.ParagraphMark();
-        else if (IsOneOf(token.name, kCharacterWords))
-            m_tables.Character();
+        if (IsOneOf(token.name, kParagraphWords) || IsOneOf(token.name, kCharacterWords))
+            m_tables.Content();
         else if (token.Is("pard"))
             m_tables.ParagraphDefaults();
         else if (IsOneOf(token.name, kDestinations))
@@ -613,14 +246,14 @@ private:
         else if (token.Is("itap"))
             m_tables.Nest(token.hasParameter ? token.parameter : kNoParameter);
         else if (token.Is("cell") || token.Is("nestcell"))
-            m_tables.Cell();
+            m_tables.Cell(token.Is("nestcell"));
         else if (token.Is("row") || token.Is("nestrow"))
-            m_tables.RowEnd();
+            m_tables.RowEnd(token.Is("nestrow"));
         else if (token.Is("uc"))
             m_unicodeLength[m_depth] = token.hasParameter ? token.parameter : kNoParameter;
         else if (token.Is("u"))
         {
-            m_tables.Character();
+            m_tables.Content();
             Unicode();
         }
     }
@@ -631,16 +264,16 @@ private:
     {
         for (int i = 0; i < m_unicodeLength[m_depth] && !Stopped(); i++)
         {
-            Token token = Read();
+            SRtfToken token = Read();
             if (m_ended)
                 break;
-            if (token.kind != TOKEN_TEXT)
+            if (token.kind != SRtfToken::TEXT)
             {
                 Unread(token);
                 break;
             }
         }
-        Apply(m_last);
+        RepeatSpecialStep();
     }
 
     // "\*" marks an optional destination. The reader routes a word it knows as if the
@@ -649,8 +282,8 @@ private:
     void Optional()
     {
         int marks = 1;
-        Token token = Read();
-        while (!Stopped() && token.kind == TOKEN_SYMBOL && token.name[0] == '*')
+        SRtfToken token = Read();
+        while (!Stopped() && token.kind == SRtfToken::SYMBOL && token.name[0] == '*')
         {
             if (++marks > SRtfScreen::kMaxOptionalMarks)
             {
@@ -661,8 +294,8 @@ private:
         }
         if (Stopped())
             return;
-        bool known = (token.kind == TOKEN_WORD && (IsKnown(token.name) || IsMarkWord(token.name))) ||
-                     (token.kind == TOKEN_SYMBOL && strchr(kKnownSymbols, token.name[0]));
+        bool known = (token.kind == SRtfToken::WORD && (IsKnown(token.name) || IsOneOf(token.name, kMarkWords))) ||
+                     (token.kind == SRtfToken::SYMBOL && strchr(kKnownSymbols, token.name[0]));
         if (known)
             Route(token);
         else
@@ -671,11 +304,11 @@ private:
             // table words the group holds count, and the screen cannot tell.
             int before = m_modelWords;
             SkipGroup();
-            if (token.kind == TOKEN_WORD && m_modelWords != before)
+            if (token.kind == SRtfToken::WORD && m_modelWords != before)
                 m_broken = true;
         }
         for (int i = 0; i < marks && !Stopped(); i++)
-            Apply(m_last);
+            RepeatSpecialStep();
     }
 
     void Destination(const char* name)
@@ -703,10 +336,10 @@ private:
         int level = 1;
         while (!Stopped())
         {
-            Token token = Read();
-            if (token.kind == TOKEN_OPEN)
+            SRtfToken token = Read();
+            if (token.kind == SRtfToken::OPEN)
                 level++;
-            else if (token.kind == TOKEN_CLOSE && --level < 1)
+            else if (token.kind == SRtfToken::CLOSE && --level < 1)
                 return;
         }
     }
@@ -717,22 +350,22 @@ private:
         int level = 1;
         while (!Stopped())
         {
-            Token token = Read();
+            SRtfToken token = Read();
             if (m_ended)
                 return;
-            if (token.kind == TOKEN_CLOSE)
+            if (token.kind == SRtfToken::CLOSE)
             {
                 if (--level == 0)
                     return;
             }
-            else if (token.kind == TOKEN_OPEN)
+            else if (token.kind == SRtfToken::OPEN)
                 level++;
             else
             {
                 Route(token);
                 // Routing may end on a group's end (a skipped destination): the reader
                 // counts it as the end of a level too.
-                if (m_current == TOKEN_CLOSE)
+                if (m_current == SRtfToken::CLOSE)
                     level--;
             }
         }
@@ -751,8 +384,8 @@ private:
         int level = 1;
         while (!Stopped())
         {
-            Token token = Read();
-            if (token.kind == TOKEN_TEXT)
+            SRtfToken token = Read();
+            if (token.kind == SRtfToken::TEXT)
             {
                 if (level > 1)
                 {
@@ -767,21 +400,21 @@ private:
             }
             if (m_ended)
                 return;
-            if (token.kind == TOKEN_CLOSE)
+            if (token.kind == SRtfToken::CLOSE)
             {
                 if (--level == 0)
                     break;
                 continue;
             }
-            if (token.kind == TOKEN_OPEN)
+            if (token.kind == SRtfToken::OPEN)
             {
                 level++;
                 continue;
             }
-            if (token.kind != TOKEN_WORD || !IsOneOf(token.name, kPictureWords))
+            if (token.kind != SRtfToken::WORD || !IsOneOf(token.name, kPictureWords))
             {
                 Route(token);
-                if (m_current == TOKEN_CLOSE)
+                if (m_current == SRtfToken::CLOSE)
                     level--;
                 continue;
             }
@@ -792,21 +425,22 @@ private:
         }
         if (Stopped() || !hasData)
             return;
+        m_tables.Content();
         if (kind == PICTURE_METAFILE || (kind == PICTURE_BITMAP && !IsSoundBitmap(data)))
             m_broken = true;
     }
 
     // Decodes text tokens two by two from the first one on; the token after them is returned.
-    Token ReadHex(const Token& first, std::vector<uint8_t>* data)
+    SRtfToken ReadHex(const SRtfToken& first, std::vector<uint8_t>* data)
     {
         int high = first.character;
         for (bool second = true;; second = !second)
         {
-            Token token = Read();
-            if (m_ended || token.kind != TOKEN_TEXT)
+            SRtfToken token = Read();
+            if (m_ended || token.kind != SRtfToken::TEXT)
                 return token;
             if (second)
-                data->push_back((uint8_t)(HexValue(high) * 16 + HexValue(token.character)));
+                data->push_back((uint8_t)(SRtfLexer::HexValue(high) * 16 + SRtfLexer::HexValue(token.character)));
             else
                 high = token.character;
         }
@@ -818,12 +452,12 @@ private:
     {
         while (!Stopped())
         {
-            Token token = Read();
-            if (m_ended || token.kind == TOKEN_CLOSE)
+            SRtfToken token = Read();
+            if (m_ended || token.kind == SRtfToken::CLOSE)
                 return;
-            if (token.kind == TOKEN_OPEN)
+            if (token.kind == SRtfToken::OPEN)
             {
-                Token first = Read();
+                SRtfToken first = Read();
                 if (m_ended)
                     return;
                 if (first.Is("result"))
@@ -831,12 +465,12 @@ private:
                     int level = 1;
                     while (!Stopped())
                     {
-                        Token inner = Read();
+                        SRtfToken inner = Read();
                         if (m_ended)
                             return;
-                        if (inner.kind == TOKEN_OPEN)
+                        if (inner.kind == SRtfToken::OPEN)
                             level++;
-                        else if (inner.kind == TOKEN_CLOSE && --level < 0)
+                        else if (inner.kind == SRtfToken::CLOSE && --level < 0)
                             break;
                         Route(inner);
                     }
@@ -845,21 +479,21 @@ private:
                     SkipGroup();
                 continue;
             }
-            if (token.kind != TOKEN_WORD || !IsOneOf(token.name, kObjectWords))
+            if (token.kind != SRtfToken::WORD || !IsOneOf(token.name, kObjectWords))
                 return;
         }
     }
 
-    Lexer m_lexer;
-    Tables m_tables;
+    SRtfLexer m_lexer;
+    SRtfTables m_tables;
     int m_depth;
     int m_unicodeLength[SRtfScreen::kMaxGroupDepth + 1];
     bool m_ended;
     bool m_broken;
     bool m_hasPushed;
-    Token m_pushed;
-    TokenKind m_current; // the kind of the token read last, as the reader's current token
-    Mark m_last;
+    SRtfToken m_pushed;
+    SRtfToken::Kind m_current; // the kind of the token read last, as the reader's current token
+    Number m_last;
     int m_modelWords;
 };
 

@@ -96,51 +96,59 @@ TEST(SRtfScreen, OptionalMarksInARowAreBounded)
 
 TEST(SRtfScreen, TableNestingIsBounded)
 {
-    const std::string nested64 = "\\trowd\\cellx2000\\intbl\\itap64 x\\nestcell" +
-                                 Repeat("{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}", 63) + "\\cell\\row";
+    // Every level a cell of the one around it, each closed by its cell and row marks.
+    const std::string nested64 = "\\trowd\\cellx2000\\intbl\\itap64 x" +
+                                 Repeat("\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}", 63) + "\\cell\\row";
     const Case cases[] = {
         {"64 levels", Document(nested64), true},
         {"65 levels", Document("\\intbl\\itap65 x"), false},
         {"a million levels", Document("\\intbl\\itap1000000 x"), false},
         {"a level past 32 bits", Document("\\intbl\\itap9999999999 x"), false},
-        {"a negative level", Document("\\intbl\\itap-5 x\\cell\\row"), true},
-        {"no level", Document("\\intbl\\itap x\\cell\\row"), true},
+        {"a negative level", Document("\\trowd\\cellx500\\intbl\\itap-5 x\\cell\\row"), true},
+        {"no level", Document("\\trowd\\cellx500\\intbl\\itap x\\cell\\row"), true},
     };
     Check(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
-// At a row's end the reader deletes what lies past the defined cells; that breaks it when
-// the deletion spans two cells or a nested table.
-TEST(SRtfScreen, RowsHoldNoMoreThanOneCellPastTheirDefinitions)
+// The reader deletes what lies past a row's defined cells at its end, completes rows again
+// at the end of the data and starts rows of its own for marks outside one: only the shape
+// writers give tables passes.
+TEST(SRtfScreen, TablesKeepTheShapeWritersGiveThem)
 {
     const std::string nested = "\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}";
     const Case cases[] = {
         {"as many cells as definitions", Document(Row(3, 3)), true},
         {"fewer cells", Document(Row(3, 1)), true},
-        {"one cell more", Document(Row(1, 2)), true},
-        {"two cells more", Document(Row(1, 3)), false},
-        {"no definitions", Document(Row(0, 9)), true},
-        {"63 definitions and 64 cells", Document(Row(63, 64)), true},
-        {"65 definitions and cells: the reader keeps 63", Document(Row(65, 65)), false},
-        {"definitions inherited by the next row",
-         Document(Row(1, 1) + "\\intbl a\\cell b\\cell c\\cell\\row"), false},
-        {"a nested table in a defined cell",
-         Document("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell " + nested + "\\cell\\row"), true},
-        {"a nested table in the cell past the definitions",
+        {"one cell more", Document(Row(1, 2)), false},
+        {"no definitions", Document(Row(0, 2)), false},
+        {"63 definitions and cells", Document(Row(63, 63)), true},
+        {"64 definitions and cells: the reader keeps 63", Document(Row(64, 64)), false},
+        {"definitions kept for the next row", Document(Row(1, 1) + "\\intbl a\\cell\\row"), true},
+        {"three cells in a kept definition of one", Document(Row(1, 1) + "\\intbl a\\cell b\\cell c\\cell\\row"), false},
+        {"a nested table in a cell", Document("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell " + nested + "\\cell\\row"), true},
+        {"a nested table in a cell past the definitions",
          Document("\\trowd\\cellx2000\\intbl a\\cell " + nested + "\\cell\\row"), false},
         {"a nested table after the last cell", Document("\\trowd\\cellx2000\\intbl a\\cell " + nested + "\\row"), false},
         {"a nested row of three cells and one definition",
          Document("\\trowd\\cellx2000\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell"
                   "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\cell\\row"),
          false},
-        {"cells of a skipped destination do not count",
-         Document("\\trowd\\cellx2000\\intbl a\\cell{\\header b\\cell c\\cell}\\row"), true},
+        {"a level's own marks: a cell mark in a nested row", Document("\\trowd\\cellx2000\\intbl\\itap2 a\\cell"), false},
+        {"and a nested cell mark in a row", Document("\\trowd\\cellx2000\\intbl a\\nestcell\\row"), false},
+        {"a cell mark outside a row", Document("a\\cell b"), false},
+        {"a row mark outside a row", Document("a\\row b"), false},
+        {"cells of a skipped destination do not count", Document("\\trowd\\cellx2000\\intbl a\\cell{\\header b\\cell c\\cell}\\row"),
+         true},
         {"the reader reads a cell mark twice after \\*", Document("\\trowd\\cellx2000\\intbl a\\cell\\*\\cell\\row"), false},
         {"and after a unicode character", Document("\\trowd\\cellx2000\\intbl a\\cell\\u66\\cell\\row"), false},
-        {"a word whose number is a cell mark's, after \\*", Document("\\trowd\\cellx2000\\intbl a\\cell\\*\\super b\\cell\\row"),
-         false},
-        {"a row completed by the end of the data", Document("\\trowd\\cellx2000\\intbl a\\cell\\itap2 b\\nestcell c\\nestcell"),
-         false},
+        {"a word whose number is a cell mark's, after \\*", Document("\\trowd\\cellx2000\\intbl a\\*\\super b\\cell\\row"), false},
+        {"a row open at the end of the data", Document("\\trowd\\cellx2000\\intbl a\\cell"), false},
+        {"text after a row, in the table", Document(Row(1, 1) + "after\\par"), false},
+        {"a paragraph end after a row", Document(Row(1, 1) + "\\par"), false},
+        {"a nesting level after a row", Document(Row(1, 1) + "\\itap2 x"), false},
+        {"text after the table is left", Document(Row(1, 1) + "\\pard after\\par"), true},
+        {"rows one after the other", Document(Row(2, 2) + "\\trowd\\cellx500\\pard\\intbl b\\cell\\row\\pard x"), true},
+        {"the data ending with a row", Document(Row(2, 2)), true},
     };
     Check(cases, sizeof(cases) / sizeof(cases[0]));
 }
