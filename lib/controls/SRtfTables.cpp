@@ -48,7 +48,12 @@ void SRtfTables::Nest(int32_t level)
 
 void SRtfTables::Cell(bool nested)
 {
-    if (m_level < 1 || nested != (m_level > 1))
+    if (m_level < 1)
+    {
+        OutsideRow();
+        return;
+    }
+    if (nested != (m_level > 1))
     {
         m_broken = true;
         return;
@@ -60,7 +65,12 @@ void SRtfTables::Cell(bool nested)
 
 void SRtfTables::RowEnd(bool nested)
 {
-    if (m_level < 1 || nested != (m_level > 1))
+    if (m_level < 1)
+    {
+        OutsideRow();
+        return;
+    }
+    if (nested != (m_level > 1))
     {
         m_broken = true;
         return;
@@ -80,6 +90,14 @@ void SRtfTables::RowEnd(bool nested)
         m_afterRow = true;
     else
         m_tables.clear();
+}
+
+void SRtfTables::OutsideRow()
+{
+    // Right after a row the reader starts a row of its own at the next paragraph; with no
+    // row behind it, it passes over the mark (as in the tables its own writer writes).
+    if (m_afterRow)
+        m_broken = true;
 }
 
 void SRtfTables::ParagraphDefaults()

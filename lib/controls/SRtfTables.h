@@ -2,8 +2,8 @@
 // The tables of an RTF text as the system's rich edit reader builds them, held to the
 // shape that writers produce. The reader breaks its text (or stops the process) on much
 // else: a row end deletes whatever lies past the row's defined cells, a row is completed
-// again at the end of the data, and a cell or row mark outside a row starts a row of its
-// own after the last one. Anything off the usual shape is taken as damage.
+// again at the end of the data, and a cell or row mark right after a row starts a row of
+// its own at the next paragraph. Anything off the usual shape is taken as damage.
 #include <stdint.h>
 
 #include <vector>
@@ -50,6 +50,8 @@ private:
     };
 
     Table& Current();
+    // A cell or row mark outside any open row.
+    void OutsideRow();
 
     // Definitions by nesting level, the outermost first; the outermost one outlives its
     // rows. The innermost of the open rows is the last.
