@@ -46,18 +46,26 @@ void SRtfTables::Nest(int32_t level)
     }
 }
 
-void SRtfTables::Cell(bool nested)
+bool SRtfTables::InRowOfLevel(bool nested)
 {
     if (m_level < 1)
     {
         OutsideRow();
-        return;
+        return false;
     }
+    // A nested mark in an outer row, or an outer mark in a nested one.
     if (nested != (m_level > 1))
     {
         m_broken = true;
-        return;
+        return false;
     }
+    return true;
+}
+
+void SRtfTables::Cell(bool nested)
+{
+    if (!InRowOfLevel(nested))
+        return;
     Table& table = m_tables.back();
     table.cells++;
     table.nestedAfterCell = false;
@@ -65,16 +73,8 @@ void SRtfTables::Cell(bool nested)
 
 void SRtfTables::RowEnd(bool nested)
 {
-    if (m_level < 1)
-    {
-        OutsideRow();
+    if (!InRowOfLevel(nested))
         return;
-    }
-    if (nested != (m_level > 1))
-    {
-        m_broken = true;
-        return;
-    }
     // The reader deletes whatever lies past the defined cells, or makes cells of its own
     // for a row that defines none.
     const Table& table = m_tables.back();

@@ -51,6 +51,9 @@ private:
 
     Table& Current();
     // A cell or row mark outside any open row.
+    // True inside a row of the mark's level; else the mark is handled as outside a
+    // row or breaks the table, and false.
+    bool InRowOfLevel(bool nested);
     void OutsideRow();
 
     // Definitions by nesting level, the outermost first; the outermost one outlives its
