@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <string>
+
 #include "SControl.h"
 #include "SRound.h"
 
@@ -172,14 +174,85 @@ void SLcdCtrl::SetDotColor(COLORREF color)
         m_dotColor = color;
 }
 
+std::shared_ptr<SLcdCtrl::_SText> SLcdCtrl::Text()
+{
+    if (m_text)
+        return m_text;
+    std::shared_ptr<_SText> text = std::make_shared<_SText>();
+    text->text = GetText();
+    // Before the window exists its text is still to come.
+    if (GetHandle())
+        m_text = text;
+    return text;
+}
+
+bool SLcdCtrl::FindLine(_SText& text, int line, int* start, int* length)
+{
+    const char* p = text.text;
+    int size = text.text.GetLength();
+    while ((int)text.lines.size() <= line)
+    {
+        int from = 0;
+        if (!text.lines.empty())
+        {
+            // The next line begins behind the last one's break (CR, LF or CR LF); a break
+            // at the very end starts no line.
+            from = text.lines.back().first + text.lines.back().second;
+            if (from >= size)
+                return false;
+            from += p[from] == '\r' && from + 1 < size && p[from + 1] == '\n' ? 2 : 1;
+            if (from >= size)
+                return false;
+        }
+        int end = from;
+        while (end < size && p[end] != '\r' && p[end] != '\n')
+            end++;
+        text.lines.push_back({from, end - from});
+    }
+    *start = text.lines[line].first;
+    *length = text.lines[line].second;
+    return true;
+}
+
+void SLcdCtrl::StepLine(int line, int length, double elapsed, int* blanks, int* skip)
+{
+    *blanks = *skip = 0;
+    // Text lines beyond the display's lines keep no ticker state of their own.
+    double speed = line < m_lineCount ? m_speeds.GetAt(line) : 0.0;
+    if (speed == 0.0)
+        return;
+    double position = m_positions.GetAt(line);
+    int oldOffset = ScrollOffset(m_charCount, position);
+    position += speed * elapsed / 1000.0;
+    int newOffset = ScrollOffset(m_charCount, position);
+    if (newOffset < 0)
+    {
+        // Blanks beyond the display's width would never show.
+        *blanks = -newOffset < m_charCount ? -newOffset : m_charCount;
+    }
+    else if (newOffset > length)
+    {
+        *blanks = m_charCount;
+        position = -(double)m_charCount;
+        newOffset = -m_charCount;
+    }
+    else
+        *skip = newOffset;
+    m_positions.SetAt(line, position);
+    if (newOffset != oldOffset)
+        OnScrollStep(line, newOffset);
+}
+
 SString SLcdCtrl::ComposeText(DWORD now)
 {
-    SString text = GetText();
+    std::shared_ptr<_SText> held = Text();
+    const SString& text = held->text;
     if (!m_scrolling)
     {
+        SString out(text);
         if (m_alignment >= 1 && m_alignment <= 3)
-            text.AlignText(m_alignment, m_charCount, true);
-        return text;
+            out.AlignText(m_alignment, m_charCount, true);
+        return out;
     }
     double elapsed = (double)(DWORD)(now - m_lastTick);
     m_lastTick = now;
@@ -189,32 +262,12 @@ SString SLcdCtrl::ComposeText(DWORD now)
     {
         int next = text.GetLength();
         SString part = text.GetLine(start, &next);
-        // Text lines beyond the display's lines keep no ticker state of their own.
-        double speed = line < m_lineCount ? m_speeds.GetAt(line) : 0.0;
-        if (speed != 0.0)
-        {
-            double position = m_positions.GetAt(line);
-            int oldOffset = ScrollOffset(m_charCount, position);
-            position += speed * elapsed / 1000.0;
-            int newOffset = ScrollOffset(m_charCount, position);
-            if (newOffset < 0)
-            {
-                // Blanks beyond the display's width would never show.
-                int blanks = -newOffset < m_charCount ? -newOffset : m_charCount;
-                part = Blanks(blanks) + part;
-            }
-            else if (newOffset > part.GetLength())
-            {
-                part = Blanks(m_charCount) + part;
-                position = -(double)m_charCount;
-                newOffset = -m_charCount;
-            }
-            else
-                part = part.Mid(newOffset);
-            m_positions.SetAt(line, position);
-            if (newOffset != oldOffset)
-                OnScrollStep(line, newOffset);
-        }
+        int blanks = 0, skip = 0;
+        StepLine(line, part.GetLength(), elapsed, &blanks, &skip);
+        if (blanks > 0)
+            part = Blanks(blanks) + part;
+        else if (skip > 0)
+            part = part.Mid(skip);
         if (line > 0)
             out.Append("\r\n");
         out.Append(part);
@@ -223,6 +276,123 @@ SString SLcdCtrl::ComposeText(DWORD now)
         start = next;
     }
     return out;
+}
+
+SString SLcdCtrl::ComposeShownText(DWORD now)
+{
+    std::shared_ptr<_SText> held = Text();
+    if (!m_scrolling && m_alignment >= 1 && m_alignment <= 3)
+        return AlignedLines(*held);
+    double elapsed = 0;
+    if (m_scrolling)
+    {
+        elapsed = (double)(DWORD)(now - m_lastTick);
+        m_lastTick = now;
+    }
+    std::string out;
+    for (int line = 0; line < m_lineCount; line++)
+    {
+        int start = 0, length = 0;
+        if (!FindLine(*held, line, &start, &length))
+            break;
+        int blanks = 0, skip = 0;
+        if (m_scrolling)
+            StepLine(line, length, elapsed, &blanks, &skip);
+        if (line > 0)
+            out += "\r\n";
+        out.append((size_t)blanks, ' ');
+        int room = m_charCount - blanks;
+        int count = length - skip < room ? length - skip : room;
+        if (count > 0)
+            out.append((const char*)held->text + start + skip, (size_t)count);
+    }
+    return SString(out.data(), (int)out.size());
+}
+
+namespace
+{
+// Appends what AlignText needs of a text line to lay out its first lines pieces of the width
+// exactly as it lays out the whole line. The line is cut right after enough non-blank
+// characters for those pieces and for the look-ahead of the last one (each piece takes at most
+// width of them). Leading spaces and trailing spaces are trimmed by AlignText anyway; a run of
+// blanks wider than the width (a tab counts four) ends a piece wherever it stands, so it is
+// shortened to one still wider, with tabs at both ends where the trimming could reach it.
+void AppendAlignmentSource(std::string* out, const char* p, int length, int width, int lines)
+{
+    long long needed = ((long long)lines + 2) * ((long long)width + 1);
+    long long nonBlank = 0;
+    int i = 0;
+    while (i < length && p[i] == ' ')
+        i++;
+    while (i < length && nonBlank < needed)
+    {
+        if (p[i] != ' ' && p[i] != '\t')
+        {
+            out->push_back(p[i++]);
+            nonBlank++;
+            continue;
+        }
+        int run = i;
+        long long expanded = 0;
+        while (i < length && (p[i] == ' ' || p[i] == '\t'))
+            expanded += p[i++] == '\t' ? 4 : 1;
+        int end = i;
+        if (end == length)
+        {
+            while (end > run && p[end - 1] == ' ')
+                end--;
+            expanded = 0;
+            for (int k = run; k < end; k++)
+                expanded += p[k] == '\t' ? 4 : 1;
+        }
+        if (expanded > (long long)width + 1)
+        {
+            out->push_back('\t');
+            out->append((size_t)width, ' ');
+            out->push_back('\t');
+        }
+        else
+            out->append(p + run, (size_t)(end - run));
+    }
+}
+}
+
+const SString& SLcdCtrl::AlignedLines(_SText& text)
+{
+    int key[3] = {m_alignment, m_charCount, m_lineCount};
+    if (text.alignedKey[0] == key[0] && text.alignedKey[1] == key[1] && text.alignedKey[2] == key[2])
+        return text.aligned;
+    // Only the first text lines can reach the display: each gives at least one aligned line.
+    std::string source;
+    const char* p = text.text;
+    int size = text.text.GetLength();
+    for (int line = 0; line < m_lineCount; line++)
+    {
+        int start = 0, length = 0;
+        if (!FindLine(text, line, &start, &length))
+            break;
+        AppendAlignmentSource(&source, p + start, length, m_charCount, m_lineCount);
+        // Every break as CR LF: a CR and an LF kept apart by a line that was cut away stay two.
+        if (start + length < size)
+            source += "\r\n";
+    }
+    _SText aligned;
+    aligned.text = SString(source.data(), (int)source.size());
+    aligned.text.AlignText(m_alignment, m_charCount, true);
+    std::string shown;
+    for (int line = 0; line < m_lineCount; line++)
+    {
+        int start = 0, length = 0;
+        if (!FindLine(aligned, line, &start, &length))
+            break;
+        if (line > 0)
+            shown += "\r\n";
+        shown.append((const char*)aligned.text + start, (size_t)(length < m_charCount ? length : m_charCount));
+    }
+    text.aligned = SString(shown.data(), (int)shown.size());
+    for (int i = 0; i < 3; i++)
+        text.alignedKey[i] = key[i];
+    return text.aligned;
 }
 
 void SLcdCtrl::GetCharColumns(char ch, unsigned char columns[5])
@@ -253,7 +423,7 @@ void SLcdCtrl::GetCharColumns(char ch, unsigned char columns[5])
 
 void SLcdCtrl::Paint(HDC dc)
 {
-    SString text = ComposeText(timeGetTime());
+    SString text = ComposeShownText(timeGetTime());
     RECT client = {0, 0, 0, 0};
     GetClientRect(&client);
     int displayWidth = 6 * m_dotWidth * m_charCount;
@@ -330,10 +500,12 @@ LRESULT SLcdCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_S_CREATED:
         SetBackColor(RGB(108, 190, 226));
         m_scrolling = false;
+        m_text.reset();
         break;
     case WM_SETTEXT:
     {
         LRESULT result = SWnd::OnMessage(msg, wParam, lParam);
+        m_text.reset();
         Redraw();
         return result;
     }

@@ -3,6 +3,9 @@
 // text, one display line per text line, with an optional sideways ticker.
 #include <windows.h>
 
+#include <memory>
+#include <vector>
+
 #include "SArray.h"
 #include "SString.h"
 #include "SWnd.h"
@@ -51,6 +54,10 @@ public:
     // The text the display shows at the given time: the ticker advanced up to
     // that time while scrolling, else the window text aligned.
     SString ComposeText(DWORD now);
+    // The cells shown at the given time: the first lines of ComposeText, each cut to the
+    // characters per line, joined with CR LF; the ticker advances as in ComposeText. Its
+    // cost follows the cells, not the text's length.
+    SString ComposeShownText(DWORD now);
     // Paints the display into a device context (the ticker advances to now).
     void Paint(HDC dc);
     // The five column bytes of a character (bit 7 the top row, bit 1 the bottom one).
@@ -61,6 +68,25 @@ public:
     virtual void OnScrollStep(int line, int offset);
 
 private:
+    // The window text as last set and what is derived from it, kept until the text changes;
+    // a compose holds it, so a text set from OnScrollStep does not pull it away.
+    struct _SText
+    {
+        SString text;
+        // Start and length of the first text lines found so far.
+        std::vector<std::pair<int, int>> lines;
+        // The first lines aligned for the key below (the alignment and its sizes).
+        SString aligned;
+        int alignedKey[3] = {0, 0, 0};
+    };
+    std::shared_ptr<_SText> Text();
+    // Start and length of a text line; false past the text's last line.
+    static bool FindLine(_SText& text, int line, int* start, int* length);
+    // Advances a line's ticker by elapsed ms over a text line of the length: the composed line is
+    // *blanks blanks, then the text line from *skip on. Calls OnScrollStep when the offset moves.
+    void StepLine(int line, int length, double elapsed, int* blanks, int* skip);
+    // The first display lines of the aligned text.
+    const SString& AlignedLines(_SText& text);
     void DrawCharacters(HDC dc, const SString& text, int left, int top);
 
     COLORREF m_cellColor;     // fill of each character cell
@@ -74,4 +100,5 @@ private:
     DWORD m_lastTick;         // time of the previous ticker step
     SArray<double> m_speeds;  // characters per second, one per line
     SArray<double> m_positions; // scroll position in characters, one per line
+    std::shared_ptr<_SText> m_text; // null until fetched after a text change
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ControlTestSupport.h"
@@ -276,4 +278,233 @@ TEST(SLcdCtrl, ForwardsMouseButtonsAndRunsTheTickerTimer)
     lcd.SetScroll(true);
     EXPECT_TRUE(PumpUntil([&] { return !lcd.steps.empty(); }, 3000));
     lcd.SetScroll(false);
+}
+
+namespace
+{
+// Counts the fetches of the display's own window text and the characters asked for.
+class CountingLcd : public RecordingLcd
+{
+public:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_GETTEXT)
+        {
+            fetches++;
+            fetched += (long long)wParam;
+        }
+        return RecordingLcd::OnMessage(msg, wParam, lParam);
+    }
+    int fetches = 0;
+    long long fetched = 0;
+};
+
+// The first lines of a text (CR, LF or CR LF ends one; a break at the very end starts
+// none), each cut to width characters, joined with CR LF: the cells a display shows.
+SString FirstCells(const SString& text, int width, int lines)
+{
+    std::string in((const char*)text, (size_t)text.GetLength()), out;
+    size_t start = 0;
+    for (int line = 0; line < lines; line++)
+    {
+        if (line > 0 && start >= in.size())
+            break;
+        size_t end = in.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = in.size();
+        if (line > 0)
+            out += "\r\n";
+        out += in.substr(start, std::min(end - start, (size_t)width));
+        start = end + (end < in.size() && in[end] == '\r' && end + 1 < in.size() && in[end + 1] == '\n' ? 2 : 1);
+    }
+    return SString(out.c_str());
+}
+
+// The text without the empty lines at its end, which show nothing.
+SString WithoutEmptyEnd(const SString& text)
+{
+    std::string out((const char*)text, (size_t)text.GetLength());
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
+        out.resize(out.size() - 2);
+    return SString(out.c_str());
+}
+
+// Letters and blanks of a long line.
+std::string Letters(size_t count)
+{
+    std::string text;
+    text.reserve(count);
+    for (size_t i = 0; text.size() < count; i++)
+        text += i % 7 == 6 ? ' ' : (char)('A' + i % 26);
+    return text;
+}
+}
+
+TEST(SLcdCtrl, APaintTakesItsCellsNotTheWholeText)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    CountingLcd lcd;
+    RECT rect = {0, 0, 200, 60};
+    std::string longLine = Letters(300000);
+    // Set after creation: Wine cuts a creation text short.
+    ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    lcd.SetWindowText(longLine.c_str());
+    lcd.SetCharCount(8);
+    lcd.SetLineCount(2);
+    { Rendered first(lcd); }
+    // The alignment cases on a shorter line: the whole text's alignment is quadratic in a line's length.
+    std::string alignedLine = Letters(20000);
+    struct Case { const char* name; const std::string* text; bool scroll; int alignment; } cases[] = {
+        {"standing", &longLine, false, 0}, {"scrolling", &longLine, true, 0},
+        {"centred", &alignedLine, false, 1}, {"justified", &alignedLine, false, 3},
+    };
+    for (const Case& c : cases)
+    {
+        if (lcd.GetText().GetLength() != (int)c.text->size())
+            lcd.SetWindowText(c.text->c_str());
+        lcd.SetAlignment(c.alignment);
+        lcd.SetScroll(c.scroll);
+        { Rendered settled(lcd); }
+        lcd.fetches = 0;
+        lcd.fetched = 0;
+        for (int i = 0; i < 4; i++)
+            Rendered image(lcd);
+        EXPECT_EQ(0, lcd.fetches) << c.name;
+        EXPECT_EQ(0, lcd.fetched) << c.name;
+        EXPECT_LE(lcd.ComposeShownText(lcd.GetLastTick()).GetLength(), 2 * 8 + 2) << c.name;
+        lcd.SetScroll(false);
+    }
+    // A new text is fetched once, whatever paints follow.
+    lcd.SetAlignment(0);
+    lcd.fetches = 0;
+    lcd.fetched = 0;
+    lcd.SetWindowText("SHORT");
+    for (int i = 0; i < 3; i++)
+        Rendered image(lcd);
+    EXPECT_EQ(1, lcd.fetches);
+    EXPECT_EQ(6, lcd.fetched);
+}
+
+TEST(SLcdCtrl, ShownCellsAreTheComposedTextCutToTheDisplay)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    struct Case { std::string text; int chars, lines; double speeds[3]; } cases[] = {
+        {"HELLO WORLD\r\nA SECOND LINE LONGER THAN THE DISPLAY\nthird\r\rfifth", 6, 3, {5, 40, 0}},
+        {"HI\r\n", 4, 2, {60, 5, 5}},
+        {"", 4, 2, {30, 30, 30}},
+        {"\r\n\r\nX", 3, 3, {50, -30, 25}},
+        {Letters(5000) + "\r\n" + Letters(3), 16, 2, {900, -45, 0}},
+        {"ONE\nTWO\nTHREE\nFOUR", 2, 1, {35, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingLcd whole, shown;
+        RECT rect = {0, 0, 200, 60};
+        ASSERT_TRUE(whole.Create("", 0, 0, &rect, parent.GetHandle()));
+        ASSERT_TRUE(shown.Create("", 0, 0, &rect, parent.GetHandle()));
+        for (RecordingLcd* lcd : {&whole, &shown})
+        {
+            lcd->SetWindowText(c.text.c_str());
+            lcd->SetCharCount(c.chars);
+            lcd->SetLineCount(c.lines);
+            for (int line = 0; line < c.lines; line++)
+                lcd->SetLineSpeed(line, c.speeds[line]);
+        }
+        EXPECT_STREQ(WithoutEmptyEnd(FirstCells(whole.ComposeText(0), c.chars, c.lines)),
+                     WithoutEmptyEnd(shown.ComposeShownText(0)));
+        whole.SetScroll(true);
+        shown.SetScroll(true);
+        DWORD wholeStart = whole.GetLastTick(), shownStart = shown.GetLastTick();
+        for (DWORD at = 0; at < 8000; at += 37)
+        {
+            SString expected = FirstCells(whole.ComposeText(wholeStart + at), c.chars, c.lines);
+            ASSERT_STREQ(WithoutEmptyEnd(expected), WithoutEmptyEnd(shown.ComposeShownText(shownStart + at)))
+                << c.text.substr(0, 20) << " " << at;
+        }
+        EXPECT_EQ(whole.steps, shown.steps) << c.text.substr(0, 20);
+        EXPECT_FALSE(shown.steps.empty() && c.text.size() > 0) << c.text.substr(0, 20);
+        for (int line = 0; line < c.lines; line++)
+            EXPECT_EQ(whole.GetLinePosition(line), shown.GetLinePosition(line));
+        whole.SetScroll(false);
+        shown.SetScroll(false);
+    }
+}
+
+TEST(SLcdCtrl, AlignedCellsAreTheWholeTextAligned)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    SLcdCtrl lcd;
+    RECT rect = {0, 0, 200, 60};
+    ASSERT_TRUE(lcd.Create("", 0, 0, &rect, parent.GetHandle()));
+    // Words, blanks, tabs and long runs of either, in lines of every break.
+    const char* pieces[] = {"a", "bc", "defgh", "ijklmnopqrstu", " ", "  ", "\t", " \t ", "      ", "\t\t\t",
+                            "                         ", "\r\n", "\n", "\r"};
+    const int widths[] = {1, 2, 3, 5, 8, 16};
+    unsigned seed = 1;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    int checked = 0;
+    for (int round = 0; round < 4000; round++)
+    {
+        std::string text;
+        int count = (int)next(60);
+        for (int i = 0; i < count; i++)
+        {
+            unsigned piece = next(14);
+            // Breaks are rarer than the rest.
+            if (piece >= 11 && next(3) != 0)
+                piece = next(11);
+            text += pieces[piece];
+        }
+        int width = widths[next(6)];
+        int lines = 1 + (int)next(3);
+        int alignment = 1 + (int)next(3);
+        lcd.SetWindowText(text.c_str());
+        lcd.SetCharCount(width);
+        lcd.SetLineCount(lines);
+        lcd.SetAlignment(alignment);
+        SString expected = FirstCells(lcd.ComposeText(0), width, lines);
+        ASSERT_STREQ(expected, lcd.ComposeShownText(0))
+            << "width " << width << " lines " << lines << " alignment " << alignment << " text [" << text << "]";
+        checked++;
+    }
+    EXPECT_EQ(4000, checked);
+}
+
+TEST(SLcdCtrl, ALongLinePaintsItsShownCells)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    std::string text = Letters(200000) + "\r\n" + Letters(150000);
+    struct Case { const char* name; int alignment; } cases[] = {{"unaligned", 0}, {"right", 2}, {"justified", 3}};
+    for (const Case& c : cases)
+    {
+        SLcdCtrl lcd, cells;
+        RECT rect = {0, 0, 200, 60};
+        ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+        lcd.SetWindowText(text.c_str());
+        lcd.SetCharCount(12);
+        lcd.SetLineCount(2);
+        lcd.SetAlignment(c.alignment);
+        SString shown = lcd.ComposeShownText(0);
+        ASSERT_EQ(2 * 12 + 2, shown.GetLength()) << c.name;
+        ASSERT_TRUE(cells.Create(shown, WS_VISIBLE, 0, &rect, parent.GetHandle()));
+        cells.SetCharCount(12);
+        cells.SetLineCount(2);
+        Rendered expected(cells), painted(lcd);
+        int different = 0, dots = 0;
+        for (int y = 0; y < expected.height; y++)
+            for (int x = 0; x < expected.width; x++)
+            {
+                different += expected.At(x, y) != painted.At(x, y);
+                dots += painted.At(x, y) == lcd.GetDotColor();
+            }
+        EXPECT_EQ(0, different) << c.name;
+        EXPECT_GT(dots, 100) << c.name;
+    }
 }

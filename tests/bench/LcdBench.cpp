@@ -1,0 +1,118 @@
+// Paints the character LCD with a line of 10,000,000 characters, standing and
+// scrolling, and aligned lines of 20,000: each paint shows the same few dozen
+// cells, so it should cost about what a paint of a short text costs. Not a
+// test: `make bench` runs it.
+#include <stdio.h>
+#include <windows.h>
+
+#include <string>
+
+#include "BenchSupport.h"
+#include "SLcdCtrl.h"
+#include "SLibrary.h"
+
+namespace
+{
+
+// Letters and blanks in words of a few characters: a long line of a ticker.
+std::string MakeLine(size_t length)
+{
+    std::string line;
+    line.reserve(length);
+    unsigned seed = 11;
+    while (line.size() < length)
+    {
+        seed = seed * 1103515245u + 12345u;
+        line += (seed >> 16) % 6 == 0 ? ' ' : (char)('A' + (seed >> 8) % 26);
+    }
+    return line;
+}
+
+// Best time of a few paints of the display into a memory surface of its size.
+double PaintTime(SLcdCtrl& lcd, int rounds)
+{
+    RECT client;
+    lcd.GetClientRect(&client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    double seconds = BenchBest([&] { lcd.SendMessage(WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT); }, rounds);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return seconds;
+}
+
+struct Figures
+{
+    double shortText = 0;
+    double standing = 0;
+    double scrolling = 0;
+    double alignedShort = 0;
+    double aligned = 0;
+};
+
+Figures Measure(SWnd& host)
+{
+    Figures figures;
+    SLcdCtrl lcd;
+    RECT rect = {10, 10, 10 + 16 * 12 + 20, 10 + 2 * 16 + 20};
+    lcd.Create("", WS_VISIBLE | WS_CHILD, 0, &rect, host.GetHandle());
+    lcd.SetCharCount(16);
+    lcd.SetLineCount(2);
+
+    std::string shortText = MakeLine(16) + "\r\n" + MakeLine(16);
+    std::string huge = MakeLine(10000000);
+    std::string aligned = MakeLine(20000) + "\r\n" + MakeLine(20000);
+
+    lcd.SetWindowText(shortText.c_str());
+    figures.shortText = PaintTime(lcd, 5);
+    lcd.SetAlignment(1);
+    figures.alignedShort = PaintTime(lcd, 5);
+    lcd.SetAlignment(0);
+
+    lcd.SetWindowText(huge.c_str());
+    figures.standing = PaintTime(lcd, 3);
+    lcd.SetScroll(true);
+    figures.scrolling = PaintTime(lcd, 3);
+    lcd.SetScroll(false);
+
+    lcd.SetWindowText(aligned.c_str());
+    lcd.SetAlignment(1);
+    figures.aligned = PaintTime(lcd, 2);
+    lcd.SetAlignment(0);
+    lcd.Destroy();
+    return figures;
+}
+
+}
+
+int main()
+{
+    InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    int result = 0;
+    {
+        SWnd host;
+        RECT rect = {0, 0, 320, 160};
+        if (!host.Create("lcd bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, &rect, nullptr))
+        {
+            printf("cannot create the host window\n");
+            result = 1;
+        }
+        else
+        {
+            Figures f = Measure(host);
+            BenchReport("paint, a line of 10,000,000", f.standing, "paint, two lines of 16", f.shortText);
+            BenchReport("paint scrolling, a line of 10,000,000", f.scrolling, "paint, two lines of 16",
+                        f.shortText);
+            BenchReport("paint centred, two lines of 20,000", f.aligned, "paint centred, two lines of 16",
+                        f.alignedShort);
+            BenchReportLimit("paint scrolling, a line of 10,000,000", f.scrolling, 0.016);
+            host.Destroy();
+        }
+    }
+    ExitLibrary();
+    return result;
+}
