@@ -446,7 +446,7 @@ void SMediaCtrl::PaintTagged(HDC dc, Graphics& graphics, const RECT& area)
             else if (draw && run->start + run->length <= m_wideLength && m_layout.GetFont(run->font))
                 m_painter.DrawRun(dc, graphics, (const wchar_t*)m_wide + run->start, *run,
                                   *m_layout.GetFont(run->font), x, y, TextArgb(run->color), m_wrapping,
-                                  m_opaqueSurface);
+                                  m_opaqueSurface, (float)area.bottom);
             if (run->link)
             {
                 m_linkTexts.Add(m_text.Mid(run->start, run->length));

@@ -55,7 +55,7 @@ Font* SMediaFontCache::Get(const LOGFONTA& font)
 }
 
 SMediaGdiMeasurer::SMediaGdiMeasurer(HDC dc, bool wrapping)
-    : m_graphics(dc), m_fonts(dc), m_format(SMediaCreateFormat(wrapping, 0))
+    : m_graphics(dc), m_fonts(dc), m_format(SMediaCreateFormat(wrapping, 0)), m_wrapping(wrapping)
 {
 }
 
@@ -69,6 +69,88 @@ bool SMediaGdiMeasurer::IsReady() const
     return m_format && m_graphics.GetLastStatus() == Ok;
 }
 
+bool SMediaIsPlainLine(const wchar_t* text, int length)
+{
+    for (int i = 0; i < length; i++)
+    {
+        wchar_t c = text[i];
+        if (c < 0x20 || (c > 0x7E && c < 0xA0) || c > 0x24F)
+            return false;
+    }
+    return true;
+}
+
+bool SMediaGdiMeasurer::MeasureOnce(const wchar_t* text, int length, Font* font, const RectF& layout,
+                                    RectF* bounds, int* fitted, int* lines)
+{
+    INT fit = 0, filled = 0;
+    bool measured = m_graphics.MeasureString(text, length, font, layout, m_format, bounds, &fit, &filled) == Ok;
+    m_laidOut += (long long)length * (filled > 1 ? filled : 1);
+    *fitted = fit;
+    *lines = filled;
+    return measured;
+}
+
+bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* font, float width, SMediaBox* box)
+{
+    // A layout one pixel high: GDI+ lays out the first line of the piece and stops.
+    RectF line(0, 0, width, 1);
+    int lines = 0;
+    int start = 0;
+    // Lines of a run are about as long as one another: a piece twice the last line's length
+    // usually decides the next one.
+    int guess = 32;
+    while (start < length)
+    {
+        int piece = length - start < guess ? length - start : guess;
+        RectF bounds;
+        int fitted = 0, filled = 0;
+        for (;;)
+        {
+            if (!MeasureOnce(text + start, piece, font, line, &bounds, &fitted, &filled))
+                return false;
+            // A line of nothing but spaces (only the first can be one) takes no height, so GDI+
+            // goes on to the next line within the one pixel.
+            if (filled > 2 || (filled == 2 && text[start] != L' '))
+                return false;
+            // A piece that fits whole may have ended the line too early: take more of the run.
+            if (fitted < piece || start + piece >= length)
+                break;
+            piece = length - start < 2 * piece ? length - start : 2 * piece;
+        }
+        // Not even one character fits: GDI+ ends the layout there.
+        if (filled == 0)
+            break;
+        // Only a line of spaces lays out nothing; anything else is not a layout this loop knows.
+        if (fitted == 0 && text[start] != L' ')
+            return false;
+        if (lines == 0)
+        {
+            box->x = bounds.X;
+            box->y = bounds.Y;
+        }
+        else if (bounds.X < box->x)
+            box->x = bounds.X;
+        if (bounds.Width > box->width)
+            box->width = bounds.Width;
+        if (fitted > 0)
+            lines++;
+        // The next line starts behind the spaces at the break.
+        int lineStart = start;
+        start += fitted;
+        while (start < length && text[start] == L' ')
+            start++;
+        guess = 2 * (start - lineStart) + 16;
+    }
+    // Every line that holds a character is as high as the font's line.
+    RectF unlimited(0, 0, kUnlimited, kUnlimited), one;
+    int fitted = 0, filled = 0;
+    if (!MeasureOnce(text, 1, font, unlimited, &one, &fitted, &filled))
+        return false;
+    box->height = one.Height * (float)lines;
+    return true;
+}
+
 SMediaBox SMediaGdiMeasurer::Measure(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
                                      float width)
 {
@@ -79,9 +161,16 @@ SMediaBox SMediaGdiMeasurer::Measure(const wchar_t* text, int length, const LOGF
     m_format->SetAlignment(alignment == 1 ? StringAlignmentCenter
                            : alignment == 2 ? StringAlignmentFar : StringAlignmentNear);
     m_format->SetLineAlignment(StringAlignmentNear);
+    if (m_wrapping && width >= 0 && length >= kLongRun && SMediaIsPlainLine(text, length))
+    {
+        SMediaBox lines = {0, 0, 0, 0};
+        if (MeasureByLines(text, length, made, width, &lines))
+            return lines;
+    }
     RectF layout(0, 0, width < 0 ? kUnlimited : width, kUnlimited);
     RectF bounds;
-    if (m_graphics.MeasureString(text, length, made, layout, m_format, &bounds) == Ok)
+    int fitted = 0, filled = 0;
+    if (MeasureOnce(text, length, made, layout, &bounds, &fitted, &filled))
         box = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
     return box;
 }

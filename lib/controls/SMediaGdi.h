@@ -13,6 +13,9 @@
 Gdiplus::StringFormat* SMediaCreateFormat(bool wrapping, unsigned alignment);
 // Sets a format's alignments from the view's flags (ApplyTextFormat).
 void SMediaApplyAlignment(Gdiplus::StringFormat* format, unsigned alignment);
+// Whether GDI+ lays every character out as itself: Latin letters, digits, punctuation and
+// spaces, no tabs or controls (which it drops or expands, so positions would shift).
+bool SMediaIsPlainLine(const wchar_t* text, int length);
 
 // GDI+ fonts made from LOGFONTA descriptions on one device context; each distinct
 // description is made once and kept until the cache goes.
@@ -33,7 +36,9 @@ private:
     SArray<Gdiplus::Font*> m_fonts;
 };
 
-// Measures runs with Graphics::MeasureString, as the view draws them.
+// Measures runs with Graphics::MeasureString, as the view draws them. GDI+ breaks a
+// wrapped string by measuring all the rest of it for each line, so a long run is
+// measured a line at a time on a piece of it just long enough to decide that line.
 class SMediaGdiMeasurer : public SMediaMeasurer
 {
 public:
@@ -44,9 +49,22 @@ public:
     SMediaBox Measure(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width) override;
     // False when the graphics or the format could not be made.
     bool IsReady() const;
+    // The work handed to GDI+ so far: for each call the characters given times the lines laid out.
+    long long GetLaidOutCharacters() const { return m_laidOut; }
+
+    // Runs at least this long are wrapped a line at a time.
+    static constexpr int kLongRun = 512;
 
 private:
+    // The wrapped box of a long run, a line at a time; false when GDI+ does not answer as expected.
+    bool MeasureByLines(const wchar_t* text, int length, Gdiplus::Font* font, float width, SMediaBox* box);
+    // One call of MeasureString, counted.
+    bool MeasureOnce(const wchar_t* text, int length, Gdiplus::Font* font, const Gdiplus::RectF& layout,
+                     Gdiplus::RectF* bounds, int* fitted, int* lines);
+
     Gdiplus::Graphics m_graphics;
     SMediaFontCache m_fonts;
     Gdiplus::StringFormat* m_format;
+    bool m_wrapping;
+    long long m_laidOut = 0;
 };

@@ -74,7 +74,7 @@ const SMediaPainter::Face* SMediaPainter::FindFace(HDC dc, const LOGFONTA& font)
 
 void SMediaPainter::DrawRun(HDC dc, Graphics& graphics, const wchar_t* text, const SMediaRun& run,
                             const LOGFONTA& font, float x, float y, unsigned argb, bool wrapping,
-                            bool opaqueSurface)
+                            bool opaqueSurface, float bottom)
 {
     const Face* face = FindFace(dc, font);
     if (!face || !text || run.length <= 0)
@@ -109,5 +109,11 @@ void SMediaPainter::DrawRun(HDC dc, Graphics& graphics, const wchar_t* text, con
                            : run.horizontalAlignment == 2 ? StringAlignmentFar
                                                           : StringAlignmentNear);
     RectF box(x, y, run.width, run.height + 1);
+    // GDI+ lays out each line of a wrapped run by measuring all the rest of it, down to the box's
+    // bottom: the lines below what shows are left out of the box (one line more for glyphs
+    // reaching above their line), which clips them where the surface ends anyway.
+    float shown = bottom + (float)face->height - y;
+    if (face->height > 0 && box.Height > shown)
+        box.Height = shown > 1 ? shown : 1;
     graphics.DrawString(text, run.length, face->font, box, m_format, &m_brush);
 }

@@ -18,11 +18,13 @@ public:
 
     // Forgets every font and the format (called at each layout).
     void Reset();
-    // Draws one text run in its box at (x, y) in the ARGB colour. On an opaque surface an
-    // opaque near-aligned one-line run goes straight to GDI, which is what GDI+ itself does
-    // for such text there; everything else goes through DrawString.
+    // Draws one text run in its box at (x, y) in the ARGB colour, for a surface that shows
+    // nothing below bottom. On an opaque surface an opaque near-aligned one-line run goes
+    // straight to GDI, which is what GDI+ itself does for such text there; everything else
+    // goes through DrawString.
     void DrawRun(HDC dc, Gdiplus::Graphics& graphics, const wchar_t* text, const SMediaRun& run,
-                 const LOGFONTA& font, float x, float y, unsigned argb, bool wrapping, bool opaqueSurface);
+                 const LOGFONTA& font, float x, float y, unsigned argb, bool wrapping, bool opaqueSurface,
+                 float bottom);
 
 private:
     struct Face

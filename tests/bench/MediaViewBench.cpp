@@ -1,7 +1,9 @@
 // Lays out, draws and scrolls a long tagged description (bold, italic, colours,
 // centred headings, many links and pictures) in the rich text view, at 100 KB
 // and 1 MB: the figures grow linearly with the text, and a relayout after a
-// width change stays well under 100 ms at 100 KB. Not a test: `make bench` runs it.
+// width change stays well under 100 ms at 100 KB. Damaged texts of 30,000
+// characters (tags never closed) cost no more than their size says. Not a test:
+// `make bench` runs it.
 #include <stdio.h>
 #include <windows.h>
 
@@ -171,6 +173,32 @@ Figures Measure(SWnd& host, SResource* resources, const std::string& text)
     return figures;
 }
 
+// Text set (tag parse, layout, first page drawn) and one full repaint of a damaged
+// text: the best of two rounds each.
+struct DamagedFigures
+{
+    double layout = 0;
+    double repaint = 0;
+};
+
+DamagedFigures MeasureDamaged(SWnd& host, const std::string& text, bool wrapping)
+{
+    DamagedFigures figures;
+    BenchMedia view;
+    RECT rect = {0, 0, kWidth, kHeight};
+    view.CreateChild("", WS_VISIBLE, 0, &rect, host.GetHandle());
+    view.SetAlignment(0);
+    view.SetWrapping(wrapping);
+    view.SetTags(true);
+    figures.layout = BenchBest([&] {
+        view.SetWindowText("");
+        view.SetWindowText(text.c_str());
+    }, 2);
+    figures.repaint = BenchBest([&] { view.RedrawNow(); }, 2);
+    view.Destroy();
+    return figures;
+}
+
 }
 
 int main()
@@ -205,6 +233,23 @@ int main()
             BenchReport("one page while scrolling, 1 MB", b.scroll / (b.pages ? b.pages : 1),
                         "one page while scrolling, 100 KB", a.scroll / (a.pages ? a.pages : 1));
             BenchReportLimit("one page while scrolling, 1 MB", b.scroll / (b.pages ? b.pages : 1), 0.016);
+
+            // Damaged texts of 30,000 characters: tag openings that never close.
+            struct Damaged { const char* name; std::string text; bool wrapping; } damaged[] = {
+                {"30,000 '<', wrapped", std::string(30000, '<'), true},
+                {"30,000 '<', one line", std::string(30000, '<'), false},
+                {"'<' and 30,000 letters, wrapped", "<" + std::string(30000, 'x'), true},
+                {"'<' and 30,000 letters, one line", "<" + std::string(30000, 'x'), false},
+            };
+            for (const Damaged& d : damaged)
+            {
+                DamagedFigures figures = MeasureDamaged(host, d.text, d.wrapping);
+                std::string layout = std::string("layout and first page, ") + d.name;
+                std::string repaint = std::string("repaint, ") + d.name;
+                BenchReport(layout.c_str(), figures.layout, "layout and first page, 1 MB", b.layout);
+                BenchReport(repaint.c_str(), figures.repaint, "one page while scrolling, 1 MB",
+                            b.scroll / (b.pages ? b.pages : 1));
+            }
             host.Destroy();
         }
     }

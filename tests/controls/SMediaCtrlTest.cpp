@@ -958,3 +958,154 @@ TEST_F(SMediaCtrlTest, AFontOrColourChangeAfterAPaintShowsInTheNextPaint)
     }
     DeleteObject(big);
 }
+
+namespace
+{
+
+// Runs past the length that is wrapped a line at a time: damaged tags, words with long
+// runs of blanks, leading and trailing blanks, Latin-1 letters, a first line of blanks.
+std::vector<std::wstring> LongRuns()
+{
+    std::wstring prose;
+    unsigned seed = 3;
+    const wchar_t* words[] = {L"album", L"recorded", L"live", L"in", L"the", L"studio", L"\u00e9dition",
+                              L"stra\u00dfe", L"remastered-edition-with-bonus", L"http://example.org/a/long/path"};
+    while (prose.size() < 2000)
+    {
+        seed = seed * 1103515245u + 12345u;
+        prose += words[(seed >> 16) % 10];
+        prose.append(1 + ((seed >> 8) % 7 == 0 ? (seed >> 4) % 40 : 0), L' ');
+    }
+    return {std::wstring(2000, L'<'), L"<" + std::wstring(2000, L'x'), prose, L"   " + prose.substr(0, 900),
+            prose.substr(0, 700) + L"     ", std::wstring(600, L' ') + prose.substr(0, 600),
+            L"a\u00a0b\u00ad" + prose.substr(0, 800)};
+}
+
+}
+
+TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
+{
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(nullptr, dc);
+    struct Font { const char* face; int height, weight; bool italic; } fonts[] = {
+        {"Tahoma", -11, FW_NORMAL, false}, {"Verdana", -15, FW_BOLD, true}};
+    const float widths[] = {598.0f, 200.0f, 37.5f, 2.0f};
+    std::vector<std::wstring> runs = LongRuns();
+    int multiLine = 0;
+    for (const Font& f : fonts)
+    {
+        LOGFONTA font;
+        memset(&font, 0, sizeof(font));
+        font.lfHeight = f.height;
+        font.lfWeight = f.weight;
+        font.lfItalic = f.italic;
+        strcpy(font.lfFaceName, f.face);
+        Gdiplus::Graphics graphics(dc);
+        Gdiplus::Font whole(dc, &font);
+        Gdiplus::StringFormat* format = SMediaCreateFormat(true, 0);
+        ASSERT_NE(nullptr, format);
+        for (int alignment = 0; alignment < 3; alignment++)
+            for (float width : widths)
+                for (const std::wstring& run : runs)
+                {
+                    int length = (int)run.size();
+                    ASSERT_GE(length, SMediaGdiMeasurer::kLongRun);
+                    format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                                         : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                                          : Gdiplus::StringAlignmentNear);
+                    Gdiplus::RectF layout(0, 0, width, 2147483648.0f), expected;
+                    INT fitted = 0, lines = 0;
+                    ASSERT_EQ(Gdiplus::Ok, graphics.MeasureString(run.c_str(), length, &whole, layout, format,
+                                                                  &expected, &fitted, &lines));
+                    SMediaGdiMeasurer measurer(dc, true);
+                    SMediaBox box = measurer.Measure(run.c_str(), length, font, alignment, width);
+                    std::string what = std::string(f.face) + " alignment " + std::to_string(alignment) + " width " +
+                                       std::to_string(width) + " length " + std::to_string(length);
+                    EXPECT_EQ(expected.X, box.x) << what;
+                    EXPECT_EQ(expected.Y, box.y) << what;
+                    EXPECT_EQ(expected.Width, box.width) << what;
+                    EXPECT_EQ(expected.Height, box.height) << what;
+                    // The whole string costs GDI+ its length for every line; a line at a time, about
+                    // twice each line and a little more.
+                    EXPECT_LE(measurer.GetLaidOutCharacters(), 4LL * length + 24LL * lines) << what;
+                    multiLine += lines > 8;
+                }
+        delete format;
+    }
+    EXPECT_GT(multiLine, 40);
+    ReleaseDC(nullptr, dc);
+}
+
+TEST_F(SMediaCtrlTest, DamagedLongTextsShowAsTheirWholeRunsDrawn)
+{
+    const int width = 300, height = 200;
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    const std::string cases[] = {std::string(6000, '<'), "<" + std::string(6000, 'x'),
+                                 "<b" + std::string(3000, ' ') + "x <i>y " + std::string(3000, 'z')};
+    for (const std::string& text : cases)
+    {
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.Tagged(text.c_str(), true);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        // The unclosed '<' stays text: the runs hold every character.
+        int characters = 0;
+        const SMediaLayout& layout = f.view.GetLayout();
+        for (int l = 0; l < layout.GetLineCount(); l++)
+            characters += (int)f.LineText(l).size();
+        EXPECT_EQ((int)text.size(), characters);
+
+        Canvas shown(width, height, RGB(255, 255, 255));
+        ShotOf(f.view, &shown, width, height);
+        // The reference: each run measured and drawn whole by GDI+, as one string.
+        HDC windowDc = f.view.GetDC();
+        HDC memory = CreateCompatibleDC(windowDc);
+        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
+        f.view.ReleaseDC(windowDc);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, width, height};
+        HBRUSH brush = CreateSolidBrush(back);
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+        {
+            Gdiplus::Graphics graphics(memory);
+            graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+            Gdiplus::StringFormat* format = SMediaCreateFormat(true, 0);
+            ASSERT_NE(nullptr, format);
+            SString source = f.view.GetText();
+            for (int l = 0; l < layout.GetLineCount(); l++)
+            {
+                const SMediaLine* line = layout.GetLine(l);
+                for (int r = 0; r < line->runCount; r++)
+                {
+                    const SMediaRun* run = layout.GetRun(line, r);
+                    std::wstring wide(run->length, L' ');
+                    MultiByteToWideChar(CP_ACP, 0, (const char*)source + run->start, run->length, &wide[0],
+                                        run->length);
+                    Gdiplus::Font font(memory, layout.GetFont(run->font));
+                    // A run wider than the area is laid out as GDI+ wraps it whole.
+                    Gdiplus::RectF natural, wrapped;
+                    graphics.MeasureString(wide.c_str(), run->length, &font,
+                                           Gdiplus::RectF(0, 0, 2147483648.0f, 2147483648.0f), format, &natural);
+                    ASSERT_GT(natural.Width, width - 2) << text.substr(0, 8);
+                    graphics.MeasureString(wide.c_str(), run->length, &font,
+                                           Gdiplus::RectF(0, 0, (float)(width - 2), 2147483648.0f), format,
+                                           &wrapped);
+                    EXPECT_EQ(wrapped.Width, run->width) << text.substr(0, 8);
+                    EXPECT_EQ(wrapped.Height, run->height) << text.substr(0, 8);
+                    Gdiplus::SolidBrush ink{Gdiplus::Color(run->color | 0xFF000000u)};
+                    Gdiplus::RectF box(1 + run->x, 1 + line->top + run->y, run->width, run->height + 1);
+                    graphics.DrawString(wide.c_str(), run->length, &font, box, format, &ink);
+                }
+            }
+            delete format;
+        }
+        Canvas expected(width, height, RGB(255, 255, 255));
+        BitBlt(expected.Dc(), 0, 0, width, height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EXPECT_GT(LowestInk(shown, width, height, back), height / 2) << text.substr(0, 8);
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << text.substr(0, 8);
+    }
+}
