@@ -824,6 +824,13 @@ int CountDifferent(const Canvas& a, const Canvas& b, int width, int height)
     return count;
 }
 
+// Damaged texts of a few thousand characters, each one long run that wraps.
+std::vector<std::string> DamagedLongTexts()
+{
+    return {std::string(6000, '<'), "<" + std::string(6000, 'x'),
+            "<b" + std::string(3000, ' ') + "x <i>y " + std::string(3000, 'z')};
+}
+
 // Lowest row holding a pixel that is not the background colour; -1 when none.
 int LowestInk(const Canvas& canvas, int width, int height, COLORREF background)
 {
@@ -843,6 +850,7 @@ int LowestInk(const Canvas& canvas, int width, int height, COLORREF background)
 TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
 {
     const int width = 260, height = 120;
+    std::vector<std::string> damaged = DamagedLongTexts();
     struct Case
     {
         const char* text;
@@ -852,6 +860,10 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
         {"<#C02020>red</#> <LINK>http://example.org/x</LINK> after\n\n<#2020C0>blue line</#>", false},
         {"<C>centred <b>heading</b></C>\n<R>right</R>", false},
         {"a long run that wraps over several lines of the narrow view, drawn as one box <b>then bold</b>", true},
+        // Runs of thousands of characters: drawn down to the view's end only, the same pixels.
+        {damaged[0].c_str(), true},
+        {damaged[1].c_str(), true},
+        {damaged[2].c_str(), true},
     };
     COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (const Case& c : cases)
@@ -906,8 +918,8 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
         DeleteObject(bitmap);
         DeleteDC(memory);
 
-        EXPECT_GT(LowestInk(shown, width, height, back), 0) << c.text;
-        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << c.text;
+        EXPECT_GT(LowestInk(shown, width, height, back), 0) << std::string(c.text).substr(0, 40);
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << std::string(c.text).substr(0, 40);
     }
 }
 
@@ -1036,40 +1048,24 @@ TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
     ReleaseDC(nullptr, dc);
 }
 
-TEST_F(SMediaCtrlTest, DamagedLongTextsShowAsTheirWholeRunsDrawn)
+TEST_F(SMediaCtrlTest, DamagedLongTextsAreLaidOutAsGdiplusWrapsTheirRunsWhole)
 {
     const int width = 300, height = 200;
-    COLORREF back = GetSysColor(COLOR_BTNFACE);
-    const std::string cases[] = {std::string(6000, '<'), "<" + std::string(6000, 'x'),
-                                 "<b" + std::string(3000, ' ') + "x <i>y " + std::string(3000, 'z')};
-    for (const std::string& text : cases)
+    for (const std::string& text : DamagedLongTexts())
     {
         MediaFixture f;
         ASSERT_TRUE(f.Create(width, height));
         f.Tagged(text.c_str(), true);
-        f.view.SetTextColor(RGB(0, 0, 0));
         // The unclosed '<' stays text: the runs hold every character.
-        int characters = 0;
         const SMediaLayout& layout = f.view.GetLayout();
+        int characters = 0;
         for (int l = 0; l < layout.GetLineCount(); l++)
             characters += (int)f.LineText(l).size();
         EXPECT_EQ((int)text.size(), characters);
 
-        Canvas shown(width, height, RGB(255, 255, 255));
-        ShotOf(f.view, &shown, width, height);
-        // The reference: each run measured and drawn whole by GDI+, as one string.
-        HDC windowDc = f.view.GetDC();
-        HDC memory = CreateCompatibleDC(windowDc);
-        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
-        f.view.ReleaseDC(windowDc);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(back);
-        FillRect(memory, &all, brush);
-        DeleteObject(brush);
+        HDC dc = f.view.GetDC();
         {
-            Gdiplus::Graphics graphics(memory);
-            graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+            Gdiplus::Graphics graphics(dc);
             Gdiplus::StringFormat* format = SMediaCreateFormat(true, 0);
             ASSERT_NE(nullptr, format);
             SString source = f.view.GetText();
@@ -1082,7 +1078,7 @@ TEST_F(SMediaCtrlTest, DamagedLongTextsShowAsTheirWholeRunsDrawn)
                     std::wstring wide(run->length, L' ');
                     MultiByteToWideChar(CP_ACP, 0, (const char*)source + run->start, run->length, &wide[0],
                                         run->length);
-                    Gdiplus::Font font(memory, layout.GetFont(run->font));
+                    Gdiplus::Font font(dc, layout.GetFont(run->font));
                     // A run wider than the area is laid out as GDI+ wraps it whole.
                     Gdiplus::RectF natural, wrapped;
                     graphics.MeasureString(wide.c_str(), run->length, &font,
@@ -1093,19 +1089,11 @@ TEST_F(SMediaCtrlTest, DamagedLongTextsShowAsTheirWholeRunsDrawn)
                                            &wrapped);
                     EXPECT_EQ(wrapped.Width, run->width) << text.substr(0, 8);
                     EXPECT_EQ(wrapped.Height, run->height) << text.substr(0, 8);
-                    Gdiplus::SolidBrush ink{Gdiplus::Color(run->color | 0xFF000000u)};
-                    Gdiplus::RectF box(1 + run->x, 1 + line->top + run->y, run->width, run->height + 1);
-                    graphics.DrawString(wide.c_str(), run->length, &font, box, format, &ink);
+                    EXPECT_GT(run->height, height) << text.substr(0, 8);
                 }
             }
             delete format;
         }
-        Canvas expected(width, height, RGB(255, 255, 255));
-        BitBlt(expected.Dc(), 0, 0, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EXPECT_GT(LowestInk(shown, width, height, back), height / 2) << text.substr(0, 8);
-        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << text.substr(0, 8);
+        f.view.ReleaseDC(dc);
     }
 }
