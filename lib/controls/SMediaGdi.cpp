@@ -69,17 +69,6 @@ bool SMediaGdiMeasurer::IsReady() const
     return m_format && m_graphics.GetLastStatus() == Ok;
 }
 
-bool SMediaIsPlainLine(const wchar_t* text, int length)
-{
-    for (int i = 0; i < length; i++)
-    {
-        wchar_t c = text[i];
-        if (c < 0x20 || (c > 0x7E && c < 0xA0) || c > 0x24F)
-            return false;
-    }
-    return true;
-}
-
 bool SMediaGdiMeasurer::MeasureOnce(const wchar_t* text, int length, Font* font, const RectF& layout,
                                     RectF* bounds, int* fitted, int* lines)
 {
@@ -161,7 +150,7 @@ SMediaBox SMediaGdiMeasurer::Measure(const wchar_t* text, int length, const LOGF
     m_format->SetAlignment(alignment == 1 ? StringAlignmentCenter
                            : alignment == 2 ? StringAlignmentFar : StringAlignmentNear);
     m_format->SetLineAlignment(StringAlignmentNear);
-    if (m_wrapping && width >= 0 && length >= kLongRun && SMediaIsPlainLine(text, length))
+    if (m_wrapping && width >= 0 && length >= kLongRun && SMediaIsPlainText(text, length))
     {
         SMediaBox lines = {0, 0, 0, 0};
         if (MeasureByLines(text, length, made, width, &lines))

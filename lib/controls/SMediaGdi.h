@@ -13,9 +13,6 @@
 Gdiplus::StringFormat* SMediaCreateFormat(bool wrapping, unsigned alignment);
 // Sets a format's alignments from the view's flags (ApplyTextFormat).
 void SMediaApplyAlignment(Gdiplus::StringFormat* format, unsigned alignment);
-// Whether GDI+ lays every character out as itself: Latin letters, digits, punctuation and
-// spaces, no tabs or controls (which it drops or expands, so positions would shift).
-bool SMediaIsPlainLine(const wchar_t* text, int length);
 
 // GDI+ fonts made from LOGFONTA descriptions on one device context; each distinct
 // description is made once and kept until the cache goes.

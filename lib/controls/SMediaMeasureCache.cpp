@@ -22,7 +22,7 @@ SMediaBox SMediaMeasureCache::Measure(const wchar_t* text, int length, const LOG
         return m_source->Measure(text, length, font, alignment, width);
     }
     size_t fontIndex = FontIndex(font);
-    if (alignment != 0 || !IsPlainText(text, length))
+    if (alignment != 0 || !SMediaIsPlainText(text, length))
         return Lookup(text, length, font, fontIndex, alignment);
     // A plain run is as wide as its words, each with the blanks after it, laid side by side.
     SMediaBox total = {0, 0, 0, 0};
@@ -42,18 +42,6 @@ SMediaBox SMediaMeasureCache::Measure(const wchar_t* text, int length, const LOG
         start = end;
     }
     return total;
-}
-
-bool SMediaMeasureCache::IsPlainText(const wchar_t* text, int length)
-{
-    // Latin letters, digits, punctuation and blanks: no tabs, controls or scripts that join or kern.
-    for (int i = 0; i < length; i++)
-    {
-        wchar_t c = text[i];
-        if (c < 0x20 || (c > 0x7E && c < 0xA0) || c > 0x24F)
-            return false;
-    }
-    return true;
 }
 
 SMediaBox SMediaMeasureCache::Lookup(const wchar_t* text, int length, const LOGFONTA& font, size_t fontIndex,

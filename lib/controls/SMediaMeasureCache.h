@@ -30,8 +30,6 @@ public:
 private:
     // Index of the description in the font table, added when new.
     size_t FontIndex(const LOGFONTA& font);
-    // Whether every character is a blank or a Latin one that needs no shaping.
-    static bool IsPlainText(const wchar_t* text, int length);
     // The unwrapped box of the text from the table, measured by the source when new.
     SMediaBox Lookup(const wchar_t* text, int length, const LOGFONTA& font, size_t fontIndex, int alignment);
 

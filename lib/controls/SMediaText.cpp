@@ -213,3 +213,14 @@ void SMediaWiden(const char* text, int length, SUniString* out)
         buffer[i] = ch;
     }
 }
+
+bool SMediaIsPlainText(const wchar_t* text, int length)
+{
+    for (int i = 0; i < length; i++)
+    {
+        wchar_t c = text[i];
+        if (c < 0x20 || (c > 0x7E && c < 0xA0) || c > 0x24F)
+            return false;
+    }
+    return true;
+}

@@ -84,3 +84,7 @@ unsigned SMediaArgb(unsigned color);
 // UTF-16 copy of length bytes of text whose character positions match the bytes one
 // for one (a byte that does not convert alone becomes U+FFFD).
 void SMediaWiden(const char* text, int length, SUniString* out);
+
+// Whether every character is a blank or a Latin letter, digit or punctuation mark: no tabs,
+// controls or scripts that join or kern, so GDI+ lays each out as itself, one after another.
+bool SMediaIsPlainText(const wchar_t* text, int length);
