@@ -35,6 +35,12 @@ void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const c
     PLibraryPrompt(owner, SString(what) + "\r\n" + path, caption, MB_ICONEXCLAMATION);
 }
 
+bool PLibraryMayLoseEdits(HWND owner, const char* what, const char* path, const char* caption)
+{
+    const SString question = SString(what) + "\r\n" + path + "\r\n\r\nClose and lose the changes?";
+    return PLibraryPrompt(owner, question, caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 SString PLibraryLastPrompt()
 {
     return LastPrompt();

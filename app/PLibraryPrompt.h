@@ -10,6 +10,9 @@
 int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type);
 // Tells the user that a file was not written: what failed, then the file's path.
 void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const char* caption);
+// Asks whether to close and lose edits that were not written (what failed, the
+// file's path, the question; "No" the default); true when the user agrees.
+bool PLibraryMayLoseEdits(HWND owner, const char* what, const char* path, const char* caption);
 // The text of the last question or notice a test run answered; "" before the first.
 SString PLibraryLastPrompt();
 // How many questions and notices a test run has answered.

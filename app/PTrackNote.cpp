@@ -125,6 +125,5 @@ bool PTrackNote::MayClose()
         m_unsaved = false;
         return true;
     }
-    const SString question = SString(kFailure) + "\r\n" + m_path + "\r\n\r\nClose and lose the changes?";
-    return PLibraryPrompt(m_owner, question, kCaption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    return PLibraryMayLoseEdits(m_owner, kFailure, m_path, kCaption);
 }

@@ -178,10 +178,7 @@ bool PWndDescription::MayClose()
     if (WriteText(&path))
         return true;
     SetStatus("Cannot save the description");
-    const SString question =
-        SString("Cannot save the description\r\n") + path + "\r\n\r\nClose and lose the changes?";
-    return PLibraryPrompt(GetHandle(), question, "Description - Melvora Browser",
-                          MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    return PLibraryMayLoseEdits(GetHandle(), "Cannot save the description", path, "Description - Melvora Browser");
 }
 
 void PWndDescription::ReportFailure(const char* what, const SString& path)

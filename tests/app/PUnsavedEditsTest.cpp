@@ -166,6 +166,31 @@ struct NoteRig
     std::string Path(const char* name) const { return library + name; }
     std::vector<std::string> Names() const { return FolderNames(library + "Album\\"); }
 };
+// Closes the window while nothing can be written: the user is asked once, the old
+// file stays whole and the window goes only when the answer lets it.
+void CloseWhileFull(SWnd* window, bool closes, const char* failure, const std::string& file)
+{
+    const int asked = PLibraryPromptCount();
+    {
+        WriteLimit full(0);
+        EXPECT_EQ(window->Close(), closes);
+    }
+    EXPECT_EQ(PLibraryPromptCount(), asked + 1);
+    EXPECT_EQ(std::string(PLibraryLastPrompt()),
+              std::string(failure) + "\r\n" + file + "\r\n\r\nClose and lose the changes?");
+    EXPECT_EQ(ReadAll(file), kOld);
+    EXPECT_EQ(IsWindow(window->GetHandle()) != FALSE, !closes);
+}
+
+// Closes the window once there is room: the edits are saved, nothing asked.
+void CloseWithRoom(SWnd* window, const std::string& file, const std::string& edited)
+{
+    const int asked = PLibraryPromptCount();
+    EXPECT_TRUE(window->Close());
+    EXPECT_FALSE(IsWindow(window->GetHandle()));
+    EXPECT_EQ(ReadAll(file), edited);
+    EXPECT_EQ(PLibraryPromptCount(), asked);
+}
 } // namespace
 
 // Choosing another folder while the description cannot be saved keeps the edits and
@@ -277,25 +302,12 @@ TEST(PUnsavedEdits, ClosingAsksBeforeUnsavedEditsAreLost)
             TypeOver(rig.window.GetEditor(), kNew);
             const std::string edited = EditorBytes(rig.window.GetEditor());
             Answer answer(c.answer);
-            const int asked = PLibraryPromptCount();
-            {
-                WriteLimit full(0);
-                EXPECT_EQ(rig.window.Close(), c.closes);
-            }
-            EXPECT_EQ(PLibraryPromptCount(), asked + 1);
-            EXPECT_EQ(std::string(PLibraryLastPrompt()), "Cannot save the description\r\n" +
-                                                             rig.Path("Artist.txt") +
-                                                             "\r\n\r\nClose and lose the changes?");
-            EXPECT_EQ(ReadAll(rig.Path("Artist.txt")), kOld);
-            EXPECT_EQ(IsWindow(rig.window.GetHandle()) != FALSE, !c.closes);
+            CloseWhileFull(&rig.window, c.closes, "Cannot save the description", rig.Path("Artist.txt"));
             if (!c.closes)
             {
                 EXPECT_EQ(EditorBytes(rig.window.GetEditor()), edited);
                 EXPECT_EQ(rig.window.GetTree()->GetSelectedItem(), rig.artist);
-                EXPECT_TRUE(rig.window.Close());
-                EXPECT_FALSE(IsWindow(rig.window.GetHandle()));
-                EXPECT_EQ(ReadAll(rig.Path("Artist.txt")), edited);
-                EXPECT_EQ(PLibraryPromptCount(), asked + 1);
+                CloseWithRoom(&rig.window, rig.Path("Artist.txt"), edited);
             }
             EXPECT_EQ(ReadAll(rig.Path("Band.txt")), kOther);
         }
@@ -309,25 +321,12 @@ TEST(PUnsavedEdits, ClosingAsksBeforeUnsavedEditsAreLost)
                 rig.host.Type("Live, ");
             }
             const std::string edited = EditorBytes(&rig.host.view);
-            const int asked = PLibraryPromptCount();
-            {
-                WriteLimit full(0);
-                EXPECT_EQ(rig.host.Close(), c.closes);
-            }
-            EXPECT_EQ(PLibraryPromptCount(), asked + 1);
-            EXPECT_EQ(std::string(PLibraryLastPrompt()), "Cannot save the note\r\n" +
-                                                             rig.Path("Album\\01 One.txt") +
-                                                             "\r\n\r\nClose and lose the changes?");
-            EXPECT_EQ(ReadAll(rig.Path("Album\\01 One.txt")), kOld);
-            EXPECT_EQ(IsWindow(rig.host.GetHandle()) != FALSE, !c.closes);
+            CloseWhileFull(&rig.host, c.closes, "Cannot save the note", rig.Path("Album\\01 One.txt"));
             if (!c.closes)
             {
                 EXPECT_EQ(EditorBytes(&rig.host.view), edited);
                 EXPECT_EQ(rig.host.files.GetCurSel(), 0);
-                EXPECT_TRUE(rig.host.Close());
-                EXPECT_FALSE(IsWindow(rig.host.GetHandle()));
-                EXPECT_EQ(ReadAll(rig.Path("Album\\01 One.txt")), edited);
-                EXPECT_EQ(PLibraryPromptCount(), asked + 1);
+                CloseWithRoom(&rig.host, rig.Path("Album\\01 One.txt"), edited);
             }
             EXPECT_EQ(ReadAll(rig.Path("Album\\02 Two.txt")), kOther);
         }
