@@ -7,6 +7,12 @@ SString& LastPrompt()
     static SString text;
     return text;
 }
+
+int& PromptCount()
+{
+    static int count = 0;
+    return count;
+}
 } // namespace
 
 int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type)
@@ -16,6 +22,7 @@ int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type)
     if (length > 0 && length < sizeof(answer))
     {
         LastPrompt() = text != nullptr ? text : "";
+        PromptCount()++;
         if ((type & 0x0F) == MB_OK)
             return IDOK;
         return lstrcmpiA(answer, "yes") == 0 ? IDYES : IDNO;
@@ -28,7 +35,18 @@ void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const c
     PLibraryPrompt(owner, SString(what) + "\r\n" + path, caption, MB_ICONEXCLAMATION);
 }
 
+bool PLibraryMayLoseEdits(HWND owner, const char* what, const char* path, const char* caption)
+{
+    const SString question = SString(what) + "\r\n" + path + "\r\n\r\nClose and lose the changes?";
+    return PLibraryPrompt(owner, question, caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 SString PLibraryLastPrompt()
 {
     return LastPrompt();
+}
+
+int PLibraryPromptCount()
+{
+    return PromptCount();
 }

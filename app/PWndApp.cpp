@@ -68,7 +68,7 @@ DWORD SplashHold()
 
 PWndApp::PWndApp()
     : m_autoHideAfterPlay(false), m_repeat(false),
-      m_shutdown(false), m_playHost(this), m_loadingNote(false), m_noteFailureShown(false), m_confirmAsked(0), m_statsWorker(nullptr), m_bookWindow(nullptr), m_descriptionWindow(nullptr),
+      m_shutdown(false), m_playHost(this), m_confirmAsked(0), m_statsWorker(nullptr), m_bookWindow(nullptr), m_descriptionWindow(nullptr),
       m_helpWindow(nullptr), m_firstLoaded(false), m_startupComplete(false), m_welcomeDue(false), m_statisticsDue(false),
       m_fillNext(0)
 {
@@ -249,6 +249,7 @@ LRESULT PWndApp::OnCreated()
     m_noteView.SetCommentMode(false);
     m_noteView.SetBackColors(0xF0FFFF, 0xF0FFFF, 0);
     m_noteView.SetBackgroundDrawMode(11);
+    m_note.Attach(&m_noteView, &m_fileList, &m_filePaths, GetHandle());
 
     PStartupPhases::Mark("  panes and lists");
     rect = {0, 0, width, stripTop};

@@ -10,6 +10,7 @@
 #include "PLibraryStats.h"
 #include "PMedia.h"
 #include "PPlayQueue.h"
+#include "PTrackNote.h"
 #include "PWndPlay.h"
 #include "PWndTask.h"
 #include "PWndThumbs.h"
@@ -287,7 +288,8 @@ private:
     // A folder's own cover (side file, or the root's for an "Images" name), scaled; false when it has none.
     // With listed, the files of the folder being filled: a picture it lacks is not looked for.
     bool LoadOwnCover(SImage* image, const char* folderPath, const FileNames* listed = nullptr);
-    void ClearNoteView();
+    // Empties the note view; false when edits that could not be saved keep it.
+    bool ClearNoteView();
     void DeleteRetiredWorkers(bool all);
     // A Yes/No/Cancel question box. In tests MELVORA_CONFIRM_ANSWER answers it instead: a
     // comma-separated list ("no,cancel,yes"), one answer per question, the last one kept.
@@ -376,11 +378,8 @@ private:
     std::vector<uint32_t> m_rippleOutput;
     // The description page the web view shows for the selected folder ("" none).
     SString m_shownPage;
-    // Loading or clearing the note view by the program is not an edit of the user.
-    bool m_loadingNote;
-    // The user was told that the note in the view cannot be saved: not again for each
-    // key typed, only after it saved or another note came in.
-    bool m_noteFailureShown;
+    // The note the note view holds, and its edits not yet saved.
+    PTrackNote m_note;
     // Questions answered so far from MELVORA_CONFIRM_ANSWER.
     int m_confirmAsked;
     _PThreadStats* m_statsWorker;

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "PFileLister.h"
-#include "PLibraryPrompt.h"
 #include "PMarkup.h"
 #include "SControl.h"
-#include "SFileAtomic.h"
 #include "SFilePath.h"
 #include "SMessages.h"
 
@@ -22,7 +20,6 @@ namespace
 {
 
 const int kPictureImage = PFileLister::ImagePicture;
-const int kNoteImage = PFileLister::ImageNote;
 // Right image of a folder-list item that has sub-folders of its own.
 const int kFolderImage = 0;
 const int kCoverSize = 150;
@@ -389,6 +386,7 @@ bool PWndApp::ShowFolder()
     }
 
     // Files, with a marker on every track that has a note: one listing finds both.
+    // A note whose edits could not be saved stays in the view, still saved to its own file.
     ClearNoteView();
     SStringArray notes;
     PFileLister::CollectFolder(folder + "\\", &m_filePaths, &notes);
@@ -553,18 +551,16 @@ int PWndApp::AskConfirmation(const char* text, const char* caption)
 
 // ---------------------------------------------------------------- note view
 
-void PWndApp::ClearNoteView()
+bool PWndApp::ClearNoteView()
 {
-    m_loadingNote = true;
-    m_noteView.New();
-    m_noteView.SetBackgroundImage(nullptr);
-    m_loadingNote = false;
-    m_noteFailureShown = false;
+    return m_note.Clear();
 }
 
 bool PWndApp::ShowPicture()
 {
-    ClearNoteView();
+    // Unsaved edits of a note keep the view and their track.
+    if (!ClearNoteView())
+        return false;
     if (m_folderList.GetCurSel() < 0 || m_fileList.GetSelCount() > 1)
         return true;
     const int index = m_fileList.GetCurSel();
@@ -579,54 +575,13 @@ bool PWndApp::ShowPicture()
 
 bool PWndApp::LoadTrackNote()
 {
-    ClearNoteView();
     const int folder = m_folderList.GetCurSel();
-    if (folder < 0 || m_fileList.GetSelCount() != 1)
-        return false;
-    const SString note = m_currentFolder.GetPath() + m_folderList.GetItemText(folder) + "\\" +
-                         m_fileList.GetItemText(m_fileList.GetCurSel()) + ".txt";
-    if (!m_disk.IsFile(note))
-        return false;
-    SFilePath file;
-    if (!file.Open(note, false, false, true))
-        return false;
-    m_loadingNote = true;
-    const bool loaded = m_noteView.Load(&file);
-    m_loadingNote = false;
-    if (!loaded)
-        ClearNoteView();
-    return loaded;
+    if (folder < 0)
+        return m_note.Load("");
+    return m_note.Load(m_currentFolder.GetPath() + m_folderList.GetItemText(folder) + "\\");
 }
 
 bool PWndApp::SaveTrackNote()
 {
-    // Only the user's own edits reach here: the program's loading and clearing do not count.
-    if (m_loadingNote)
-        return false;
-    const int folder = m_folderList.GetCurSel();
-    if (folder < 0 || m_fileList.GetSelCount() != 1)
-        return false;
-    const int index = m_fileList.GetCurSel();
-    if (index < 0 || m_fileList.GetItemLeftImage(index) == kPictureImage)
-        return false;
-    const SString note = m_currentFolder.GetPath() + m_folderList.GetItemText(folder) + "\\" +
-                         m_fileList.GetItemText(index) + ".txt";
-    bool saved = false;
-    if (m_noteView.HasText())
-    {
-        SFileAtomic file;
-        saved = file.Open(note) && m_noteView.Save(file.GetFile()) && file.Commit();
-        if (saved && m_fileList.GetItemRightImage(index) < 0)
-            m_fileList.SetItemRightImage(index, kNoteImage);
-    }
-    else if (!m_disk.IsFile(note) || m_disk.DeleteFile(note))
-    {
-        saved = true;
-        m_fileList.SetItemRightImage(index, -1);
-    }
-    // The old note is still whole; the user learns once that the edits are not in it.
-    if (!saved && !m_noteFailureShown)
-        PLibrarySaveFailure(GetHandle(), "Cannot save the note", note, "Melvora Browser");
-    m_noteFailureShown = !saved;
-    return saved;
+    return m_note.Save();
 }

@@ -351,6 +351,8 @@ void PWndApp::OnRemote(LPARAM command)
 
 LRESULT PWndApp::OnClose()
 {
+    if (!m_note.MayClose())
+        return -1;
     SWnd* book = m_bookWindow;
     SWnd* description = m_descriptionWindow;
     SWnd* help = m_helpWindow;

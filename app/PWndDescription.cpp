@@ -36,7 +36,7 @@ SString LoadStyleSheet(int id)
 }
 } // namespace
 
-PWndDescription::PWndDescription() : m_owner(nullptr), m_count(0)
+PWndDescription::PWndDescription() : m_owner(nullptr), m_count(0), m_openItem(nullptr)
 {
     m_names.AddFlags(0x10000);
 }
@@ -59,8 +59,16 @@ bool PWndDescription::Create(PWndApp* owner)
     return SWnd::Create("Description - Melvora Browser", 0x90CF0000, 0, &rect, owner ? owner->GetHandle() : nullptr);
 }
 
+PWndDescription* PWndDescription::SetRootFolder(const char* folder)
+{
+    m_rootFolder = folder ? folder : "";
+    return this;
+}
+
 SString PWndDescription::RootPath() const
 {
+    if (!m_rootFolder.IsEmpty())
+        return m_rootFolder;
     return m_owner ? m_owner->GetRootFolder().GetPath() : SString();
 }
 
@@ -95,6 +103,7 @@ void PWndDescription::Reload()
     SetStatus("Loading... 0");
     m_names.RemoveAll();
     m_paths.RemoveAll();
+    m_openItem = nullptr;
     m_tree.DeleteAllItems();
     ::SetCursor(GetCursorHandle(13));
     FillTree(TVI_ROOT, RootPath());
@@ -139,27 +148,37 @@ void PWndDescription::FillTree(HTREEITEM parent, const SString& folder)
     }
 }
 
-bool PWndDescription::SaveText()
+bool PWndDescription::WriteText(SString* path)
 {
     if (!m_editor.HasDocument())
         return true;
     const SString name = m_editor.GetDocumentName();
     if (name.GetLength() < 4 || name.Right(4).CompareNoCase(".txt") != 0)
         return true;
-    const SString path = RootPath() + name;
-    bool saved = false;
+    *path = RootPath() + name;
     if (m_editor.GetLineCount() <= 1 && m_editor.GetLineLength(0, true) == 0)
-        saved = !m_disk.IsFile(path) || m_disk.DeleteFile(path);
-    else
-    {
-        SFileAtomic file;
-        saved = file.Open(path) && m_editor.Save(file.GetFile(), name) && file.Commit();
-    }
-    if (saved)
+        return !m_disk.IsFile(*path) || m_disk.DeleteFile(*path);
+    SFileAtomic file;
+    return file.Open(*path) && m_editor.Save(file.GetFile(), name) && file.Commit();
+}
+
+bool PWndDescription::SaveText()
+{
+    SString path;
+    if (WriteText(&path))
         return true;
     // The old file is still whole; the user must know that the edits are not in it.
     ReportFailure("Cannot save the description", path);
     return false;
+}
+
+bool PWndDescription::MayClose()
+{
+    SString path;
+    if (WriteText(&path))
+        return true;
+    SetStatus("Cannot save the description");
+    return PLibraryMayLoseEdits(GetHandle(), "Cannot save the description", path, "Description - Melvora Browser");
 }
 
 void PWndDescription::ReportFailure(const char* what, const SString& path)
@@ -172,14 +191,31 @@ void PWndDescription::OpenItem(HTREEITEM item)
 {
     if (!item)
     {
+        m_openItem = nullptr;
         UpdateTagButtons();
         return;
     }
+    m_openItem = item;
     const SString name = m_tree.GetItemPath(item) + ".txt";
     SFilePath file;
     if (!file.Open(RootPath() + name, false, false, true, true) || !m_editor.Load(&file, name))
         m_editor.New(name);
     UpdateTagButtons();
+}
+
+void PWndDescription::OnSelectItem(HTREEITEM item)
+{
+    // Selecting the open item again, as below, keeps its text as it is.
+    if (item && item == m_openItem)
+        return;
+    if (SaveText())
+    {
+        OpenItem(item);
+        return;
+    }
+    // The editor holds the only copy of the edits: it stays on their item.
+    if (m_openItem)
+        m_tree.SelectItem(m_openItem);
 }
 
 bool PWndDescription::GeneratePage(HTREEITEM item)
@@ -396,13 +432,11 @@ LRESULT PWndDescription::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case ControlMessage(SBLOCK_TREE, 2):
         if ((SWnd*)wParam == &m_tree)
-        {
-            SaveText();
-            OpenItem((HTREEITEM)lParam);
-        }
+            OnSelectItem((HTREEITEM)lParam);
         return 0;
     case WM_CLOSE:
-        SaveText();
+        if (!MayClose())
+            return -1;
         m_editor.Clear();
         SavePlacement(kPlacementKey1, kPlacementKey2, "WindowDescription");
         break;

@@ -38,6 +38,8 @@ public:
     bool Create(PWndApp* owner);
     // Loads the folder tree again.
     void Reload();
+    // Works on this library root (with its separator) instead of the owner's.
+    PWndDescription* SetRootFolder(const char* folder);
     // Saves the open description (an empty one deletes its file); a save that fails
     // leaves the old file as it was, tells the user and gives false.
     bool SaveText();
@@ -58,6 +60,12 @@ private:
     SString RootPath() const;
     void FillTree(HTREEITEM parent, const SString& folder);
     void OpenItem(HTREEITEM item);
+    // Another item was selected: its description replaces the open one once that is saved.
+    void OnSelectItem(HTREEITEM item);
+    // Writes the open description; false, with the file's path, when it is not written.
+    bool WriteText(SString* path);
+    // The window is asked to close: false while edits that cannot be saved should stay.
+    bool MayClose();
     void EnableControls(bool enable);
     void UpdateTagButtons();
     void InsertTag(const char* tag);
@@ -78,6 +86,9 @@ private:
     SSelector m_selector;
     SDisk m_disk;
     int m_count;
+    // The tree item whose description the editor holds; null when none.
+    HTREEITEM m_openItem;
+    SString m_rootFolder;
     SStringArray m_names;
     SStringArray m_paths;
 };
