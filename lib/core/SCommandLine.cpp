@@ -11,9 +11,22 @@ SString SCommandLine::Quote(const char* argument)
         return SString();
     SString quoted("\"");
     quoted += argument;
+    quoted.AppendChar('"');
+    // The line is read in characters: in a double-byte code page the second byte of a
+    // character may be 0x5C, which is no backslash, and a lead byte left at the end would
+    // take the closing quote as its second byte.
+    wchar_t* wide = quoted.ToWide();
+    if (wide == nullptr)
+        return SString();
+    const size_t length = wcslen(wide);
+    const bool closed = length >= 2 && wide[length - 1] == L'"';
     int backslashes = 0;
-    for (int at = quoted.GetLength() - 1; at > 0 && quoted.GetAt(at) == '\\'; at--)
+    for (size_t at = length - 1; closed && at > 1 && wide[at - 1] == L'\\'; at--)
         backslashes++;
+    delete[] wide;
+    if (!closed)
+        return SString();
+    quoted.Delete(quoted.GetLength() - 1);
     for (int i = 0; i < backslashes; i++)
         quoted.AppendChar('\\');
     quoted.AppendChar('"');

@@ -11,9 +11,10 @@ class SCommandLine
 {
 public:
     // The argument in double quotes, with the backslashes before the closing quote
-    // doubled so that they stay backslashes and the quote still ends the argument.
-    // "" when the argument is null or holds a double quote, which no line that this
-    // library splits carries (a quoted argument is never shorter than two quotes).
+    // doubled so that they stay backslashes and the quote still ends the argument; the
+    // run is counted in characters of the system code page. "" when the argument is null
+    // or holds a double quote, which no line that this library splits carries (a quoted
+    // argument is never shorter than two quotes), or ends in half a double-byte character.
     static SString Quote(const char* argument);
 
     // Splits a command line (program name first) into out, in the system code page;

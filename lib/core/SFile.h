@@ -98,8 +98,10 @@ public:
     bool IsMemory() const { return m_isMemory; }
     // True once a write fell short (a short write, a failed flush, a buffer that could
     // not grow). It stays set until the stream starts a new content (opened anew,
-    // allocated, or emptied by SetSize(0)), so a writer may check it once after its
-    // last write instead of after every one.
+    // allocated, emptied by SetSize(0), or a memory stream closed or freed, after which
+    // the next write starts one), so a writer may check it once after its last write
+    // instead of after every one. A disk file keeps it after its close, which may be the
+    // flush that failed.
     bool HasFailed() const { return m_failed; }
     // Memory streams only: the address of the bytes at the position; null otherwise.
     uint8_t* GetPositionPointer();

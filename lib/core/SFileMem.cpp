@@ -114,6 +114,8 @@ void SFileMem::FreeBuffer()
     m_size = 0;
     m_capacity = 0;
     m_position = 0;
+    // The next write starts a new content, which owes nothing to the old one's failures.
+    ClearFailed();
 }
 
 bool SFileMem::Allocate(int size)

@@ -21,7 +21,8 @@ public:
     // Sets the size, reallocating when the 1024-byte block changes, and keeps the
     // position inside the content; false when too large.
     bool Resize(int size, bool keepContent);
-    // Frees the buffer; the file reports closed and empty.
+    // Frees the buffer; the file reports closed and empty, and forgets earlier write
+    // failures (Close does the same).
     void FreeBuffer();
     // Allocates size bytes of undefined content, moves to the start and forgets
     // earlier write failures.

@@ -79,7 +79,8 @@ public:
     // The update program's parameter text: the checksum, then the package address,
     // the program folder and the program's path each quoted as the system's splitter
     // reads them; "" when an argument cannot be carried (a checksum that is not
-    // decimal digits, an argument holding a double quote).
+    // decimal digits, an argument holding a double quote or ending in half a
+    // double-byte character).
     static SString BuildUpdateParameters(const char* checksum, const char* package, const char* folder,
                                          const char* program);
 

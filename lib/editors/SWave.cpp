@@ -27,9 +27,17 @@ static_assert(kBufferFlags == 0x180E0, "buffer flags");
 // KSDATAFORMAT_SUBTYPE_PCM, spelt out so that no GUID library is needed.
 const GUID kPcmSubFormat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-// The highest rate a DirectSound buffer's frequency control takes. A rate far above it
-// (past 120 times the device's own) makes Wine's mixer thread divide by zero.
-const DWORD kMaxSamplesPerSec = 200000;
+// The highest rate a DirectSound buffer's frequency control takes (DSBFREQUENCY_MAX). The
+// system makes buffers of higher rates all the same, but far above it (past 120 times the
+// device's own rate) its mixer thread divides by zero: no buffer is made for such a wave.
+const DWORD kMaxBufferRate = 200000;
+
+// A rate the format can describe: at least one frame a second, a byte rate that its 32-bit
+// field holds, and no more frames a second than the wave's signed counts hold.
+bool IsDescribableRate(uint32_t rate, uint32_t blockAlign)
+{
+    return rate > 0 && rate <= (uint32_t)INT_MAX && (uint64_t)rate * blockAlign <= 0xFFFFFFFFull;
+}
 
 // Block sizes of "fmt " that this reader knows: PCMWAVEFORMAT, WAVEFORMATEX, WAVEFORMATEXTENSIBLE.
 bool IsKnownFormatSize(uint32_t size)
@@ -168,8 +176,7 @@ bool SWave::Load(bool inMemory, SFile* stream, bool readData, unsigned* dataLeng
     const WAVEFORMATEX& format = m_format.Format;
     int bits = format.wBitsPerSample;
     bool valid = (bits == 8 || bits == 16 || bits == 32) && format.nChannels >= 1 &&
-                 format.nChannels <= MaxChannels && format.nSamplesPerSec > 0 &&
-                 format.nSamplesPerSec <= kMaxSamplesPerSec &&
+                 format.nChannels <= MaxChannels && IsDescribableRate(format.nSamplesPerSec, format.nBlockAlign) &&
                  format.nBlockAlign == format.nChannels * (bits / 8);
     if (formatSize == 16)
         m_format.Format.cbSize = 0;
@@ -236,13 +243,14 @@ bool SWave::Load(bool inMemory, SFile* stream, bool readData, unsigned* dataLeng
 bool SWave::Create(int channels, int samplesPerSecond)
 {
     Reset();
-    if ((channels != 1 && channels != 2 && channels != 6) || samplesPerSecond <= 0)
+    if ((channels != 1 && channels != 2 && channels != 6) || samplesPerSecond <= 0 ||
+        !IsDescribableRate((uint32_t)samplesPerSecond, (uint32_t)(2 * channels)))
         return false;
     WAVEFORMATEX& format = m_format.Format;
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = (WORD)channels;
     format.nSamplesPerSec = (DWORD)samplesPerSecond;
-    format.nAvgBytesPerSec = (DWORD)(2 * channels * samplesPerSecond);
+    format.nAvgBytesPerSec = (DWORD)(2 * channels) * (DWORD)samplesPerSecond;
     format.nBlockAlign = (WORD)(2 * channels);
     format.wBitsPerSample = 16;
     format.cbSize = 18;
@@ -868,7 +876,8 @@ bool SWave::CreateBuffer()
         m_buffer = nullptr;
     }
     IDirectSound8* device = GetDirectSound();
-    if (!m_loaded || GetDataSize() <= 0 || GetAudibleChannelCount() <= 0 || !device)
+    if (!m_loaded || GetDataSize() <= 0 || GetAudibleChannelCount() <= 0 || !device ||
+        m_format.Format.nSamplesPerSec > kMaxBufferRate)
         return false;
     DSBUFFERDESC description;
     memset(&description, 0, sizeof(description));
@@ -1025,7 +1034,7 @@ unsigned SWave::GetFrequency() const
 
 void SWave::SetFrequency(unsigned hertz)
 {
-    if (m_buffer)
+    if (m_buffer && hertz <= kMaxBufferRate)
         m_buffer->SetFrequency((DWORD)hertz);
 }
 

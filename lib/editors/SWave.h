@@ -57,9 +57,11 @@ public:
     void Reset();
     // Reset when loaded.
     void Close();
-    // Reads a WAVE stream; every damaged or unsupported stream is refused.
+    // Reads a WAVE stream; every damaged or unsupported stream is refused. A wave of any
+    // rate its format can describe is read; one above what a sound buffer takes (200,000
+    // a second) gets no buffer and cannot play.
     bool Load(bool inMemory, SFile* stream, bool readData, unsigned* dataLength = nullptr);
-    // A new empty 16-bit wave of 1, 2 or 6 channels.
+    // A new empty 16-bit wave of 1, 2 or 6 channels, at a rate as Load takes it.
     bool Create(int channels, int samplesPerSecond);
 
     // --- queries ---
@@ -120,6 +122,7 @@ public:
     unsigned GetFrequency() const;
     void SetFrequency(unsigned hertz);
     bool IsPlaying() const;
+    // False, with no buffer, also for a rate above what a sound buffer takes.
     bool CreateBuffer();
     bool FillBuffer();
     bool UpdateBuffer();

@@ -532,7 +532,8 @@ void SWaveEditor::RenderWave()
         // About ten points per pixel: the step in frames between two points.
         unsigned length = m_wave.GetLength();
         double ms = (double)m_wave.FrameToMs(length);
-        double perSecond = ms > 0 ? 10.0 * size.cx / (ms / 1000.0) : 1.0;
+        // A wave shorter than a millisecond (at a high rate) is drawn frame by frame.
+        double perSecond = ms > 0 ? 10.0 * size.cx / (ms / 1000.0) : length > 0 ? m_wave.GetSamplesPerSec() : 1.0;
         int step = SRound::Truncate(m_wave.GetSamplesPerSec() / std::max(perSecond, 1.0));
         if (step < 1)
             step = 1;
@@ -542,7 +543,7 @@ void SWaveEditor::RenderWave()
         int align = m_wave.GetBlockAlign();
         double storeBytes = (double)m_wave.GetDataSize();
         int chunkFrames = step - 100000 % step + 100000;
-        std::vector<uint8_t> chunk((size_t)chunkFrames * align);
+        std::vector<uint8_t> chunk((size_t)std::min((unsigned)chunkFrames, length) * align);
         for (unsigned first = 0; first < length; first += (unsigned)chunkFrames)
         {
             unsigned frames = std::min(length - first, (unsigned)chunkFrames);

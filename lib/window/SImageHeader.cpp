@@ -154,11 +154,14 @@ SImageHeader::Kind SImageHeader::KindOf(const uint8_t* data, size_t size)
         return KIND_BITMAP;
     if (size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) && data[3] == 0)
         return KIND_ICON;
-    if (size >= 6 && (memcmp(data, "GIF87a", 6) == 0 || memcmp(data, "GIF89a", 6) == 0))
+    // Each kind is told on no more bytes than any decoder of it picks it on: the GIF
+    // decoders read the version only after "GIF", and GDI+ takes a JPEG on its start
+    // marker alone, its decoder passing over stray bytes after it.
+    if (size >= 3 && memcmp(data, "GIF", 3) == 0)
         return KIND_GIF;
     if (size >= sizeof(kPngSignature) && memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0)
         return KIND_PNG;
-    if (size >= 3 && data[0] == 0xFF && data[1] == JPEG_SOI && data[2] == 0xFF)
+    if (size >= 2 && data[0] == 0xFF && data[1] == JPEG_SOI)
         return KIND_JPEG;
     return KIND_OTHER;
 }
@@ -202,6 +205,8 @@ bool SImageHeader::IsSoundBitmapFile(const uint8_t* data, size_t size)
 
 bool SImageHeader::IsSoundIconFile(const uint8_t* data, size_t size)
 {
+    if (size < kIconDirectory)
+        return false;
     size_t count = Little(data + 4, 2);
     size_t directoryEnd = kIconDirectory + kIconEntry * count;
     if (count == 0 || directoryEnd > size)
@@ -291,7 +296,8 @@ bool SImageHeader::IsSoundBitmapInfo(const uint8_t* data, size_t size, size_t pi
 
 bool SImageHeader::IsSoundGif(const uint8_t* data, size_t size)
 {
-    if (size < kGifScreen || !IsSide(Little(data + 6, 2)) || !IsSide(Little(data + 8, 2)))
+    // The decoders size the picture by its frames: a logical screen of 0 is no harm.
+    if (size < kGifScreen || Little(data + 6, 2) > (uint32_t)kMaxSide || Little(data + 8, 2) > (uint32_t)kMaxSide)
         return false;
     const bool globalTable = (data[10] & kGifColorTable) != 0;
     size_t at = kGifScreen;

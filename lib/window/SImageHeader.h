@@ -21,7 +21,9 @@ public:
         KIND_PNG,
         KIND_JPEG
     };
-    // The kind the data's signature names; KIND_OTHER for any other data.
+    // The kind the data's first bytes name, told on no more bytes than the system's
+    // decoders pick their decoder on (a JPEG on FF D8, a GIF on "GIF"), so that nothing
+    // a decoder takes passes unscreened; KIND_OTHER for any other data.
     static Kind KindOf(const uint8_t* data, size_t size);
 
     // False when the data is a bitmap, icon, cursor, GIF, PNG or JPEG whose structure

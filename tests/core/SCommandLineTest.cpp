@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "SCommandLine.h"
+#include "SNetwork.h"
 
 namespace
 {
@@ -19,7 +22,23 @@ const char* const kArguments[] = {
     "in\\\\\\side\\\\and\\",
     "\\",
     " lead and trail ",
+    // Folders whose last character is ソ, 表, 十 or 能 of code page 932, whose second
+    // byte is 0x5C; other code pages read two characters.
+    "C:\\\x83\\\\",
+    "C:\\\x95\\\\",
+    "C:\\\x8F\\\\",
+    "C:\\\x94\\\\",
+    "C:\\\x83\\",
+    "C:\\\x94\\\\\\",
 };
+
+// A double-byte character of code page 932 whose second byte is 0x5C, and its UTF-16 unit.
+struct DoubleByte
+{
+    const char* bytes;
+    wchar_t unit;
+};
+const DoubleByte kTrailBackslash[] = {{"\x83\\", 0x30BD}, {"\x95\\", 0x8868}, {"\x8F\\", 0x5341}, {"\x94\\", 0x80FD}};
 } // namespace
 
 TEST(SCommandLine, QuotedArgumentsComeBackByteForByte)
@@ -78,4 +97,42 @@ TEST(SCommandLine, SplitsLinesWrittenWithoutDoubling)
     none.Add("stale");
     EXPECT_FALSE(SCommandLine::Split((const char*)nullptr, &none));
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// In code page 932 (the core_cp932 entry runs this in a Japanese locale) a folder or file
+// whose last character ends in the byte 0x5C reaches the update program as it was written,
+// with or without the folder's trailing backslash; a name that ends in half a character
+// cannot be carried.
+TEST(SCommandLineCodePage932, DoubleByteNamesComeBackByteForByte)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    for (const DoubleByte& character : kTrailBackslash)
+    {
+        wchar_t unit[2] = {};
+        ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, character.bytes, 2, unit, 2), 1) << character.bytes;
+        ASSERT_EQ(unit[0], character.unit);
+        const std::string name = character.bytes;
+        const std::string folders[] = {"C:\\" + name + "\\", "C:\\" + name, "C:\\" + name + "\\\\",
+                                       "C:\\" + name + "\\" + name + "\\", "\\\\server\\" + name + "\\"};
+        for (const std::string& folder : folders)
+        {
+            const std::string program = folder + "melvora.exe";
+            const SString parameters =
+                SNetwork::BuildUpdateParameters("4294967295", "http://h/p.bin", folder.c_str(), program.c_str());
+            ASSERT_FALSE(parameters.IsEmpty()) << folder;
+            const std::string line = "\"C:\\Update.exe\" " + std::string(parameters);
+            SStringArray split;
+            ASSERT_TRUE(SCommandLine::Split(line.c_str(), &split)) << line;
+            ASSERT_EQ(split.GetCount(), 5) << line;
+            EXPECT_STREQ(split.GetAt(1), "4294967295");
+            EXPECT_STREQ(split.GetAt(2), "http://h/p.bin");
+            EXPECT_STREQ(split.GetAt(3), folder.c_str()) << line;
+            EXPECT_STREQ(split.GetAt(4), program.c_str()) << line;
+        }
+        // A lead byte at the end would take the closing quote as its second byte.
+        const std::string half = "C:\\" + name + "\\" + name.substr(0, 1);
+        EXPECT_STREQ(SCommandLine::Quote(half.c_str()), "") << half;
+        EXPECT_STREQ(SNetwork::BuildUpdateParameters("1", "http://h/p.bin", half.c_str(), "C:\\m.exe"), "");
+    }
 }

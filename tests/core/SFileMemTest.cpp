@@ -312,8 +312,9 @@ TEST(SFileMem, AGrowthThatFailsMarksTheFile)
         EXPECT_FALSE(file.SaveToFile(scratch.path.c_str())) << grow;
         EXPECT_EQ(ReadFileBytes(scratch.path), "old") << grow;
     }
-    // A new content starts clean: allocated, emptied, or loaded.
-    for (int start = 0; start < 3; start++) {
+    // A new content starts clean: allocated, emptied, loaded, closed or freed; the content
+    // written after a close or a free is saved.
+    for (int start = 0; start < 5; start++) {
         SFileMem file;
         Fill(file, "content");
         EXPECT_FALSE(file.InsertGap(0x7FFFFFF0, false));
@@ -324,8 +325,18 @@ TEST(SFileMem, AGrowthThatFailsMarksTheFile)
             EXPECT_TRUE(file.Allocate(0));
         else if (start == 1)
             EXPECT_TRUE(file.SetSize(0));
-        else
+        else if (start == 2)
             EXPECT_TRUE(file.LoadFromFile(scratch.path.c_str()));
+        else if (start == 3)
+            file.Close();
+        else
+            file.FreeBuffer();
         EXPECT_FALSE(file.HasFailed()) << start;
+        if (start >= 3) {
+            EXPECT_FALSE(file.IsOpen()) << start;
+            EXPECT_EQ(file.Write("fresh", 5), 5) << start;
+            EXPECT_TRUE(file.SaveToFile(scratch.path.c_str())) << start;
+            EXPECT_EQ(ReadFileBytes(scratch.path), "fresh") << start;
+        }
     }
 }

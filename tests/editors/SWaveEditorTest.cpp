@@ -299,6 +299,56 @@ TEST(SWaveEditor, PaintsTheWaveAndTheSelection)
     f.PixelAt(0, 0);
 }
 
+// A wave above the rates a sound buffer takes is drawn and edited like any other, a wave
+// shorter than a millisecond across the whole width too; playing it fails.
+TEST(SWaveEditor, WavesAboveTheBufferRatesShowAndEditButDoNotPlay)
+{
+    ASSERT_NE(GetDirectSound(), nullptr);
+    EditorFixture f;
+    ASSERT_TRUE(f.Create(400, 200));
+    struct Case
+    {
+        uint32_t rate;
+        int frames;
+    };
+    const Case cases[] = {{384000, 384000}, {352800, 300}, {200000, 150}};
+    const COLORREF wave = GetSysColor(COLOR_HIGHLIGHT), back = GetSysColor(COLOR_WINDOW);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames at " << c.rate << " Hz");
+        SWaveBytes bytes;
+        bytes.rate = c.rate;
+        for (int frame = 0; frame < c.frames; frame++)
+            bytes.Add16({16384, 16384});
+        SFileMem stream;
+        ASSERT_TRUE(bytes.Into(&stream) && f.editor.LoadFile(&stream));
+        EXPECT_EQ(f.editor.GetWave()->GetSamplesPerSec(), (int)c.rate);
+        // The constant positive wave lies below each band's middle, all the way across.
+        for (int x : {10, 200, 380})
+        {
+            EXPECT_EQ(f.PixelAt(x, 75), wave) << x;
+            EXPECT_EQ(f.PixelAt(x, 175), wave) << x;
+            EXPECT_EQ(f.PixelAt(x, 25), back) << x;
+        }
+        f.editor.Select(0, (unsigned)c.frames);
+        ASSERT_TRUE(f.editor.SilenceSelection());
+        EXPECT_EQ(f.editor.GetWave()->GetSample(nullptr, (unsigned)c.frames / 2, -1), 0);
+        f.editor.Select(0, 0);
+        EXPECT_EQ(f.PixelAt(200, 75), back);
+        if (c.rate > 200000)
+        {
+            EXPECT_FALSE(f.editor.PlaySelection());
+            f.Key(VK_SPACE);
+            EXPECT_FALSE(f.editor.GetWave()->IsPlaying());
+        }
+        else
+        {
+            EXPECT_TRUE(f.editor.PlaySelection());
+            f.editor.GetWave()->Stop();
+        }
+    }
+}
+
 TEST(SWaveEditor, PlaysAndStops)
 {
     ASSERT_NE(GetDirectSound(), nullptr);

@@ -63,6 +63,9 @@ TEST(SWave, DamagedStreamsAreRefused)
         {"zero channels", [](SWaveBytes* b) { b->channels = 0; b->blockAlign = 4; }},
         {"33 channels", [](SWaveBytes* b) { b->channels = 33; }},
         {"zero rate", [](SWaveBytes* b) { b->rate = 0; }},
+        {"rate of 2^32 - 1", [](SWaveBytes* b) { b->rate = 0xFFFFFFFFu; }},
+        {"rate above 2^31", [](SWaveBytes* b) { b->rate = 0x80000001u; }},
+        {"bytes a second past 32 bits", [](SWaveBytes* b) { b->rate = 0x40000000u; }},
         {"wrong block align", [](SWaveBytes* b) { b->blockAlign = 3; }},
         {"huge block align", [](SWaveBytes* b) { b->blockAlign = 0xFFFF; }},
         {"24-bit", [](SWaveBytes* b) { b->bits = 24; }},
@@ -174,7 +177,16 @@ TEST(SWave, CreateAcceptsOneTwoOrSixChannels)
     SWave wave;
     EXPECT_FALSE(wave.Create(3, 44100));
     EXPECT_FALSE(wave.Create(2, 0));
+    EXPECT_FALSE(wave.Create(2, -44100));
+    // The format's byte rate is 32 bits: 357913941 frames of 12 bytes a second still fit.
+    EXPECT_FALSE(wave.Create(6, 357913942));
+    EXPECT_FALSE(wave.Create(2, 0x40000000));
     EXPECT_FALSE(wave.IsLoaded());
+    ASSERT_TRUE(wave.Create(6, 357913941));
+    EXPECT_EQ(wave.GetFormat()->Format.nAvgBytesPerSec, 12u * 357913941);
+    ASSERT_TRUE(wave.Create(1, 352800));
+    EXPECT_EQ(wave.GetSamplesPerSec(), 352800);
+    EXPECT_EQ(wave.GetFormat()->Format.nAvgBytesPerSec, 2u * 352800);
     ASSERT_TRUE(wave.Create(2, 22050));
     EXPECT_EQ(wave.GetFormat()->Format.wFormatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(wave.GetFormat()->Format.nAvgBytesPerSec, 2u * 2 * 22050);
@@ -598,33 +610,70 @@ SWaveBytes FormatWave(uint16_t tag, int channels, uint32_t rate, int bits, uint3
 
 } // namespace
 
-// Rates above what a DirectSound buffer takes never reach the mixer: far above it, the mixer
-// thread of the system's DirectSound divides by zero and the process dies while the wave plays.
-TEST(SWave, RatesAboveTheBufferRangeAreRefused)
+// A wave of any rate its format describes is read and edited. Above what a sound buffer
+// takes (200,000 a second) it gets no buffer, and playing it fails as every play without a
+// buffer does: far above that rate the system's mixer thread divides by zero and the process
+// dies while the wave plays.
+TEST(SWave, RatesAboveTheBufferRangeLoadButDoNotPlay)
 {
     ASSERT_NE(GetDirectSound(), nullptr);
-    const uint32_t rates[] = {200001, 384000, 5760001, 48000u * 1000, 0x7FFFFFFF, 0x80000000u, 4000000000u, 0xFFFFFFFFu};
-    const SWaveBytes layouts[] = {
-        FormatWave(WAVE_FORMAT_PCM, 1, 0, 8, 16),
-        FormatWave(WAVE_FORMAT_PCM, 2, 0, 16, 18),
-        FormatWave(WAVE_FORMAT_IEEE_FLOAT, 2, 0, 32, 18),
-        FormatWave(WAVE_FORMAT_EXTENSIBLE, 6, 0, 16, 40, 0x3F),
+    const SWaveBytes mono8 = FormatWave(WAVE_FORMAT_PCM, 1, 0, 8, 16);
+    const SWaveBytes stereo16 = FormatWave(WAVE_FORMAT_PCM, 2, 0, 16, 18);
+    const SWaveBytes stereoFloat = FormatWave(WAVE_FORMAT_IEEE_FLOAT, 2, 0, 32, 18);
+    const SWaveBytes surround = FormatWave(WAVE_FORMAT_EXTENSIBLE, 6, 0, 16, 40, 0x3F);
+    struct Case
+    {
+        const SWaveBytes* layout;
+        uint32_t rate;
+        bool loads;
     };
-    for (const SWaveBytes& layout : layouts)
-        for (uint32_t rate : rates)
+    const Case cases[] = {
+        {&mono8, 200001, true},          {&mono8, 352800, true},          {&mono8, 5760001, true},
+        {&mono8, 0x7FFFFFFF, true},      {&stereo16, 352800, true},       {&stereo16, 384000, true},
+        {&stereo16, 48000u * 1000, true}, {&stereo16, 0x3FFFFFFF, true},  {&stereoFloat, 384000, true},
+        {&stereoFloat, 0x1FFFFFFF, true}, {&surround, 352800, true},      {&surround, 357913941, true},
+        // What the format cannot describe: no frames a second, or a byte rate past 32 bits.
+        {&mono8, 0, false},              {&mono8, 0x80000000u, false},    {&mono8, 4000000000u, false},
+        {&mono8, 0xFFFFFFFFu, false},    {&stereo16, 0x40000000, false},  {&stereoFloat, 0x20000000, false},
+        {&surround, 357913942, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.layout->channels << " channels of "
+                                        << c.layout->bits << " bits");
+        SWaveBytes bytes = *c.layout;
+        bytes.rate = c.rate;
+        RecordingWave wave;
+        ASSERT_EQ(LoadBytes(&wave, bytes), c.loads);
+        EXPECT_EQ(wave.IsLoaded(), c.loads);
+        EXPECT_FALSE(wave.HasBuffer());
+        if (!c.loads)
         {
-            SWaveBytes bytes = layout;
-            bytes.rate = rate;
-            RecordingWave wave;
-            bool loaded = LoadBytes(&wave, bytes);
-            EXPECT_FALSE(loaded) << rate << " Hz, " << layout.channels << " channels";
-            EXPECT_FALSE(wave.IsLoaded());
-            EXPECT_FALSE(wave.HasBuffer());
             EXPECT_EQ(wave.GetSamplesPerSec(), 0);
-            // Were it taken, playing it is where the damage shows.
-            if (loaded && wave.Play(0, 0))
-                PumpUntil([&] { return wave.progress > 3 || !wave.IsPlaying(); }, 500);
+            continue;
         }
+        EXPECT_EQ(wave.GetSamplesPerSec(), (int)c.rate);
+        EXPECT_EQ(wave.GetLength(), 2000u);
+        EXPECT_EQ(wave.FrameToMs(2000), (int64_t)(2000 * (1000.0 / c.rate)));
+        EXPECT_FALSE(wave.CreateBuffer());
+        EXPECT_FALSE(wave.UpdateBuffer());
+        EXPECT_FALSE(wave.Play(0, 0));
+        EXPECT_FALSE(wave.IsPlaying());
+        EXPECT_FALSE(wave.Pause());
+        wave.SetFrequency(44100);
+        EXPECT_EQ(wave.GetFrequency(), 0u);
+        PumpPending();
+        EXPECT_EQ(wave.progress, 0);
+        // Edits work as at any rate.
+        ASSERT_TRUE(wave.SetRange(100, 50, -1));
+        EXPECT_TRUE(wave.Silence());
+        for (int channel = 0; channel < wave.GetChannelCount(); channel++)
+        {
+            EXPECT_EQ(wave.GetSample(nullptr, 120, channel), 0);
+            EXPECT_NE(wave.GetSample(nullptr, 99, channel), 0);
+        }
+        EXPECT_FALSE(wave.HasBuffer());
+    }
 }
 
 // Every layout the reader takes loads, gets a sound buffer at its own rate and plays.
@@ -662,4 +711,60 @@ TEST(SWave, SoundLayoutsLoadAndPlay)
         wave.Stop();
         EXPECT_FALSE(wave.IsPlaying()) << c.name;
     }
+}
+
+// A wave that sox wrote at 352,800 Hz, a 1 kHz tone of 10 ms (sox -n -r 352800 -b 16 -c 1
+// tone-352800.wav synth 0.01 sine 1000), is read at its rate, edited, written out as a
+// WAVE stream of its format and its samples, and read back alike; it cannot play.
+TEST(SWave, ASoxWaveAt352800HzLoadsEditsAndIsWrittenBack)
+{
+    SFileMem file;
+    ASSERT_TRUE(file.LoadFromFile(TEST_SOURCE_DIR "/data/tone-352800.wav"));
+    RecordingWave wave;
+    unsigned dataLength = 0;
+    ASSERT_TRUE(wave.Load(false, &file, true, &dataLength));
+    EXPECT_EQ(wave.GetSamplesPerSec(), 352800);
+    EXPECT_EQ(wave.GetChannelCount(), 1);
+    EXPECT_EQ(wave.GetBitsPerSample(), 16);
+    EXPECT_EQ(dataLength, 7056u);
+    EXPECT_EQ(wave.GetLength(), 3528u);
+    EXPECT_EQ(wave.FrameToMs(wave.GetLength()), 10);
+    // sox's tone peaks at 0.7056 of full scale a quarter of a 1 kHz cycle in: 88.2 frames.
+    const std::vector<int> tone = Channel(wave, 0);
+    EXPECT_EQ(std::max_element(tone.begin(), tone.end()) - tone.begin(), 88);
+    EXPECT_EQ(*std::max_element(tone.begin(), tone.end()), 23120);
+    EXPECT_EQ(*std::min_element(tone.begin(), tone.end()), -23119);
+
+    EXPECT_FALSE(wave.HasBuffer());
+    EXPECT_FALSE(wave.Play(0, 0));
+    EXPECT_FALSE(wave.IsPlaying());
+
+    ASSERT_TRUE(wave.SetRange(0, wave.GetLength(), -1));
+    ASSERT_TRUE(wave.Amplify(0.5));
+    const std::vector<int> quieter = Channel(wave, 0);
+    ASSERT_EQ(quieter.size(), tone.size());
+    for (size_t frame = 0; frame < tone.size(); frame++)
+        ASSERT_EQ(quieter[frame], tone[frame] / 2) << frame;
+
+    SFileMem samples;
+    ASSERT_TRUE(samples.Allocate(0));
+    ASSERT_TRUE(wave.CopyTo(&samples));
+    ASSERT_EQ(samples.GetSize(), 7056);
+    SFileMem written;
+    ASSERT_TRUE(written.Allocate(0));
+    written.Write("RIFF", 4);
+    written.WriteU32(36 + (uint32_t)samples.GetSize());
+    written.Write("WAVEfmt ", 8);
+    written.WriteU32(16);
+    written.Write(wave.GetFormat(), 16);
+    written.Write("data", 4);
+    written.WriteU32((uint32_t)samples.GetSize());
+    written.Write(samples.GetBuffer(), samples.GetSize());
+    ASSERT_FALSE(written.HasFailed());
+    written.Rewind();
+    SWave again;
+    ASSERT_TRUE(again.Load(false, &written, true));
+    EXPECT_EQ(again.GetSamplesPerSec(), 352800);
+    EXPECT_EQ(again.GetFormat()->Format.nAvgBytesPerSec, 2u * 352800);
+    EXPECT_TRUE(Channel(again, 0) == quieter);
 }

@@ -241,8 +241,13 @@ TEST_F(SImageHeaderTest, GifFramesNeedAColourTableAndBlocksWithinTheBytes)
         {"local table cut", Cut(local, 26), 0, 0},
         {"descriptor cut", Cut(global, 25), 0, 0},
         {"cut before the code size", Cut(global, 29), 0, 0},
-        {"screen 0 wide", WithLittle(global, 6, 0, 2), 0, 0},
+        // The decoders size the picture by its frames.
+        {"screen 0 wide", WithLittle(global, 6, 0, 2), 6, 4},
+        {"screen 0 x 0", WithLittle(WithLittle(global, 6, 0, 2), 8, 0, 2), 6, 4},
+        {"screen 0 x 0 of a local table", WithLittle(WithLittle(local, 6, 0, 2), 8, 0, 2), 6, 4},
         {"screen 40000 high", WithLittle(global, 8, 40000, 2), 0, 0},
+        {"screen 0 x 0, frame 40000 high", WithLittle(WithLittle(WithLittle(global, 6, 0, 2), 8, 0, 2), 26, 40000, 2), 0, 0},
+        {"screen 0 x 0, frame 0 wide", WithLittle(WithLittle(WithLittle(global, 6, 0, 2), 8, 0, 2), 24, 0, 2), 0, 0},
         {"frame 0 wide", WithLittle(global, 24, 0, 2), 0, 0},
         {"frame 40000 high", WithLittle(global, 26, 40000, 2), 0, 0},
         {"pixel sub-block past the end", WithLittle(global, 30, 0xFF, 1), 0, 0},
@@ -334,6 +339,14 @@ TEST_F(SImageHeaderTest, JpegsNeedASaneFrameBeforeTheirFirstScan)
         // The decoder passes over stray bytes and fill bytes between segments.
         {"fill bytes before the frame", Spliced(jpeg, frame, {0xFF, 0xFF}), 40, 24},
         {"a stray byte before the frame", Spliced(jpeg, frame, {0x42}), 40, 24},
+        // The system's decoder is picked on the start marker alone: what follows it is screened.
+        {"a stray byte after the start", Spliced(jpeg, 2, {0x00}), 40, 24},
+        {"stray bytes after the start", Spliced(jpeg, 2, {0x42, 0x00, 0xD8}), 40, 24},
+        {"width 33000 after a stray byte", Spliced(WithBig(jpeg, frame + 7, 33000, 2), 2, {0x00}), 0, 0},
+        {"height 0 after stray bytes", Spliced(WithBig(jpeg, frame + 5, 0, 2), 2, {0x42, 0x00, 0xD8}), 0, 0},
+        {"no frame after a stray byte", Spliced(withoutFrame, 2, {0x00}), 0, 0},
+        {"the start marker alone", {0xFF, 0xD8}, 0, 0},
+        {"the start marker and a stray byte", {0xFF, 0xD8, 0x00}, 0, 0},
         {"no frame before the scan", withoutFrame, 0, 0},
         {"cut before the scan", Cut(jpeg, scan), 0, 0},
         {"scan header cut", Cut(jpeg, scan + 6), 0, 0},
@@ -349,6 +362,68 @@ TEST_F(SImageHeaderTest, JpegsNeedASaneFrameBeforeTheirFirstScan)
         {"segment length 1", WithBig(jpeg, app + 2, 1, 2), 0, 0},
         {"progressive frame 40000 high", WithBig(progressive, kProgressiveFrame + 5, 40000, 2), 0, 0},
     });
+}
+
+// A picture whose width is rewritten past the limit is refused whatever lies between its
+// start marker and its first segment; with a sane width it loads whole.
+TEST_F(SImageHeaderTest, AJpegIsScreenedWhateverFollowsItsStartMarker)
+{
+    const std::vector<uint8_t> jpeg = Encoded(IMAGE_FORMAT_JPEG, 64, 48);
+    const size_t frame = FindSegment(jpeg, 0xC0);
+    ASSERT_NE(0u, frame);
+    const std::vector<uint8_t> wide = WithBig(jpeg, frame + 7, 33000, 2);
+    const std::vector<std::vector<uint8_t>> strays = {{}, {0x00}, {0x01, 0x02}, {0xD8}, {0x00, 0xFF, 0xFF}};
+    for (const std::vector<uint8_t>& stray : strays) {
+        SCOPED_TRACE(testing::Message() << stray.size() << " stray bytes");
+        const std::vector<uint8_t> sound = Spliced(jpeg, 2, stray);
+        const std::vector<uint8_t> damaged = Spliced(wide, 2, stray);
+        EXPECT_EQ(SImageHeader::KIND_JPEG, SImageHeader::KindOf(damaged.data(), damaged.size()));
+        EXPECT_FALSE(SImageHeader::IsSound(damaged.data(), damaged.size()));
+        SImage image;
+        EXPECT_FALSE(LoadBytes(&image, damaged));
+        EXPECT_EQ(0, image.GetWidth());
+        ASSERT_TRUE(LoadBytes(&image, sound));
+        EXPECT_EQ(64, image.GetWidth());
+        EXPECT_EQ(48, image.GetHeight());
+    }
+}
+
+// The screen takes every stream for the kind that any decoder of that kind would take it
+// for: GDI+ picks on "BM", FF D8, "GIF87a" and "GIF89a", the PNG signature and 00 00 01 00,
+// and the GIF readers look at "GIF" alone.
+TEST_F(SImageHeaderTest, EveryStreamADecoderTakesIsScreenedAsItsKind)
+{
+    struct Start {
+        std::vector<uint8_t> bytes;
+        SImageHeader::Kind kind;
+    };
+    const Start starts[] = {
+        {{'B', 'M'}, SImageHeader::KIND_BITMAP},
+        {{0xFF, 0xD8}, SImageHeader::KIND_JPEG},
+        {{0xFF, 0xD8, 0x00}, SImageHeader::KIND_JPEG},
+        {{0xFF, 0xD8, 0xFF, 0xE0}, SImageHeader::KIND_JPEG},
+        {{'G', 'I', 'F', '8', '7', 'a'}, SImageHeader::KIND_GIF},
+        {{'G', 'I', 'F', '8', '9', 'a'}, SImageHeader::KIND_GIF},
+        {{'G', 'I', 'F', '8', '8', 'b'}, SImageHeader::KIND_GIF},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, SImageHeader::KIND_PNG},
+        {{0, 0, 1, 0}, SImageHeader::KIND_ICON},
+        {{0, 0, 2, 0}, SImageHeader::KIND_ICON},
+        {{0xFF, 0xD9}, SImageHeader::KIND_OTHER},
+        {{0xFF}, SImageHeader::KIND_OTHER},
+        {{'G', 'I'}, SImageHeader::KIND_OTHER},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A}, SImageHeader::KIND_OTHER},
+    };
+    for (const Start& start : starts) {
+        std::vector<uint8_t> bytes = start.bytes;
+        EXPECT_EQ(start.kind, SImageHeader::KindOf(bytes.data(), bytes.size())) << bytes.size() << " bytes";
+        // Nothing follows the start: every kind the screen knows is refused, the rest passes.
+        EXPECT_EQ(start.kind == SImageHeader::KIND_OTHER, SImageHeader::IsSound(bytes.data(), bytes.size()));
+    }
+    // A GIF of any version is held to the limits.
+    const std::vector<uint8_t> gif = WithLittle(MakeGif(6, 4, true, {{6, 4, false}}), 4, '8', 1);
+    EXPECT_TRUE(SImageHeader::IsSound(gif.data(), gif.size()));
+    const std::vector<uint8_t> high = WithLittle(gif, 26, 40000, 2);
+    EXPECT_FALSE(SImageHeader::IsSound(high.data(), high.size()));
 }
 
 TEST_F(SImageHeaderTest, IconCursorAndBitmapHeadersWithinTheLimitAndTheBytes)

@@ -1,9 +1,12 @@
 // Starts Update.exe the way the main program does and watches it from outside.
-//   UpdateLauncher <program folder> <checksum> <package url> <hold ms>
+//   UpdateLauncher <program folder> <checksum> <package url> <hold ms> [bare]
 // Starts <folder>melvora.exe /HOLD <hold ms> (the running main program), then
-// "<folder>Update.exe" <checksum> "<url>" "<folder>" "<folder>melvora.exe" with exactly
-// that command line, and prints what it saw: when the updater's window appeared, the
-// progress positions, whether it showed "Failed." and how many paths it listed.
+// "<folder>Update.exe" with the parameters the main program writes (the checksum, then
+// the address, the folder and <folder>melvora.exe, each quoted by
+// SNetwork::BuildUpdateParameters), or with "bare" in the older form whose folder's
+// trailing backslash is not doubled, and prints what it saw: when the updater's window
+// appeared, the progress positions, whether it showed "Failed." and how many paths it
+// listed.
 // Every wait is bounded: a program of its own that outlasts its wait is ended, and a
 // "timeout=" line says which one and what had been seen of it.
 #include <windows.h>
@@ -12,6 +15,8 @@
 #include <set>
 #include <stdio.h>
 #include <string>
+
+#include "SNetwork.h"
 
 namespace
 {
@@ -105,14 +110,24 @@ void AwaitHeld(HANDLE held, std::string* timeouts)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    const bool bare = argc == 6 && strcmp(argv[5], "bare") == 0;
+    if (argc != 5 && !bare)
     {
-        printf("usage: UpdateLauncher folder checksum url holdms\n");
+        printf("usage: UpdateLauncher folder checksum url holdms [bare]\n");
         return 2;
     }
     std::string folder = argv[1];
     std::string program = folder + "melvora.exe";
     std::string updater = folder + "Update.exe";
+    // The main program's parameter text, after the quoted program path of the shell.
+    const std::string parameters =
+        bare ? std::string(argv[2]) + " \"" + argv[3] + "\" \"" + folder + "\" \"" + program + "\""
+             : std::string(SNetwork::BuildUpdateParameters(argv[2], argv[3], folder.c_str(), program.c_str()));
+    if (parameters.empty())
+    {
+        printf("result=noparameters\n");
+        return 1;
+    }
     int hold = atoi(argv[4]);
     HANDLE held = nullptr;
     if (hold > 0)
@@ -127,9 +142,7 @@ int main(int argc, char** argv)
         held = main.hProcess;
         Sleep(300);
     }
-    // The main program's parameter text, after the quoted program path of the shell.
-    std::string commandLine = "\"" + updater + "\" " + argv[2] + " \"" + argv[3] + "\" \"" + folder + "\" \"" +
-                              program + "\"";
+    std::string commandLine = "\"" + updater + "\" " + parameters;
     DWORD started = GetTickCount();
     PROCESS_INFORMATION update;
     std::string timeouts;
@@ -188,6 +201,7 @@ int main(int argc, char** argv)
     CloseHandle(update.hProcess);
     AwaitHeld(held, &timeouts);
     printf("result=%s\n", !ended ? "timeout" : failed ? "failed" : appeared != 0 ? "done" : "nowindow");
+    printf("parameters=%s\n", parameters.c_str());
     printf("appeared_ms=%lu\n", (unsigned long)appeared);
     printf("items=%d\n", items);
     printf("positions=");

@@ -143,7 +143,7 @@ def launch(args, root, command, environment):
 
 def run_case(args, case, index, root, base, old_main, updater, new_files):
     """Runs one case in its own folder under root; the problems it found."""
-    name, path, checksum, succeeds, locks = case
+    name, path, checksum, succeeds, locks, form = case
     folder = os.path.join(root, "Melvora Program %d" % index)
     os.makedirs(folder)
     for file_name, data in [("melvora.exe", old_main), ("Update.exe", updater), ("a.dll", b"old a"),
@@ -169,8 +169,8 @@ def run_case(args, case, index, root, base, old_main, updater, new_files):
                 problems.append("the locker did not take the file within %d s" % LOCK_LIMIT)
             elif not any(line[0] == "lock" for line in read_log(log)):
                 problems.append("the locker could not take the file")
-        stdout, timed_out = launch(args, root, [wine_path(folder) + "\\", str(checksum), base + path, "1500"],
-                                   environment)
+        stdout, timed_out = launch(args, root, [wine_path(folder) + "\\", str(checksum), base + path, "1500"] +
+                                   (["bare"] if form == "bare" else []), environment)
         report = dict(line.split("=", 1) for line in stdout.splitlines() if "=" in line)
         if timed_out:
             problems.append("the launcher did not end within %d s; the road's log: %r" % (LAUNCH_LIMIT, read_log(log)))
@@ -190,6 +190,11 @@ def run_case(args, case, index, root, base, old_main, updater, new_files):
                      for line in leftovers.end_after(0 if timed_out else SETTLE_LIMIT, folders=[root])]
         if locker is not None and locker.poll() is None:
             locker.wait()
+    # The folder reaches the update program as the main program writes it: its trailing
+    # backslash doubled before the closing quote, or bare in the older form.
+    folder_text = '"%s\\%s"' % (wine_path(folder), "" if form == "bare" else "\\")
+    if not timed_out and folder_text + " " not in report.get("parameters", ""):
+        problems.append("the folder was not given as %s: %r" % (folder_text, report.get("parameters")))
     if "timeout" in report:
         problems.append("the launcher ended programs that outlived their waits: %s" % report["timeout"])
     lines = [line for line in read_log(log) if line[0] in ("start", "end")]
@@ -288,17 +293,20 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = "http://127.0.0.1:%d" % server.server_address[1]
 
-    # name, path, checksum, succeeds, locks a file
+    # name, path, checksum, succeeds, locks a file, the form of the parameters: "built" as
+    # the main program writes them, "bare" as older main programs did (the folder's trailing
+    # backslash not doubled), which the update program still reads
     cases = [
-        ("good", "/good.bin", crc(good), True, False),
-        ("no length", "/nolength.bin", crc(good), True, False),
-        ("slow body", "/slow.bin", crc(good), True, False),
-        ("wrong crc", "/good.bin", crc(good) ^ 0x80000000, False, False),
-        ("short body", "/short.bin", crc(good), False, False),
-        ("404", "/missing.bin", crc(good), False, False),
-        ("not a pack", "/notpack.bin", crc(not_a_pack), False, False),
-        ("hostile names", "/hostile.bin", crc(hostile), False, False),
-        ("locked file", "/good.bin", crc(good), False, True),
+        ("good", "/good.bin", crc(good), True, False, "built"),
+        ("good, bare", "/good.bin", crc(good), True, False, "bare"),
+        ("no length", "/nolength.bin", crc(good), True, False, "built"),
+        ("slow body", "/slow.bin", crc(good), True, False, "built"),
+        ("wrong crc", "/good.bin", crc(good) ^ 0x80000000, False, False, "built"),
+        ("short body", "/short.bin", crc(good), False, False, "built"),
+        ("404", "/missing.bin", crc(good), False, False, "built"),
+        ("not a pack", "/notpack.bin", crc(not_a_pack), False, False, "built"),
+        ("hostile names", "/hostile.bin", crc(hostile), False, False, "built"),
+        ("locked file", "/good.bin", crc(good), False, True, "built"),
     ]
     failures = []
     for index, case in enumerate(cases):
