@@ -2,21 +2,21 @@
 // Counts the GDI and USER objects a process holds, for tests that look for leaks.
 //
 // GetGuiResources is asked first. Wine 8 only stubs it (0, ERROR_CALL_NOT_IMPLEMENTED),
-// so the counts then come from what Wine really keeps:
+// so the counts then come from what Wine really keeps, and only from what the
+// process itself holds: another process of the session making or freeing objects
+// never moves them.
 // - GDI: Wine gives every process its own GDI handle table and puts its address in
 //   the process environment block (GdiSharedHandleTable), as Windows does for its
 //   shared table. Every entry in use that is not a stock object is one object of the
 //   process; the entry's extended type tells DCs, bitmaps, fonts, brushes... apart.
 // - USER: the windows of the process are enumerated (top-level, hidden, children,
-//   message-only). Menus, icons, cursors and accelerator tables have no owner a
-//   second process can ask about; they take entries of the session's USER handle
-//   table in the Wine server, like windows. The live entries of that table are
-//   counted by allocating menus until the server hands out a never-used entry
-//   (its handle's generation is 1): every reused one came from the free list, so
-//   live = first never-used index - free entries. Subtracting the windows of the
-//   other processes leaves the windows of this process plus every non-window USER
-//   object of the session; in a test session those are the program's own and the
-//   few that Wine's services keep for good.
+//   message-only). Menus, icons, cursors and accelerator tables take entries of the
+//   session's USER handle table in the Wine server, which every process of the
+//   session shares, so that table is not counted. Each process keeps its own objects
+//   in a table of its own, and Wine finds an object of the calling process by the
+//   handle's index alone (a handle whose high word is 0): the calling process counts
+//   its own by asking for each index, and sees nothing of the others. Another process
+//   is counted by running that count in it (see tests/e2e/GuiCountHook.cpp).
 #include <windows.h>
 #include <winternl.h>
 
@@ -32,8 +32,6 @@ struct GuiObjects
     bool reported = false;        // GetGuiResources answered; the two counts above are its own
     long dcs = -1, regions = -1, bitmaps = -1, palettes = -1, fonts = -1, brushes = -1, pens = -1, others = -1;
     long windows = -1;            // windows of the process, children and message-only ones included
-    long sessionWindows = -1;     // windows of every process of the session
-    long sessionUser = -1;        // live USER handles of the session (windows included)
 };
 
 namespace gui_objects
@@ -131,61 +129,47 @@ inline void ForEachWindow(const std::function<void(HWND)>& visit)
         Walk::Tree(window, param);
 }
 
-struct WindowCount
+// Windows of the process.
+inline long CountWindows(DWORD process)
 {
-    long own;
-    long all;
-};
-
-// Windows of the process and of the session.
-inline WindowCount CountWindows(DWORD process)
-{
-    WindowCount count = {0, 0};
+    long count = 0;
     ForEachWindow([&](HWND window) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        count.all++;
         if (owner == process)
-            count.own++;
+            count++;
     });
     return count;
 }
 
-// Live USER handles of the session: menus are allocated until the server hands out
-// an entry never used before; the ones before it came from the free list.
-inline long CountSessionUserHandles()
-{
-    const int kLimit = 200000;
-    HMENU* probes = (HMENU*)VirtualAlloc(nullptr, sizeof(HMENU) * kLimit, MEM_COMMIT, PAGE_READWRITE);
-    if (!probes)
-        return -1;
-    long live = -1;
-    int made = 0;
-    while (made < kLimit)
-    {
-        HMENU menu = CreatePopupMenu();
-        if (!menu)
-            break;
-        probes[made++] = menu;
-        const ULONG_PTR value = (ULONG_PTR)menu;
-        if (((value >> 16) & 0xFFFF) == 1)
-        {
-            // Handles are 0x20 + 2 * index in their low word.
-            const long index = (long)(((value & 0xFFFF) - 0x20) / 2);
-            live = index - (made - 1);
-            break;
-        }
-    }
-    for (int i = 0; i < made; i++)
-        DestroyMenu(probes[i]);
-    VirtualFree(probes, 0, MEM_RELEASE);
-    return live;
-}
-
 } // namespace gui_objects
 
-// The GDI and USER objects of the process with that id.
-inline GuiObjects CountGuiObjects(DWORD processId)
+// The calling process's USER objects that are not windows: menus, icons and cursors,
+// accelerator tables; -1 where Wine's lookup by index is not there to ask.
+inline long CountOwnUserObjects()
+{
+    typedef HCURSOR(WINAPI * FrameInfo)(HCURSOR, DWORD, DWORD, DWORD*, DWORD*);
+    // Icons and cursors answer it without copying their bitmaps, as GetIconInfo would.
+    FrameInfo frameInfo = (FrameInfo)(void*)GetProcAddress(GetModuleHandleA("user32.dll"), "GetCursorFrameInfo");
+    if (!frameInfo)
+        return -1;
+    // Wine's USER handles are 0x20 + 2 * index in their low word, up to 0xFFEF.
+    long count = 0;
+    for (ULONG_PTR value = 0x20; value <= 0xFFEF; value += 2)
+    {
+        DWORD rate = 0, steps = 0;
+        if (IsMenu((HMENU)value) || frameInfo((HCURSOR)value, 0, 0, &rate, &steps) ||
+            CopyAcceleratorTableW((HACCEL)value, nullptr, 0) > 0)
+            count++;
+    }
+    return count;
+}
+
+// The GDI and USER objects of the process with that id. Under Wine another process's
+// menus, icons and accelerator tables are counted only in that process:
+// askOtherUser then gives their number (-1 when it cannot), else the USER count
+// stays -1.
+inline GuiObjects CountGuiObjects(DWORD processId, const std::function<long()>& askOtherUser = nullptr)
 {
     GuiObjects counts;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
@@ -210,11 +194,14 @@ inline GuiObjects CountGuiObjects(DWORD processId)
         counts.gdi = stubbed ? table.gdi : gdiReported;
     }
     CloseHandle(process);
-    const gui_objects::WindowCount windows = gui_objects::CountWindows(processId);
-    counts.windows = windows.own;
-    counts.sessionWindows = windows.all;
-    counts.sessionUser = gui_objects::CountSessionUserHandles();
-    if (stubbed && counts.sessionUser >= 0)
-        counts.user = counts.sessionUser - (windows.all - windows.own);
+    counts.windows = gui_objects::CountWindows(processId);
+    if (stubbed)
+    {
+        const long others = processId == GetCurrentProcessId() ? CountOwnUserObjects()
+                            : askOtherUser                     ? askOtherUser()
+                                                               : -1;
+        if (others >= 0)
+            counts.user = counts.windows + others;
+    }
     return counts;
 }

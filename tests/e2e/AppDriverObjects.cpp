@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../GuiObjects.h"
+#include "GuiCountHook.h"
 
 namespace
 {
@@ -25,8 +26,68 @@ void PrintGuiObjects(const GuiObjects& counts)
     printf("dcs=%ld\nregions=%ld\nbitmaps=%ld\npalettes=%ld\nfonts=%ld\nbrushes=%ld\npens=%ld\nothers=%ld\n",
            counts.dcs, counts.regions, counts.bitmaps, counts.palettes, counts.fonts, counts.brushes, counts.pens,
            counts.others);
-    printf("windows=%ld\nsession_windows=%ld\nsession_user=%ld\n", counts.windows, counts.sessionWindows,
-           counts.sessionUser);
+    printf("windows=%ld\n", counts.windows);
+}
+
+// The menus, icons and accelerator tables of the process that owns the window,
+// counted inside it by the hook library beside this program; -1 when it did not answer.
+long AskUserObjects(HWND window)
+{
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    char path[MAX_PATH + 16] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    char* slash = strrchr(path, '\\');
+    if (!thread || !length || length >= MAX_PATH || !slash)
+        return -1;
+    strcpy(slash + 1, "gui_count.dll");
+    char name[64];
+    GuiCountMemoryName(process, name, sizeof(name));
+    long count = -1;
+    HMODULE library = LoadLibraryA(path);
+    HANDLE memory = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(long), name);
+    long* answer = memory ? (long*)MapViewOfFile(memory, FILE_MAP_WRITE, 0, 0, sizeof(long)) : nullptr;
+    HOOKPROC hookProc = library ? (HOOKPROC)(void*)GetProcAddress(library, "GuiCountHook") : nullptr;
+    if (answer && hookProc)
+    {
+        *answer = -1;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hookProc, library, thread);
+        DWORD_PTR result = 0;
+        // Generous: a busy machine may be slow to answer; the program's thread is idle between rounds.
+        if (hook && SendMessageTimeoutA(window, WM_NULL, kGuiCountAsk, kGuiCountAskToo, SMTO_NORMAL, 60000, &result))
+            count = *answer;
+        if (hook)
+            UnhookWindowsHookEx(hook);
+    }
+    if (answer)
+        UnmapViewOfFile(answer);
+    if (memory)
+        CloseHandle(memory);
+    if (library)
+        FreeLibrary(library);
+    return count;
+}
+
+// A top-level window of that process.
+HWND TopWindowOf(DWORD process)
+{
+    struct Search
+    {
+        DWORD process;
+        HWND found;
+        static BOOL CALLBACK One(HWND window, LPARAM param)
+        {
+            Search* search = (Search*)param;
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != search->process)
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        }
+    } search = {process, nullptr};
+    EnumWindows(Search::One, (LPARAM)&search);
+    return search.found;
 }
 
 // The program's windows by class, "class:count" joined by "|": what a grown window count is made of.
@@ -48,6 +109,25 @@ void PrintWindowClasses(DWORD process)
         separator = "|";
     }
     printf("\n");
+}
+
+// Waits for the event while answering sent messages: the driver's count of this
+// process's USER objects comes in one.
+bool WaitAnswering(HANDLE event)
+{
+    const DWORD start = GetTickCount();
+    for (DWORD waited = 0; waited < 60000; waited = GetTickCount() - start)
+    {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &event, FALSE, 60000 - waited, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0)
+            return true;
+        if (woken != WAIT_OBJECT_0 + 1)
+            return false;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+    return false;
 }
 
 HANDLE HoldEvent(const char* name, const char* step)
@@ -117,7 +197,7 @@ int GuiHold(int made, const char* name)
         if (step == 2)
             FreeObjects(&held, made);
         SetEvent(ready);
-        if (WaitForSingleObject(go, 30000) != WAIT_OBJECT_0)
+        if (!WaitAnswering(go))
             break;
     }
     DestroyWindow(anchor);
@@ -150,13 +230,15 @@ int GuiSelfTest(int made)
         printf("error=no helper process\n");
         return 1;
     }
-    GuiObjects counts[3];
+    GuiObjects counts[3], own[3];
     bool ok = true;
     for (int step = 0; step < 3 && ok; step++)
     {
         ok = WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0;
         if (ok)
-            counts[step] = CountGuiObjects(child.dwProcessId);
+            counts[step] = CountGuiObjects(child.dwProcessId,
+                                           [&] { return AskUserObjects(TopWindowOf(child.dwProcessId)); });
+        own[step] = CountGuiObjects(GetCurrentProcessId());
         SetEvent(go);
     }
     WaitForSingleObject(child.hProcess, 10000);
@@ -180,6 +262,12 @@ int GuiSelfTest(int made)
         printf("%s=%ld,%ld,%ld,%s\n", e.name, before, held, after, good ? "ok" : "wrong");
         failed += good ? 0 : 1;
     }
+    // What the helper holds is its own: the counts of this process stay where they were.
+    const bool apart = own[0].user >= 0 && own[1].user == own[0].user && own[2].user == own[0].user &&
+                       own[1].gdi == own[0].gdi && own[2].gdi == own[0].gdi;
+    printf("driver=%ld/%ld,%ld/%ld,%ld/%ld,%s\n", own[0].gdi, own[0].user, own[1].gdi, own[1].user, own[2].gdi,
+           own[2].user, apart ? "ok" : "wrong");
+    failed += apart ? 0 : 1;
     printf("reported=%d\nselftest=%s\n", counts[0].reported ? 1 : 0, failed ? "fail" : "pass");
     return failed ? 1 : 0;
 }
@@ -193,7 +281,7 @@ int GuiObjectsCommand(const DriverArgs&)
         printf("error=no main window\n");
         return 1;
     }
-    const GuiObjects counts = CountGuiObjects(process);
+    const GuiObjects counts = CountGuiObjects(process, [&] { return AskUserObjects(program); });
     PrintGuiObjects(counts);
     PrintWindowClasses(process);
     return counts.gdi >= 0 && counts.user >= 0 ? 0 : 1;

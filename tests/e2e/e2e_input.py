@@ -445,10 +445,13 @@ def browse_grid_and_tray(h, names, root_length):
     # A double click on a folder of folders opens it once: the second press does not
     # open the folder that then lies under the pointer.
     click(cell(aurora), count=2)
-    s = h.wait(lambda: (lambda s: s if s.get("folder_count") == "3" else None)(h.state()), 10)
+    opened = root_length + len("Aurora Lane\\")
+    h.wait(lambda: (lambda s: s.get("folder_count") == "3" and int(s.get("status_length", "0")) == opened)(h.state()),
+           10)
+    # A second opening would come right after the first.
     time.sleep(0.5)
     s = h.state()
-    h.check(s.get("folder_count") == "3" and int(s["status_length"]) == root_length + len("Aurora Lane\\"),
+    h.check(s.get("folder_count") == "3" and int(s["status_length"]) == opened,
             "a double click on a grid folder opens it once (%s, %s)" % (s.get("folder_count"), s.get("status_length")))
     # The band goes back up.
     click(band)

@@ -89,6 +89,11 @@ def watch(h, milliseconds, until=0):
     out = tempfile.TemporaryFile()
     proc = subprocess.Popen([h.wine, h.driver_exe, "watch", str(milliseconds), str(until)], stdin=subprocess.DEVNULL,
                             stdout=out, stderr=subprocess.DEVNULL, env=h.env)
+    # The caller acts once the watch has read the title a first time: on a busy machine
+    # the driver may take seconds to start. pread leaves the offset the driver writes at.
+    end = time.time() + 30
+    while b"title_0=" not in os.pread(out.fileno(), 4096, 0) and proc.poll() is None and time.time() < end:
+        time.sleep(0.05)
 
     def result():
         try:
@@ -135,7 +140,6 @@ def queue_to_the_end(h):
         button(13)
         h.check(h.wait(lambda: h.state().get("button_13") == "1,1", 5), "a click checks Shutdown")
         titles = watch(h, 20000, 1)
-        time.sleep(0.3)
         button(4)
         h.check(h.wait(lambda: os.path.exists(log), 25), "the end of the last song shuts down (through the seam)")
         seen = distinct(titles())
@@ -156,7 +160,6 @@ def queue_to_the_end(h):
                 "clicks turn Shutdown off and Repeat on")
         os.remove(log)
         titles = watch(h, 15000, 2)
-        time.sleep(0.3)
         button(4)
         seen = distinct(titles())
         h.check(seen.count("02 Morning") >= 2 and "01 Headlights" in seen, "Repeat wraps to the start (%s)" % seen)
@@ -231,7 +234,7 @@ def steering(h):
         position = child(h.driver("play"), "bar", POSITION_ID)
         if h.check(position is not None and position["enabled"], "the count text is enabled"):
             click(position)
-            time.sleep(1.0)
+            h.check(h.driver("popup-menu", 10000).get("menu") == "1", "the count text opens the queue menu")
             h.driver("keys", VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN)
             at("04 Delta", "4/4")
         stop = child(h.driver("play"), "bar", 1008)

@@ -115,28 +115,74 @@ TEST(PCommandLine, ChecksumIsOneToTenDigits)
     EXPECT_FALSE(ParseChecksum(nullptr, nullptr));
 }
 
+namespace
+{
+
+// The wait's passes over the process list, counted by the counters below.
+int g_passes = 0;
+
+int CountRealList(const char* path)
+{
+    g_passes++;
+    return SSystem::GetProcessCount(path);
+}
+
+// A program that never ends, counted at no cost.
+int CountRunning(const char*)
+{
+    g_passes++;
+    return 1;
+}
+
+struct CounterScope
+{
+    explicit CounterScope(ProgramCounter counter) : previous(SetProgramCounter(counter)) { g_passes = 0; }
+    ~CounterScope() { SetProgramCounter(previous); }
+    ProgramCounter previous;
+};
+
+uint64_t UserTicks()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    return ((uint64_t)user.dwHighDateTime << 32) | user.dwLowDateTime;
+}
+
+} // namespace
+
 TEST(PProgramWait, EndsAtOnceWhenTheProgramIsNotRunning)
 {
-    // With a long pause, any pause taken would show.
-    DWORD start = timeGetTime();
-    EXPECT_TRUE(WaitForProgramEnd("C:\\nowhere\\melvora-not-running.exe", 10000, 8000));
-    EXPECT_LT(timeGetTime() - start, 6000u);
+    // One pass over the real process list, however long a busy machine takes for it.
+    CounterScope counter(CountRealList);
+    const DWORD pause = 120000;
+    const DWORD start = timeGetTime();
+    EXPECT_TRUE(WaitForProgramEnd("C:\\nowhere\\melvora-not-running.exe", 600000, pause));
+    EXPECT_EQ(1, g_passes);
+    // Generous: a pause taken before that pass would take two minutes.
+    EXPECT_LT(timeGetTime() - start, pause / 2);
 }
 
 TEST(PProgramWait, GivesUpAfterTheLimitWithoutSpinning)
 {
-    FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
-    DWORD start = timeGetTime();
+    const DWORD limit = 600, pause = 100;
     // This test program has itself loaded, so the wait never sees it end.
-    EXPECT_FALSE(WaitForProgramEnd(SSystem::GetAppPath(), 600, 100));
-    DWORD elapsed = timeGetTime() - start;
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
-    EXPECT_GE(elapsed, 600u);
-    // Generous: a loaded machine may be slow to hand the processor back.
-    EXPECT_LT(elapsed, 6000u);
-    auto ticks = [](const FILETIME& time) { return ((uint64_t)time.dwHighDateTime << 32) | time.dwLowDateTime; };
-    uint64_t busy = ticks(userAfter) - ticks(userBefore);
-    // A busy wait would use the processor the whole 600 ms (6,000,000 ticks of 100 ns).
-    EXPECT_LT(busy, 3000000u);
+    {
+        CounterScope counter(CountRealList);
+        const DWORD start = timeGetTime();
+        EXPECT_FALSE(WaitForProgramEnd(SSystem::GetAppPath(), limit, pause));
+        EXPECT_GE(timeGetTime() - start, limit);
+        EXPECT_GE(g_passes, 1);
+    }
+    // Passes that cost nothing: a wait that spins would make thousands within the limit.
+    // Every pass is followed by a pause, so a slow machine makes fewer of them, never more.
+    CounterScope counter(CountRunning);
+    const uint64_t busyBefore = UserTicks();
+    const DWORD start = timeGetTime();
+    EXPECT_FALSE(WaitForProgramEnd("C:\\Program Files\\Melvora\\melvora.exe", limit, pause));
+    EXPECT_GE(timeGetTime() - start, limit);
+    EXPECT_GE(g_passes, 1);
+    EXPECT_LE(g_passes, (int)(limit / pause) + 1);
+    // Sleeping, it uses next to no processor time (spinning would use the whole 6,000,000
+    // ticks of 100 ns); a busy machine gives a spinning wait less, never a sleeping one more.
+    EXPECT_LT(UserTicks() - busyBefore, 3000000u);
 }

@@ -99,7 +99,6 @@ TEST(GuiObjectsTest, AWindowsChildrenAreItsProcesssWindows)
     ASSERT_TRUE(child && grandchild && message);
     const GuiObjects held = CountGuiObjects(GetCurrentProcessId());
     EXPECT_EQ(before.windows + 4, held.windows);
-    EXPECT_EQ(before.sessionWindows + 4, held.sessionWindows);
     EXPECT_EQ(before.user + 4, held.user);
     DestroyWindow(message);
     DestroyWindow(parent);

@@ -5,7 +5,7 @@ import subprocess
 import time
 
 import designer_e2e as e2e
-from designer_e2e import Section, button, center, click, drag, key, screenshot, start_sections
+from designer_e2e import Section, button, center, click, drag, key, start_sections
 
 ALIGNMENT, ORDER, MISC = 1, 2, 3
 
@@ -74,14 +74,17 @@ def panel_commands(h):
     a.set_rect(x=a.rect()[0] + 1)
     h.expect(host, sections, "without snapping an arrow moves by one pixel")
     panel(h, host, MISC, 0, "Grid")
-    time.sleep(0.4)
-    shot = screenshot()
     points = [host.screen(x, y) for x in (304, 349) for y in (204, 249)]
+
+    def dots_hidden(shot):
+        fill = shot.pixel(*host.screen(352, 252))
+        return all(shot.pixel(x, y) == fill for x, y in points)
+    # The screen is read once it shows the state checked, or after a generous limit.
+    shot = e2e.screenshot_when(dots_hidden)
     fill = shot.pixel(*host.screen(352, 252))
-    h.check(all(shot.pixel(x, y) == fill for x, y in points), "the Grid button hides the dots")
+    h.check(dots_hidden(shot), "the Grid button hides the dots")
     panel(h, host, MISC, 0, "Grid")
-    time.sleep(0.4)
-    shot = screenshot()
+    shot = e2e.screenshot_when(lambda shot: all(shot.pixel(x, y) != fill for x, y in points))
     h.check(all(shot.pixel(x, y) != fill for x, y in points), "the Grid button shows them again")
 
 
@@ -190,10 +193,10 @@ def popup_menu(h):
     tab.extra[1] = ("TAB_SELECTION", "1")
     h.expect(host, sections, "the page menu's Select shows page Two")
     name = sections[2]
-    time.sleep(0.3)
-    shot = screenshot()
-    fill = shot.pixel(*host.screen(381, 121))
-    h.check(shot.pixel(*host.screen(*center(name))) == fill, "a control of a hidden page is not painted")
+
+    def name_hidden(shot):
+        return shot.pixel(*host.screen(*center(name))) == shot.pixel(*host.screen(381, 121))
+    h.check(name_hidden(e2e.screenshot_when(name_hidden)), "a control of a hidden page is not painted")
     click(*host.screen(*center(name)))
     h.expect_selection(host, ["Form"], "a control of a hidden page is not hit")
 

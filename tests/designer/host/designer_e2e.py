@@ -166,6 +166,17 @@ def screenshot():
     return Screen(result.stdout)
 
 
+def screenshot_when(condition, seconds=15):
+    """The first screenshot in which condition holds; the last one taken when none did
+    within the limit. A busy machine may paint what the input asked for late."""
+    shot = screenshot()
+    end = time.time() + seconds
+    while not condition(shot) and time.time() < end:
+        time.sleep(0.1)
+        shot = screenshot()
+    return shot
+
+
 # ---------------------------------------------------------------- input
 def xdo(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,

@@ -34,12 +34,13 @@ def place_controls(h):
     # The selection tool on the placed control selects it: it is a control like the others.
     click(*host.screen(*center(sections[-1])))
     h.expect_selection(host, ["LABEL2"], "the placed label selects with a click")
-    shot = screenshot()
     # The placed edit shows its white client area, the placed button its dark bottom edge.
     ex, ey = host.screen(*center(sections[6]))
-    h.check(min(shot.pixel(ex, ey)) >= 230, "the placed edit is painted (%s)" % (shot.pixel(ex, ey),))
     bx, by, bw, bh = sections[4].rect()
-    corner = shot.pixel(*host.screen(bx + bw - 1, by + bh - 1))
+    corner_at = host.screen(bx + bw - 1, by + bh - 1)
+    shot = e2e.screenshot_when(lambda shot: min(shot.pixel(ex, ey)) >= 230 and max(shot.pixel(*corner_at)) < 160)
+    h.check(min(shot.pixel(ex, ey)) >= 230, "the placed edit is painted (%s)" % (shot.pixel(ex, ey),))
+    corner = shot.pixel(*corner_at)
     h.check(max(corner) < 160, "the placed button's frame is painted (%s)" % (corner,))
 
 
@@ -61,13 +62,20 @@ def select_controls(h):
         h.expect_selection(host, names, what)
     h.unchanged(host, sections, "clicks without movement move nothing")
     # The primary has handles, every selected control a frame, the others nothing.
-    shot = screenshot()
     x, y, width, height = ok.rect()
-    color = shot.pixel(*host.screen(x + width + 3, y + height + 3))
-    h.check(color is not None and max(color) - min(color) > 40, "the primary's handle is filled (%s)" % (color,))
     nx, ny, nw, nh = note.rect()
-    frame = [shot.pixel(*host.screen(nx - 1, ny + 5)), shot.pixel(*host.screen(nx - 2, ny + 5)),
-             shot.pixel(*host.screen(nx + nw, ny + nh)), shot.pixel(*host.screen(nx + nw + 1, ny + 3))]
+    handle_at = host.screen(x + width + 3, y + height + 3)
+    frame_at = [host.screen(nx - 1, ny + 5), host.screen(nx - 2, ny + 5), host.screen(nx + nw, ny + nh),
+                host.screen(nx + nw + 1, ny + 3)]
+
+    def painted(shot):
+        color = shot.pixel(*handle_at)
+        return (color is not None and max(color) - min(color) > 40 and
+                all(shot.pixel(*point) == color for point in frame_at))
+    shot = e2e.screenshot_when(painted)
+    color = shot.pixel(*handle_at)
+    h.check(color is not None and max(color) - min(color) > 40, "the primary's handle is filled (%s)" % (color,))
+    frame = [shot.pixel(*point) for point in frame_at]
     h.check(all(pixel == color for pixel in frame), "a selected control has a 2-px frame (%s)" % (frame,))
     h.check(shot.pixel(*host.screen(nx + nw + 3, ny + nh + 3)) != color, "a secondary selection has no handles")
     mx, my, mw, mh = name.rect()
@@ -112,12 +120,15 @@ def move_and_resize(h):
     # the control lands where its outline showed.
     before = screenshot()
     press_and_move([(cx, cy), (cx - 30, cy - 20), (cx - 90, cy - 70)])
-    during = screenshot()
+    top_row = [host.screen(x, 0) for x in range(10, 90)]
+
+    def outline(during):
+        return sum(1 for x, y in top_row if before.pixel(x, y) != during.pixel(x, y))
+    during = e2e.screenshot_when(lambda shot: outline(shot) >= 20)
     release()
     ok.set_rect(x=0, y=0)
     h.expect(host, sections, "a drag past the corner lands where the outline stopped")
-    top_row = [host.screen(x, 0) for x in range(10, 90)]
-    changed = sum(1 for x, y in top_row if before.pixel(x, y) != during.pixel(x, y))
+    changed = outline(during)
     h.check(changed >= 20, "the outline showed along the design area's top edge (%d pixels)" % changed)
     cx, cy = host.screen(*center(ok))
     drag([(cx, cy), (cx + 20, cy + 20), (cx + 50, cy + 40)])
@@ -197,52 +208,67 @@ def painting(h):
     # from the rulers, so that no mark stands on them.
     key("Escape")
     e2e.xdo("mousemove", *host.screen(380, 280))
-    time.sleep(0.3)
-    shot = screenshot()
-    fill = shot.pixel(*host.screen(352, 252))
-    dot = tuple(255 if channel < 128 else 0 for channel in fill)
-    # Dots at multiples of the grid less one, in the dialog's free area.
-    dots = [(x, y) for x in (304, 309, 349, 394) for y in (104, 149, 294)]
-    h.check(all(shot.pixel(*host.screen(x, y)) == dot for x, y in dots),
-            "grid dots every 5 px (%s)" % [shot.pixel(*host.screen(x, y)) for x, y in dots[:3]])
-    between = [(x, y) for x in (305, 307, 351) for y in (102, 150)]
-    h.check(all(shot.pixel(*host.screen(x, y)) == fill for x, y in between), "no dots between the grid points")
-    # Beside the dialog lies the workspace.
-    workspace = shot.pixel(*host.screen(420, 150))
-    h.check(workspace != fill, "the workspace differs from the dialog (%s)" % (workspace,))
-    # The dialog's shadow lines along its right and bottom edges.
-    black = (0, 0, 0)
-    right = [shot.pixel(*host.screen(x, 151)) for x in (399, 400)]
-    bottom = [shot.pixel(*host.screen(201, y)) for y in (299, 300)]
-    h.check(black in right and black in bottom, "shadow lines along the right and bottom edge (%s %s)"
-            % (right, bottom))
-    # Rulers: ticks of 4, 8 and 20 px at multiples of 5, 10 and 100 along the band's bottom edge.
+    h.check(e2e.wait(lambda: host.selection() == []), "Escape clears the selection")
     ox, oy = host.origin()
     designer = host.rect("designer")
-    top = designer[1]
-    ruler_back = shot.pixel(designer[0] + 5, top + 5)
+    left, top = designer[0], designer[1]
+    # Dots at multiples of the grid less one, in the dialog's free area.
+    dots = [(x, y) for x in (304, 309, 349, 394) for y in (104, 149, 294)]
+    between = [(x, y) for x in (305, 307, 351) for y in (102, 150)]
+    black = (0, 0, 0)
 
-    def tick_length(x):
-        return sum(1 for y in range(top, top + 21) if shot.pixel(x, y) != ruler_back)
+    def findings(shot):
+        """What the painting checks read from one screenshot."""
+        fill = shot.pixel(*host.screen(352, 252))
+        ruler_back = shot.pixel(left + 5, top + 5)
+        found = {
+            "fill": fill,
+            "dot": tuple(255 if channel < 128 else 0 for channel in fill),
+            "dots": [shot.pixel(*host.screen(x, y)) for x, y in dots],
+            "between": [shot.pixel(*host.screen(x, y)) for x, y in between],
+            "workspace": shot.pixel(*host.screen(420, 150)),
+            # The dialog's shadow lines along its right and bottom edges.
+            "right": [shot.pixel(*host.screen(x, 151)) for x in (399, 400)],
+            "bottom": [shot.pixel(*host.screen(201, y)) for y in (299, 300)],
+            # Rulers: the length of the tick at an offset along the band's bottom edge.
+            "horizontal": {offset: sum(1 for y in range(top, top + 21) if shot.pixel(ox + offset, y) != ruler_back)
+                           for offset in (45, 50, 55, 100, 200, 47, 243)},
+            "vertical": {offset: sum(1 for x in range(left, left + 21) if shot.pixel(x, oy + offset) != ruler_back)
+                         for offset in (45, 50, 100, 47, 117)},
+        }
+        return found
 
-    lengths = {offset: tick_length(ox + offset) for offset in (45, 50, 55, 100, 200, 47)}
+    def grid_and_shadow(found):
+        return (all(pixel == found["dot"] for pixel in found["dots"]) and
+                all(pixel == found["fill"] for pixel in found["between"]) and
+                black in found["right"] and black in found["bottom"])
+
+    # The shot is read once the dialog is painted as it is now: the pixels of an older
+    # paint (a selection frame) may stay on the screen for a while on a busy machine.
+    found = findings(e2e.screenshot_when(lambda shot: grid_and_shadow(findings(shot))))
+    h.check(all(pixel == found["dot"] for pixel in found["dots"]), "grid dots every 5 px (%s)" % found["dots"][:3])
+    h.check(all(pixel == found["fill"] for pixel in found["between"]), "no dots between the grid points")
+    # Beside the dialog lies the workspace.
+    h.check(found["workspace"] != found["fill"], "the workspace differs from the dialog (%s)" % (found["workspace"],))
+    h.check(black in found["right"] and black in found["bottom"],
+            "shadow lines along the right and bottom edge (%s %s)" % (found["right"], found["bottom"]))
+    # Rulers: ticks of 4, 8 and 20 px at multiples of 5, 10 and 100.
+    lengths = found["horizontal"]
     h.check(3 <= lengths[45] <= 5 and 3 <= lengths[55] <= 5, "4-px ticks every 5 (%s)" % lengths)
     h.check(7 <= lengths[50] <= 9, "8-px ticks every 10 (%s)" % lengths)
     h.check(lengths[100] >= 19 and lengths[200] >= 19, "20-px ticks every 100 (%s)" % lengths)
     h.check(lengths[47] <= 1, "no tick between (%s)" % lengths)
-    left = designer[0]
-    vertical = {offset: sum(1 for x in range(left, left + 21) if shot.pixel(x, oy + offset) != ruler_back)
-                for offset in (45, 50, 100, 47)}
+    vertical = found["vertical"]
     h.check(3 <= vertical[45] <= 5 and 7 <= vertical[50] <= 9 and vertical[100] >= 19 and vertical[47] <= 1,
             "the vertical ruler has the same ticks (%s)" % vertical)
-    # The pointer's marks: a line across each band at the pointer.
+    # The pointer's marks: a line across each band at the pointer, once the rulers are
+    # painted for the pointer's new place.
     e2e.xdo("mousemove", ox + 243, oy + 117)
-    time.sleep(0.4)
-    shot = screenshot()
-    h.check(tick_length(ox + 243) >= 18, "a mark on the horizontal ruler follows the pointer (%d)"
-            % tick_length(ox + 243))
-    marked = sum(1 for x in range(left, left + 21) if shot.pixel(x, oy + 117) != ruler_back)
-    h.check(marked >= 18, "a mark on the vertical ruler follows the pointer (%d)" % marked)
-
+    found = findings(e2e.screenshot_when(
+        lambda shot: min(findings(shot)["horizontal"][243], findings(shot)["vertical"][117]) >= 18))
+    h.check(found["horizontal"][243] >= 18, "a mark on the horizontal ruler follows the pointer (%d)"
+            % found["horizontal"][243])
+    h.check(found["vertical"][117] >= 18, "a mark on the vertical ruler follows the pointer (%d)"
+            % found["vertical"][117])
 
 SCENARIOS = [place_controls, select_controls, move_and_resize, tab_order, painting]
