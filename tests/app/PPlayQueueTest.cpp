@@ -189,8 +189,8 @@ TEST_F(PPlayQueueTest, CommandsDuringAnOpenMoveOnFromTheEntryOpening)
         player.onPoll = nullptr;
         rig.Fill({"a", "b", "c", "d", "e"});
         ASSERT_TRUE(queue.PlayFrom(0, false));
-        // The wait takes one message a poll: it outlasts the commands posted.
-        player.openPolls = 8;
+        // The wait takes at most one message a poll: it outlasts the commands posted.
+        player.openPolls = 16;
         player.opened.clear();
         host.calls.clear();
         bool given = false;
@@ -219,7 +219,9 @@ TEST_F(PPlayQueueTest, CommandsDuringAnOpenMoveOnFromTheEntryOpening)
         {
             EXPECT_EQ(0, queue.GetCount());
             EXPECT_FALSE(rig.media.IsPlaying());
-            EXPECT_EQ("clear", host.calls.back() == "buffered" ? host.calls[host.calls.size() - 2] : host.calls.back());
+            // The displays end cleared (a stop reports the end of buffering after clearing).
+            const size_t last = host.calls.size() - (host.calls.back() == "buffered" ? 2 : 1);
+            EXPECT_EQ("clear", host.calls[last]);
         }
         else
         {
