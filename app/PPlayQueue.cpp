@@ -34,7 +34,11 @@ void AddSideFiles(SDisk& disk, SStringArray* list, const char* folderPath)
 }
 } // namespace
 
-PPlayQueue::PPlayQueue() : m_player(nullptr), m_host(nullptr), m_index(-1), m_wasFullScreen(false), m_volume(-1) {}
+PPlayQueue::PPlayQueue()
+    : m_player(nullptr), m_host(nullptr), m_index(-1), m_wasFullScreen(false), m_volume(-1), m_opening(-1),
+      m_pendingMove(Move::None), m_pendingIndex(-1), m_pendingPause(false), m_overtakes(0)
+{
+}
 
 PPlayQueue::~PPlayQueue()
 {
@@ -54,6 +58,12 @@ void PPlayQueue::Attach(PMedia* player, Host* host)
 
 void PPlayQueue::Replace(const SStringArray& paths)
 {
+    // The entries an open under way or a kept move counted in are gone.
+    if (IsOpening())
+    {
+        m_pendingMove = Move::None;
+        m_overtakes++;
+    }
     m_paths.AssignFrom(paths);
     if (m_index >= m_paths.GetCount())
         m_index = -1;
@@ -147,10 +157,10 @@ int PPlayQueue::CollectFiles(SStringArray* out, const char* folder, bool recursi
 
 // ---------------------------------------------------------------- playback
 
-bool PPlayQueue::PlayEntry(int index, bool pauseAfterOpen)
+PPlayQueue::Opened PPlayQueue::OpenEntry(int index, bool pauseAfterOpen)
 {
     if (!m_player || !m_host)
-        return false;
+        return Opened::No;
     EnsurePlayer();
     m_wasFullScreen = m_player->IsFullScreen();
     if (m_wasFullScreen)
@@ -158,13 +168,29 @@ bool PPlayQueue::PlayEntry(int index, bool pauseAfterOpen)
     if (index < 0 || index >= m_paths.GetCount())
     {
         ClearPlayDisplays();
-        return false;
+        return Opened::No;
     }
     m_host->ShowOpening();
-    if (!m_player->Open(m_paths.GetAt(index), true))
+    // A copy: a command during the open may replace or empty the queue.
+    const SString path = m_paths.GetAt(index);
+    const unsigned overtakes = m_overtakes;
+    m_opening = index;
+    const bool opened = m_player->Open(path, true);
+    m_opening = -1;
+    if (m_overtakes != overtakes)
+    {
+        // A move back onto the entry just opened keeps it playing instead of opening it again.
+        const bool same = m_pendingMove != Move::None && m_pendingIndex == index && index < m_paths.GetCount() &&
+                          path == m_paths.GetAt(index);
+        if (!opened || !same || !m_player->IsPlaying())
+            return Opened::Overtaken;
+        pauseAfterOpen = m_pendingPause;
+        m_pendingMove = Move::None;
+    }
+    if (!opened)
     {
         m_host->ShowOpenFailed();
-        return false;
+        return Opened::No;
     }
     // A player that cannot pause holds the medium stopped at its start instead.
     if (pauseAfterOpen && !m_player->TogglePause())
@@ -174,40 +200,104 @@ bool PPlayQueue::PlayEntry(int index, bool pauseAfterOpen)
         m_player->ShowVideoWindow(m_wasFullScreen);
     else
         m_player->HideVideoWindow();
-    return true;
+    return Opened::Yes;
+}
+
+PPlayQueue::Opened PPlayQueue::MoveTo(Move move, int index, bool pauseAfterOpen)
+{
+    // Only with index -1 still opens nothing and stops, as Previous on the first entry does.
+    if (move == Move::Only || index >= 0)
+        for (int i = index; i < (move == Move::Only ? index + 1 : m_paths.GetCount()); i++)
+        {
+            const Opened opened = OpenEntry(i, pauseAfterOpen);
+            if (opened == Opened::Yes)
+                m_index = i;
+            if (opened != Opened::No)
+                return opened;
+        }
+    Stop();
+    return Opened::No;
+}
+
+bool PPlayQueue::Carry(Move move, int index, bool pauseAfterOpen)
+{
+    for (;;)
+    {
+        const Opened opened = move == Move::None ? Opened::Overtaken : MoveTo(move, index, pauseAfterOpen);
+        if (opened != Opened::Overtaken)
+            return opened == Opened::Yes;
+        if (m_pendingMove == Move::None)
+        {
+            // Overtaken by a stop or a new queue without a move: a medium the open still
+            // loaded after them does not play on.
+            m_index = -1;
+            ClearPlayDisplays();
+            return false;
+        }
+        move = m_pendingMove;
+        index = m_pendingIndex;
+        pauseAfterOpen = m_pendingPause;
+        m_pendingMove = Move::None;
+    }
+}
+
+void PPlayQueue::Defer(Move move, int index, bool pauseAfterOpen)
+{
+    m_pendingMove = move;
+    m_pendingIndex = index;
+    m_pendingPause = pauseAfterOpen;
+    m_overtakes++;
+}
+
+int PPlayQueue::GetCurrent() const
+{
+    if (m_pendingMove != Move::None)
+        return m_pendingIndex;
+    return m_opening != -1 ? m_opening : m_index;
+}
+
+bool PPlayQueue::PlayEntry(int index, bool pauseAfterOpen)
+{
+    if (IsOpening())
+    {
+        Defer(Move::Only, index, pauseAfterOpen);
+        return true;
+    }
+    const Opened opened = OpenEntry(index, pauseAfterOpen);
+    if (opened == Opened::Overtaken)
+        Carry(Move::None, 0, false);
+    return opened == Opened::Yes;
 }
 
 bool PPlayQueue::PlayFrom(int index, bool pauseAfterOpen)
 {
-    if (index >= 0)
-        for (int i = index; i < m_paths.GetCount(); i++)
-            if (PlayEntry(i, pauseAfterOpen))
-            {
-                m_index = i;
-                return true;
-            }
-    Stop();
-    return false;
+    if (IsOpening())
+    {
+        Defer(Move::From, index, pauseAfterOpen);
+        return true;
+    }
+    return Carry(Move::From, index, pauseAfterOpen);
 }
 
 bool PPlayQueue::Previous()
 {
-    if (m_index == -1)
+    const int current = GetCurrent();
+    if (current == -1)
         return false;
-    if (PlayEntry(m_index - 1, false))
+    if (IsOpening())
     {
-        m_index--;
+        Defer(Move::Only, current - 1, false);
         return true;
     }
-    Stop();
-    return false;
+    return Carry(Move::Only, current - 1, false);
 }
 
 bool PPlayQueue::Next()
 {
-    if (m_index == -1 || !m_host)
+    const int current = GetCurrent();
+    if (current == -1 || !m_host)
         return false;
-    int next = m_index + 1;
+    int next = current + 1;
     if (m_host->IsRepeatOn() && next == m_paths.GetCount())
         next = 0;
     return PlayFrom(next, false);
@@ -225,6 +315,12 @@ bool PPlayQueue::Pause()
 
 bool PPlayQueue::Stop()
 {
+    // A stop during an open drops that open and any move asked for before it.
+    if (IsOpening())
+    {
+        m_pendingMove = Move::None;
+        m_overtakes++;
+    }
     if (m_paths.GetCount() == 0)
         return false;
     ClearPlayDisplays();
@@ -279,7 +375,7 @@ void PPlayQueue::OnMediaEnded()
 {
     // An end that arrives after playback stopped belongs to nothing in the queue; above
     // all it must not count as the end of the last entry.
-    if (m_index == -1 || !m_player || !m_host)
+    if ((m_index == -1 && !IsOpening()) || !m_player || !m_host)
         return;
     if (m_paths.GetCount() == 1)
     {

@@ -60,14 +60,22 @@ public:
     int GetTitles(SStringArray* out) const;
 
     // --- playback ---
+    // The player dispatches messages while it waits for a medium to open, so commands can
+    // arrive during an open. A move asked for then (play, next, previous) is carried out
+    // once the open returns and counts from the entry being opened, or from the move asked
+    // before it; a stop takes effect at once and the open that it overtook is dropped.
+
     // Plays the first entry from index on that opens; stops when none does.
     bool PlayFrom(int index, bool pauseAfterOpen);
-    // Opens one entry and shows it; the caller stores the index.
+    // Opens one entry and shows it; the caller stores the index. During an open it is
+    // carried out afterwards as a move to that entry alone.
     bool PlayEntry(int index, bool pauseAfterOpen);
     // The entry before; stops at the first entry or when it cannot be opened. Never wraps.
     bool Previous();
     // The entry after; wraps to the start with Repeat on.
     bool Next();
+    // Whether an entry is being opened now.
+    bool IsOpening() const { return m_opening != -1; }
     // Toggles pause of the loaded entry (a held, stopped entry starts playing).
     bool Pause();
     // Clears the displays and the queue; false when the queue was empty.
@@ -99,10 +107,35 @@ public:
     void OnBufferingChanged(bool done);
 
 private:
+    // What a move does with its entry: plays it or the first after it that opens (From),
+    // or plays it alone and stops when it cannot be opened (Only).
+    enum class Move { None, From, Only };
+    enum class Opened { Yes, No, Overtaken };
+
+    // Carries out the move, then the moves asked for during its opens (None: only those);
+    // true when an entry plays.
+    bool Carry(Move move, int index, bool pauseAfterOpen);
+    // One move: opens the entry (for From, then those after it) until one plays; stops
+    // when none does. Overtaken when a command arrived during an open.
+    Opened MoveTo(Move move, int index, bool pauseAfterOpen);
+    // Opens the entry and shows it, unless a command arrived during the open.
+    Opened OpenEntry(int index, bool pauseAfterOpen);
+    // Keeps a move asked for during an open, in place of any kept before.
+    void Defer(Move move, int index, bool pauseAfterOpen);
+    // The entry the next move counts from: the move kept, the entry opening, or the one playing.
+    int GetCurrent() const;
+
     PMedia* m_player;
     Host* m_host;
     SStringArray m_paths;
     int m_index;
     bool m_wasFullScreen;
     int m_volume; // the player's 0..100, -1 before any was given
+    int m_opening; // the entry being opened, -1 when no open is under way
+    // The move asked for during the open under way.
+    Move m_pendingMove;
+    int m_pendingIndex;
+    bool m_pendingPause;
+    // Counts the commands that overtake an open under way: stops and kept moves.
+    unsigned m_overtakes;
 };

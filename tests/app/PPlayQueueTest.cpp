@@ -134,6 +134,140 @@ TEST_F(PPlayQueueTest, ThePlayersEndEventAdvancesTheQueue)
     EXPECT_TRUE(PumpUntil([&] { return host.Has("refresh"); }, 3000));
 }
 
+// The player dispatches messages while it waits for a medium to open, so commands reach
+// the queue during an open: those posted to a library window are held until the medium
+// is open, others run inside the wait. Each move counts from the entry being opened and
+// is carried out once that open returns; a stop drops the open.
+TEST_F(PPlayQueueTest, CommandsDuringAnOpenMoveOnFromTheEntryOpening)
+{
+    enum Command { Next, Previous, Stop, NewQueue };
+    PCommandWindow window;
+    ASSERT_TRUE(window.Create());
+    window.onCommand = [&](WPARAM command) {
+        switch (command)
+        {
+        case Next: queue.Next(); break;
+        case Previous: queue.Previous(); break;
+        case Stop: queue.Stop(); break;
+        case NewQueue:
+            queue.Stop();
+            rig.Fill({"x", "y"});
+            queue.PlayFrom(0, false);
+            break;
+        default: break;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        bool posted;
+        std::vector<int> commands; // given while "b" opens, after a Next from "a"
+        bool repeat;
+        std::vector<std::string> opened; // the media opened from that Next on
+        int index;
+        const char* shown; // the only entry shown from that Next on, "" for none
+    };
+    const Case cases[] = {
+        {"two more Next posted", true, {Next, Next}, false, {"b", "d"}, 3, "entry 4/5"},
+        {"two more Next inside the wait", false, {Next, Next}, false, {"b", "d"}, 3, "entry 4/5"},
+        {"three more Next", true, {Next, Next, Next}, false, {"b", "e"}, 4, "entry 5/5"},
+        {"four more Next pass the end", true, {Next, Next, Next, Next}, false, {"b"}, -1, ""},
+        {"four more Next wrap with Repeat", false, {Next, Next, Next, Next}, true, {"b", "a"}, 0, "entry 1/5"},
+        {"Previous", true, {Previous}, false, {"b", "a"}, 0, "entry 1/5"},
+        {"Next, Previous", false, {Next, Previous}, false, {"b"}, 1, "entry 2/5"},
+        {"Stop posted", true, {Stop}, false, {"b"}, -1, ""},
+        {"Stop inside the wait", false, {Stop}, false, {"b"}, -1, ""},
+        {"Next, then Stop", false, {Next, Stop}, false, {"b"}, -1, ""},
+        {"a new queue", false, {NewQueue}, false, {"b", "x"}, 0, "entry 1/2"},
+        {"a new queue posted", true, {NewQueue, Next}, false, {"b", "y"}, 1, "entry 2/2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.repeat = c.repeat;
+        player.openPolls = 0;
+        player.onPoll = nullptr;
+        rig.Fill({"a", "b", "c", "d", "e"});
+        ASSERT_TRUE(queue.PlayFrom(0, false));
+        // The wait takes at most one message a poll: it outlasts the commands posted.
+        player.openPolls = 16;
+        player.opened.clear();
+        host.calls.clear();
+        bool given = false;
+        player.onPoll = [&](int poll) {
+            if (given || poll != 1 || player.opened.back() != "b")
+                return;
+            given = true;
+            for (int command : c.commands)
+                if (c.posted)
+                    PostMessageA(window.GetHandle(), PCommandWindow::CommandMessage, (WPARAM)command, 0);
+                else
+                    window.onCommand((WPARAM)command);
+        };
+        queue.Next();
+        PumpPending();
+        EXPECT_TRUE(given);
+        EXPECT_FALSE(queue.IsOpening());
+        EXPECT_EQ(c.opened, player.opened);
+        EXPECT_EQ(c.index, queue.GetIndex());
+        std::vector<std::string> shown;
+        for (const auto& call : host.calls)
+            if (call.compare(0, 6, "entry ") == 0)
+                shown.push_back(call);
+        EXPECT_EQ(*c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{}, shown);
+        if (c.index == -1)
+        {
+            EXPECT_EQ(0, queue.GetCount());
+            EXPECT_FALSE(rig.media.IsPlaying());
+            // The displays end cleared (a stop reports the end of buffering after clearing).
+            const size_t last = host.calls.size() - (host.calls.back() == "buffered" ? 2 : 1);
+            EXPECT_EQ("clear", host.calls[last]);
+        }
+        else
+        {
+            EXPECT_TRUE(rig.media.IsPlaying());
+            EXPECT_EQ(c.opened.back(), std::string(rig.OpenTitle()));
+        }
+    }
+}
+
+// A Next while the first entry of a queue that was stopped opens, paused (adding to an
+// empty queue), and a Next onto an entry that cannot be opened while another opens.
+TEST_F(PPlayQueueTest, ANextDuringTheFirstOpenOrBeforeABadEntryMovesOn)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> names;
+        int start;
+        bool pause;
+        std::vector<std::string> opened;
+        int index;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, 0, true, {"a", "b"}, 1},
+        {{"a", "b", "bad", "d"}, 1, false, {"b", "bad", "d"}, 3},
+    };
+    for (const Case& c : cases)
+    {
+        rig.Fill(c.names);
+        player.openPolls = 3;
+        player.opened.clear();
+        bool given = false;
+        player.onPoll = [&](int poll) {
+            if (!given && poll == 1)
+            {
+                given = true;
+                queue.Next();
+            }
+        };
+        queue.PlayFrom(c.start, c.pause);
+        EXPECT_EQ(c.opened, player.opened) << c.index;
+        EXPECT_EQ(c.index, queue.GetIndex());
+        EXPECT_TRUE(rig.media.IsPlaying()) << c.index;
+        EXPECT_EQ(c.opened.back(), std::string(rig.OpenTitle()));
+    }
+}
+
 TEST_F(PPlayQueueTest, PauseTogglesAndAHeldEntryStartsPlaying)
 {
     EXPECT_FALSE(queue.Pause());

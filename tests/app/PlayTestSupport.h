@@ -3,6 +3,7 @@
 // that records what the queue asks of it, and a player window over the scripted player.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,31 @@
 #include "PPlayQueue.h"
 
 // Refuses every URL that contains "bad", like a player given bytes it cannot decode.
+// With openPolls set it opens each medium only at that poll of the open state, as a
+// player that opens in the background does, so commands can arrive during the open.
 class PPickyPlayer : public SScriptedPlayer
 {
 public:
+    // The player's open state while it opens a medium.
+    enum { MediaOpening = 12 };
+    int openPolls = 0;
+    // The titles of the media given to the player, in order.
+    std::vector<std::string> opened;
+
     HRESULT SetURL(const wchar_t* url) override
     {
         HRESULT result = SScriptedPlayer::SetURL(url);
-        return std::wstring(url).find(L"bad") != std::wstring::npos ? E_FAIL : result;
+        std::wstring path(url);
+        const size_t slash = path.rfind(L'\\') + 1;
+        const size_t dot = path.rfind(L'.');
+        opened.push_back(std::string(path.begin() + slash, dot > slash ? path.begin() + dot : path.end()));
+        if (openPolls > 0)
+        {
+            polls = 0;
+            openStates.assign(openPolls - 1, MediaOpening);
+            openStates.push_back(SWMP_OPEN_MEDIA_OPEN);
+        }
+        return path.find(L"bad") != std::wstring::npos ? E_FAIL : result;
     }
 };
 
@@ -53,6 +72,26 @@ public:
         return n;
     }
     bool Has(const std::string& call) const { return Count(call) > 0; }
+};
+
+// A hidden library window that hands the messages posted to it to a function, as the
+// main window turns a remote command or a click into a queue command.
+class PCommandWindow : public SWnd
+{
+public:
+    enum { CommandMessage = WM_APP + 71 };
+    std::function<void(WPARAM)> onCommand;
+
+    bool Create() { return SWnd::Create("commands", WS_POPUP, 0, nullptr, nullptr); }
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == CommandMessage && onCommand)
+        {
+            onCommand(wParam);
+            return 0;
+        }
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
 };
 
 // A queue over a scripted player in a real (hidden) video window.

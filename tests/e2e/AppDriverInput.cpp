@@ -44,10 +44,15 @@ LPARAM LParamArg(const char* text)
     return (LPARAM)strtoll(text, nullptr, 0);
 }
 
+// post MSG WPARAM LPARAM [TIMES]: the message, or TIMES of it back to back (commands
+// that arrive while the program is still busy with the first).
 int Post(const DriverArgs& args)
 {
-    return PostMessageA(args.main, MessageArg(args.argv[2]), WParamArg(args.argv[3]), LParamArg(args.argv[4])) ? 0
-                                                                                                              : 1;
+    const int times = args.argc > 5 ? atoi(args.argv[5]) : 1;
+    for (int i = 0; i < times; i++)
+        if (!PostMessageA(args.main, MessageArg(args.argv[2]), WParamArg(args.argv[3]), LParamArg(args.argv[4])))
+            return 1;
+    return 0;
 }
 
 int Key(const DriverArgs& args)

@@ -241,6 +241,20 @@ def steering(h):
         if stop:
             click(stop)
             at("", "")
+        # A queue of four, the folder added to it once more, then three Nexts posted at once:
+        # one that arrives while the entry before it still opens moves on from that entry
+        # (the bogus file skipped); two Previous go back two entries. The songs last 30 s.
+        select_folder(h, LONG_FOLDER)
+        h.driver("post", REMOTE, 500, 2)
+        at("01 Alpha", "1/4")
+        h.driver("post", MENU_COMMAND, 0, 23)
+        at("01 Alpha", "1/8")
+        h.driver("post", REMOTE, 500, 4, 3)
+        at("01 Alpha", "5/8")
+        h.driver("post", REMOTE, 500, 3, 2)
+        at("03 Gamma", "3/8")
+        h.driver("post", MENU_COMMAND, 0, 11)
+        at("", "")
         # Adding to an empty queue loads its first entry; adding again only counts.
         select_folder(h, "Glass Harbour")
         h.driver("post", MENU_COMMAND, 0, 23)
