@@ -85,7 +85,7 @@ struct SRtfRun
 // one whose cellEnd is set.
 struct SRtfParagraph
 {
-    SRtfParaFormat format;
+    int format = -1; // index into the document's paragraph formats; -1 for the default format
     std::vector<SRtfRun> runs;
     int row = -1;         // index into the document's rows, or -1 outside tables
     bool cellEnd = false; // the last paragraph of its cell
@@ -155,11 +155,22 @@ public:
 
     static int ClampTwips(long long value);
     static int ClampHalfPoints(long long value);
+    // True when the picture's data is of its kind, within the size limit, and its header
+    // passes the picture screen (sides within the limit, no more bytes declared than held).
+    static bool IsSoundPicture(const SRtfPicture& picture);
+    // The sides a sound PNG or bitmap declares, in pixels; false for a JPEG, whose sides
+    // only its frame header tells.
+    static bool PictureSides(const SRtfPicture& picture, int* width, int* height);
 
     // Appends text in the given format to the paragraph, joining it to the last run when
     // that has the same format.
     static void AppendText(SRtfParagraph* paragraph, const SRtfCharFormat& format, const char16_t* text,
                            size_t length);
+    // The index of a paragraph format equal to the given one, added when there is none;
+    // paragraphs share their formats, which are large beside most paragraphs.
+    int AddFormat(const SRtfParaFormat& format);
+    // The format of a paragraph; the default format for an index out of range.
+    const SRtfParaFormat& FormatOf(const SRtfParagraph& paragraph) const;
     // The text of every paragraph, paragraphs separated by '\r' (a picture is U+FFFC).
     std::u16string PlainText() const;
 
@@ -167,5 +178,6 @@ public:
     std::vector<SRtfColor> colors; // colors[0] is the automatic colour when present
     std::vector<SRtfPicture> pictures;
     std::vector<SRtfRow> rows;
+    std::vector<SRtfParaFormat> formats;
     std::vector<SRtfParagraph> paragraphs;
 };
