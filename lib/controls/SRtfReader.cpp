@@ -742,8 +742,9 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         m_skip--;
         return;
     }
+    // Writers mark some destinations the document carries with "\*" too (\*\shppict, \*\fldrslt).
     if (starred && word != W_PICT && word != W_NESTTABLEPROPS && word != W_FONTTBL && word != W_COLORTBL &&
-        !(word == W_TRANSPARENT && strcmp(token.name, "shppict") == 0))
+        word != W_TRANSPARENT)
         word = W_DROPPED;
     bool destination = word == W_FONTTBL || word == W_COLORTBL || word == W_DROPPED || word == W_PICT ||
                        word == W_NESTTABLEPROPS;

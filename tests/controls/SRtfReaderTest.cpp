@@ -166,6 +166,7 @@ TEST(SRtfReader, DropsWhatTheDocumentDoesNotCarry)
         {"footnotes", "a{\\footnote{\\super 1} note}b", "ab|"},
         {"annotations", "a{\\*\\atnid X}{\\*\\atnauthor Y}{\\*\\annotation z}b", "ab|"},
         {"a field's instruction", "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} x", "link x|"},
+        {"a starred field result", "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\*\\fldrslt{\\*\\listtag0}link}} x", "link x|"},
         {"an object's data, its result kept", "{\\object\\objemb{\\*\\objclass P}{\\*\\objdata 0105}{\\result y}}",
          "y|"},
         {"unknown starred destinations", "a{\\*\\unknown b{c}}{\\*\\generator G;}{\\*\\pgdsctbl x}d", "ad|"},
