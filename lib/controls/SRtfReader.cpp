@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "SRtfLayout.h"
 #include "SRtfLexer.h"
 #include "SRtfWords.h"
 
@@ -73,7 +74,8 @@ const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
 class Parser
 {
 public:
-    Parser(const uint8_t* data, size_t size, SRtfDocument* document) : m_lexer(data, size), m_document(document)
+    Parser(const uint8_t* data, size_t size, SRtfDocument* document)
+        : m_lexer(data, size), m_document(document), m_layout(document)
     {
         m_states.reserve(kMaxStates);
         m_states.emplace_back();
@@ -96,14 +98,8 @@ private:
     void Flush();
     void AddUnit(char16_t unit);
     void AddUnits(const char16_t* units, size_t length);
-    // Prepares the paragraph for content: a row opens or closes as the paragraph's table mark says.
-    void Prepare(bool opensRow);
     // Ends the paragraph; true when it was kept (false once the document holds the most it may).
-    bool EndParagraph(bool cellEnd, bool force);
-    void EndCell();
     // A nested table's cell or row ends: its text stays a paragraph of the outer cell.
-    void EndNestedCell();
-    void CloseRow();
     void StartPicture();
     void FinishPicture();
     int FontIndex(int number) const;
@@ -124,17 +120,9 @@ private:
     std::string m_bytes; // text read but not yet decoded
     std::u16string m_units;
 
-    SRtfParagraph m_paragraph;
-    SRtfParaFormat m_paragraphFormat; // of the paragraph's text so far
-    bool m_paragraphInRow = false;
-    bool m_limited = false;
-    bool m_rowOpen = false;
+    SRtfLayout m_layout;
     // The row began at a cell mark outside \intbl, as the system's own writer leaves them:
     // only its row mark or the end closes it.
-    bool m_rowLoose = false;
-    size_t m_rowStart = 0;
-    bool m_lastEndNested = false;
-    SRtfRow m_rowDefinition;
 
     int m_font = -1;        // the font being read in the font table
     bool m_fontDone = false; // its name ended with ';'
@@ -222,9 +210,7 @@ void Parser::Run()
     Flush();
     if (m_inPicture)
         m_inPicture = false;
-    CloseRow();
-    if (!m_paragraph.IsEmpty())
-        EndParagraph(false, true);
+    m_layout.Finish();
 }
 
 void Parser::Open()
@@ -410,118 +396,7 @@ void Parser::AddUnits(const char16_t* units, size_t length)
 {
     if (Top().destination != DEST_BODY || Top().hidden)
         return;
-    Prepare(true);
-    // A paragraph the document leaves unended keeps the format of its text.
-    m_paragraphFormat = Top().para;
-    SRtfDocument::AppendText(&m_paragraph, Top().chars, units, length);
-}
-
-void Parser::Prepare(bool opensRow)
-{
-    bool inTable = Top().inTable && !m_limited;
-    if (m_rowOpen && (!inTable || m_limited) && !m_paragraphInRow && (!m_rowLoose || m_limited))
-        CloseRow();
-    if (!m_paragraph.IsEmpty())
-        return;
-    if (inTable && !m_rowOpen && opensRow)
-    {
-        m_rowOpen = true;
-        m_rowLoose = false;
-        m_rowStart = m_document->paragraphs.size();
-    }
-    m_paragraphInRow = (inTable || m_rowLoose) && m_rowOpen;
-}
-
-bool Parser::EndParagraph(bool cellEnd, bool force)
-{
-    std::vector<SRtfParagraph>& paragraphs = m_document->paragraphs;
-    if (!force && paragraphs.size() >= SRtfDocument::kMaxParagraphs)
-    {
-        // Past the limit the text goes on in one paragraph.
-        m_limited = true;
-        if (!m_paragraph.IsEmpty())
-            SRtfDocument::AppendText(&m_paragraph, Top().chars, u"\n", 1);
-        return false;
-    }
-    if (!force)
-        m_paragraphFormat = Top().para;
-    m_paragraph.format = m_document->AddFormat(m_paragraphFormat);
-    m_paragraph.cellEnd = cellEnd;
-    paragraphs.push_back(std::move(m_paragraph));
-    m_paragraph = SRtfParagraph();
-    m_paragraphInRow = false;
-    m_lastEndNested = false;
-    return true;
-}
-
-void Parser::EndCell()
-{
-    if (m_limited)
-    {
-        AddUnit(u'\t');
-        return;
-    }
-    if (m_rowOpen && !m_paragraphInRow && !m_paragraph.IsEmpty())
-        CloseRow();
-    if (!m_rowOpen)
-    {
-        m_rowOpen = true;
-        m_rowLoose = !Top().inTable;
-        m_rowStart = m_document->paragraphs.size();
-        m_paragraphInRow = true;
-    }
-    std::vector<SRtfParagraph>& paragraphs = m_document->paragraphs;
-    // A nested table's last cell already ended a paragraph: that one ends the cell.
-    if (m_paragraph.IsEmpty() && m_lastEndNested && paragraphs.size() > m_rowStart)
-    {
-        paragraphs.back().cellEnd = true;
-        m_lastEndNested = false;
-        return;
-    }
-    EndParagraph(true, false);
-}
-
-void Parser::EndNestedCell()
-{
-    if (m_paragraph.IsEmpty())
-        return;
-    bool inRow = m_paragraphInRow;
-    if (EndParagraph(false, false) && inRow)
-        m_lastEndNested = true;
-}
-
-void Parser::CloseRow()
-{
-    if (!m_rowOpen)
-        return;
-    if (m_paragraphInRow && !m_paragraph.IsEmpty())
-        EndParagraph(true, true);
-    m_rowOpen = false;
-    m_paragraphInRow = false;
-    m_lastEndNested = false;
-    std::vector<SRtfParagraph>& paragraphs = m_document->paragraphs;
-    size_t end = paragraphs.size();
-    if (end <= m_rowStart)
-        return;
-    paragraphs[end - 1].cellEnd = true;
-    // Cells past the most a row holds join the last one.
-    int cells = 0;
-    for (size_t i = m_rowStart; i < end; i++)
-        if (paragraphs[i].cellEnd && ++cells >= SRtfDocument::kMaxCells && i + 1 < end)
-        {
-            paragraphs[i].cellEnd = false;
-            cells--;
-        }
-    SRtfRow row = m_rowDefinition;
-    if ((int)row.rights.size() > cells)
-        row.rights.resize((size_t)cells);
-    while ((int)row.rights.size() < cells)
-        row.rights.push_back(
-            SRtfDocument::ClampTwips((row.rights.empty() ? row.left : (long long)row.rights.back()) + 1440));
-    int index = (int)m_document->rows.size();
-    m_document->rows.push_back(std::move(row));
-    for (size_t i = m_rowStart; i < end; i++)
-        paragraphs[i].row = index;
+    m_layout.AddText(units, length, Top().chars, Top().para, Top().inTable);
 }
 
 void Parser::StartPicture()
@@ -564,13 +439,8 @@ void Parser::FinishPicture()
     if (Top().destination != DEST_BODY || Top().hidden)
         return;
     m_picturesBytes += picture.data.size();
-    Prepare(true);
-    m_paragraphFormat = Top().para;
-    SRtfRun run;
-    run.format = Top().chars;
-    run.picture = (int)m_document->pictures.size();
     m_document->pictures.push_back(std::move(picture));
-    m_paragraph.runs.push_back(std::move(run));
+    m_layout.AddPicture((int)m_document->pictures.size() - 1, Top().chars, Top().para, Top().inTable);
 }
 
 void Parser::OnSymbol(char symbol)
@@ -605,10 +475,7 @@ void Parser::OnSymbol(char symbol)
         break;
     case '\n':
         if (Top().destination == DEST_BODY)
-        {
-            Prepare(false);
-            EndParagraph(false, false);
-        }
+            m_layout.EndParagraph(Top().para, Top().inTable);
         break;
     default:
         break;
@@ -843,39 +710,38 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         break;
     case W_TROWD:
         if (state.destination == DEST_BODY && state.nesting <= 1)
-            m_rowDefinition = SRtfRow();
+            m_layout.RowDefinition() = SRtfRow();
         break;
     case W_CELLX:
-        if (state.destination == DEST_BODY && state.nesting <= 1 && m_rowDefinition.rights.size() < kMaxRowEdges)
-            m_rowDefinition.rights.push_back(SRtfDocument::ClampTwips(parameter));
+        if (state.destination == DEST_BODY && state.nesting <= 1 &&
+            m_layout.RowDefinition().rights.size() < kMaxRowEdges)
+            m_layout.RowDefinition().rights.push_back(SRtfDocument::ClampTwips(parameter));
         break;
     case W_TRGAPH:
         if (state.destination == DEST_BODY && state.nesting <= 1)
-            m_rowDefinition.gap = Clamp(parameter, 0, SRtfDocument::kMaxCellGap);
+            m_layout.RowDefinition().gap = Clamp(parameter, 0, SRtfDocument::kMaxCellGap);
         break;
     case W_TRLEFT:
         if (state.destination == DEST_BODY && state.nesting <= 1)
-            m_rowDefinition.left = SRtfDocument::ClampTwips(parameter);
+            m_layout.RowDefinition().left = SRtfDocument::ClampTwips(parameter);
         break;
     case W_CELL:
         if (state.destination == DEST_BODY)
-            EndCell();
+            m_layout.EndCell(state.para, state.inTable);
         break;
     case W_ROW:
         if (state.destination == DEST_BODY)
-            CloseRow();
+            m_layout.EndRow();
         break;
     case W_NESTCELL:
     case W_NESTROW:
-        EndNestedCell();
+        if (state.destination == DEST_BODY || state.destination == DEST_NESTED_ROW)
+            m_layout.EndNestedCell(state.para);
         break;
     case W_PAR:
     case W_SECT:
         if (state.destination == DEST_BODY)
-        {
-            Prepare(false);
-            EndParagraph(false, false);
-        }
+            m_layout.EndParagraph(state.para, state.inTable);
         break;
     case W_LINE:
         AddUnit(u'\n');
