@@ -141,6 +141,21 @@ void SRtfLayout::EndRow()
         paragraphs[i].row = index;
 }
 
+void SRtfLayout::StartRowDefinition()
+{
+    // A row that holds all its defined cells ends where the next definition begins: LibreOffice
+    // leaves the row around a nested table without its row mark.
+    if (m_rowOpen && m_paragraph.IsEmpty() && !m_rowDefinition.rights.empty())
+    {
+        size_t cells = 0;
+        for (size_t i = m_rowStart; i < m_document->paragraphs.size(); i++)
+            cells += m_document->paragraphs[i].cellEnd;
+        if (cells >= m_rowDefinition.rights.size())
+            EndRow();
+    }
+    m_rowDefinition = SRtfRow();
+}
+
 void SRtfLayout::Finish()
 {
     EndRow();

@@ -15,6 +15,8 @@ public:
 
     // The row definition \trowd, \cellx, \trgaph and \trleft build; a row takes it as it closes.
     SRtfRow& RowDefinition() { return m_rowDefinition; }
+    // A new row definition (\trowd) begins.
+    void StartRowDefinition();
 
     // Adds text in the given formats; inTable is the paragraph's table mark.
     void AddText(const char16_t* units, size_t length, const SRtfCharFormat& chars, const SRtfParaFormat& para,

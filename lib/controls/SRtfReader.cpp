@@ -71,6 +71,7 @@ const int kMaxSkipCount = 8;
 // Cell edges a row definition keeps.
 const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
 
+// Reads the tokens of one document into it, with a bounded stack of group states.
 class Parser
 {
 public:
@@ -81,6 +82,7 @@ public:
         m_states.emplace_back();
     }
 
+    // Reads to the end of the data.
     void Run();
 
 private:
@@ -98,9 +100,8 @@ private:
     void Flush();
     void AddUnit(char16_t unit);
     void AddUnits(const char16_t* units, size_t length);
-    // Ends the paragraph; true when it was kept (false once the document holds the most it may).
-    // A nested table's cell or row ends: its text stays a paragraph of the outer cell.
     void StartPicture();
+    // Keeps the picture read when it is sound and of a kind the document carries.
     void FinishPicture();
     int FontIndex(int number) const;
     int CodePage() const;
@@ -121,8 +122,6 @@ private:
     std::u16string m_units;
 
     SRtfLayout m_layout;
-    // The row began at a cell mark outside \intbl, as the system's own writer leaves them:
-    // only its row mark or the end closes it.
 
     int m_font = -1;        // the font being read in the font table
     bool m_fontDone = false; // its name ended with ';'
@@ -207,9 +206,8 @@ void Parser::Run()
         else
             OnWord(token, false);
     }
+    // A picture whose group the data leaves open is dropped with it.
     Flush();
-    if (m_inPicture)
-        m_inPicture = false;
     m_layout.Finish();
 }
 
@@ -710,7 +708,7 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         break;
     case W_TROWD:
         if (state.destination == DEST_BODY && state.nesting <= 1)
-            m_layout.RowDefinition() = SRtfRow();
+            m_layout.StartRowDefinition();
         break;
     case W_CELLX:
         if (state.destination == DEST_BODY && state.nesting <= 1 &&

@@ -209,6 +209,10 @@ TEST(SRtfReader, TablesOfAnyShapeBecomePlainRows)
         {"a nested table laid out flat",
          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell" + nested + "\\pard\\intbl\\cell\\row\\pard end",
          "[outer|inner1/inner2|]end|"},
+        {"a row around a nested table left without its row mark",
+         "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\par\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx500"
+         "\\nestrow}\\pard\\intbl c\\cell\\trowd\\cellx1000\\cellx2000\\intbl d\\cell\\cell\\row",
+         "[a|b/n/c|][d||]"},
         {"a nested row mark without nesting", "a\\nestrow b", "a|b|"},
         {"a row and a paragraph end", "\\trowd\\cellx1000\\intbl a\\cell\\row\\par b", "[a|]|[b|]"},
         {"a table level of 5,000", "\\intbl\\itap5000 x\\nestcell y", "[x/y|]"},
