@@ -11,6 +11,9 @@
 #include "SControl.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
+#include "SRtfPictures.h"
+#include "SRtfReader.h"
+#include "SRtfWriter.h"
 
 namespace
 {
@@ -287,6 +290,7 @@ TEST(SRichEditCtrl, LoadsPicturesWithTheTextAroundThem)
     EXPECT_EQ(text.GetLength() - 1, text.Find("b"));
     ASSERT_TRUE(LoadRtf(f.edit, Document("a{\\pict\\pngblip " + Hex(rtftest::Png()) + "}b{\\pict\\jpegblip " +
                                          Hex(rtftest::Jpeg()) + "}c")));
+    EXPECT_EQ(2, ObjectCount(f.edit));
     text = Flat(f.edit);
     EXPECT_EQ(0, text.Find("a"));
     EXPECT_LT(text.Find("a"), text.Find("b"));
@@ -344,5 +348,100 @@ TEST(SRichEditCtrl, HostileRtfLoadsItsReadableText)
         f.edit.SetWindowText("before");
         EXPECT_TRUE(LoadRtf(f.edit, c.text)) << c.name;
         EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;
+    }
+}
+
+namespace
+{
+// A 2 x 2 JPEG that passes the picture screen but whose coded data no decoder takes: its
+// frame is of the lossless kind.
+std::vector<uint8_t> UndecodableJpeg()
+{
+    std::vector<uint8_t> jpeg = rtftest::Jpeg();
+    for (size_t at = 0; at + 1 < jpeg.size(); at++)
+        if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc0)
+            jpeg[at + 1] = 0xc3;
+    return jpeg;
+}
+
+uint32_t Little(const std::vector<uint8_t>& data, size_t at)
+{
+    return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | (uint32_t)data[at + 3] << 24;
+}
+
+SRtfDocument Read(const std::string& text)
+{
+    SRtfDocument document;
+    EXPECT_TRUE(SRtfReader::Read((const uint8_t*)text.data(), text.size(), &document));
+    return document;
+}
+}
+
+TEST(SRichEditCtrl, PngAndJpegPicturesBecomeBitmapsOfTheirSize)
+{
+    SRtfDocument document = Read(Document("a{\\pict\\pngblip\\picwgoal300\\pichgoal200 " + Hex(rtftest::Png()) +
+                                          "}b{\\pict\\jpegblip\\picwgoal500\\pichgoal400 " + Hex(rtftest::Jpeg()) + "}c"));
+    ASSERT_EQ(2u, document.pictures.size());
+    EXPECT_EQ(2, SRtfPictures::ToBitmaps(&document));
+    struct Case { int side, goalWidth, goalHeight; };
+    const Case cases[] = {{1, 300, 200}, {2, 500, 400}};
+    for (size_t i = 0; i < 2; i++)
+    {
+        const SRtfPicture& picture = document.pictures[i];
+        EXPECT_EQ(SRtfPicture::PICTURE_DIB, picture.kind) << i;
+        EXPECT_TRUE(SRtfDocument::IsSoundPicture(picture)) << i;
+        EXPECT_EQ(cases[i].side, picture.width) << i;
+        EXPECT_EQ(cases[i].side, picture.height) << i;
+        EXPECT_EQ(cases[i].goalWidth, picture.goalWidth) << i;
+        EXPECT_EQ(cases[i].goalHeight, picture.goalHeight) << i;
+        // 3 bytes a pixel, rows padded to 4 bytes.
+        ASSERT_EQ(40 + (size_t)((cases[i].side * 3 + 3) / 4 * 4) * cases[i].side, picture.data.size()) << i;
+        EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 4)) << i;
+        EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 8)) << i;
+        EXPECT_EQ(24u, Little(picture.data, 14) & 0xffff) << i;
+        // Both pictures are red.
+        EXPECT_GT(picture.data[42], 0xc0) << i;
+        EXPECT_LT(picture.data[40], 0x40) << i;
+    }
+    const std::string written = SRtfWriter::Write(document);
+    EXPECT_EQ(std::string::npos, written.find("blip"));
+    EXPECT_NE(std::string::npos, written.find("\\picwgoal500 "));
+}
+
+TEST(SRichEditCtrl, PicturesThatDoNotDecodeOrFitAreDropped)
+{
+    std::vector<uint8_t> wide = rtftest::Png();
+    wide[18] = 0x80; // the header's width becomes 32,769
+    SRtfPictures::Limits fewPixels;
+    fewPixels.pixels = 3; // the JPEG has four
+    SRtfPictures::Limits fewBytes;
+    fewBytes.bytes = 44 + 10; // the PNG's bitmap fits, the JPEG's after it not
+    const std::string both = Document("a{\\pict\\pngblip " + Hex(rtftest::Png()) + "}b{\\pict\\jpegblip " +
+                                      Hex(rtftest::Jpeg()) + "}c");
+    struct Case { const char* name; std::string text; SRtfPictures::Limits limits; std::vector<bool> kept; };
+    const Case cases[] = {
+        {"a JPEG that does not decode", Document("a{\\pict\\jpegblip " + Hex(UndecodableJpeg()) + "}b"), {}, {false}},
+        {"pictures past the pixel bound", both, fewPixels, {true, false}},
+        {"pictures past the byte bound", both, fewBytes, {true, false}},
+        {"pictures within the bounds", both, {}, {true, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(c.text);
+        ASSERT_EQ(c.kept.size(), document.pictures.size()) << c.name;
+        SRtfPictures::ToBitmaps(&document, c.limits);
+        for (size_t i = 0; i < c.kept.size(); i++)
+            EXPECT_EQ(c.kept[i], SRtfDocument::IsSoundPicture(document.pictures[i])) << c.name << " " << i;
+    }
+    // Loaded into the control, dropped pictures leave their text whole; a PNG whose header
+    // lies is dropped already by the reader's screen.
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const std::string& text : {Document("a{\\pict\\pngblip " + Hex(wide) + "}b"), cases[0].text})
+    {
+        f.edit.SetWindowText("before");
+        EXPECT_TRUE(LoadRtf(f.edit, text)) << text;
+        EXPECT_EQ(0, ObjectCount(f.edit)) << text;
+        EXPECT_STREQ("ab", Flat(f.edit)) << text;
     }
 }
