@@ -1,10 +1,12 @@
 // Measures the rich edit control's RTF loading on a document of about 5 MB in
 // LibreOffice's layout (the bodies of the committed LibreOffice fixtures repeated under
 // one of their headers): the library's rewrite (reader and writer) against the system
-// control's own load of the rewritten text, and the whole LoadFile against the control's
-// load of the original bytes. Not a test: `make bench` runs it.
+// control's own load of the rewritten text, and the whole LoadFile. The original bytes
+// are never given to the control itself: its reader breaks on LibreOffice's nested
+// tables. Not a test: `make bench` runs it.
 #include <richedit.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -21,7 +23,6 @@
 namespace
 {
 
-const size_t kTargetBytes = 5 * 1024 * 1024;
 // The rewrite may add at most this share of the control's own load.
 const double kRewriteShare = 0.2;
 
@@ -60,7 +61,7 @@ size_t BodyStart(const std::string& rtf)
 }
 
 // The header of the first fixture, then the bodies of all in turn until the target size.
-std::string MakeDocument()
+std::string MakeDocument(size_t targetBytes)
 {
     const char* names[] = {"libreoffice-text.rtf", "libreoffice-tables.rtf", "libreoffice-pictures.rtf"};
     std::string header;
@@ -78,7 +79,7 @@ std::string MakeDocument()
         bodies.push_back(rtf.substr(start, end - start) + "\\par\r\n");
     }
     std::string document = header;
-    for (size_t i = 0; document.size() < kTargetBytes; i++)
+    for (size_t i = 0; document.size() < targetBytes; i++)
         document += bodies[i % bodies.size()];
     return document + "}";
 }
@@ -119,12 +120,14 @@ LRESULT TextLength(SRichEditCtrl* edit)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    // An argument sets the document's size in KB (default 5 MB).
+    size_t targetBytes = (size_t)(argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 5 * 1024) * 1024;
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     int result = 0;
     {
-        std::string document = MakeDocument();
+        std::string document = MakeDocument(targetBytes);
         SWnd parent;
         RECT rect = {0, 0, 640, 480};
         SRichEditCtrl edit;
@@ -138,24 +141,21 @@ int main()
         {
             // Rich edit's default limit of 64K characters would cut the document short.
             edit.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+            printf("LibreOffice layout: %.1f MB of RTF\n", document.size() / (1024.0 * 1024.0));
+            fflush(stdout);
             std::string rewritten;
             double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); });
             double load = BenchBest([&] { StreamIn(&edit, rewritten); });
-            LRESULT rewrittenLength = TextLength(&edit);
-            double original = BenchBest([&] { StreamIn(&edit, document); });
-            LRESULT originalLength = TextLength(&edit);
+            LRESULT shown = TextLength(&edit);
             double whole = BenchBest([&] {
                 SFileMem file;
                 file.Write(document.data(), (int)document.size());
                 file.Seek(0);
                 edit.LoadFile(&file, true);
             });
-            printf("LibreOffice layout: %.1f MB of RTF, rewritten %.1f MB; %ld characters shown, %ld from the "
-                   "original bytes\n",
-                   document.size() / (1024.0 * 1024.0), rewritten.size() / (1024.0 * 1024.0), (long)rewrittenLength,
-                   (long)originalLength);
+            printf("rewritten: %.1f MB of RTF, %ld characters shown\n", rewritten.size() / (1024.0 * 1024.0), (long)shown);
             BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
-            BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the original", original);
+            BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the rewrite", load);
             BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
         }
     }
