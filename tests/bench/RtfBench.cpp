@@ -145,16 +145,17 @@ int main(int argc, char** argv)
             fflush(stdout);
             std::string rewritten;
             double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); });
+            printf("rewritten: %.1f MB of RTF in %.2f ms\n", rewritten.size() / (1024.0 * 1024.0), rewrite * 1000.0);
+            fflush(stdout);
             double load = BenchBest([&] { StreamIn(&edit, rewritten); });
-            LRESULT shown = TextLength(&edit);
+            printf("%ld characters shown\n", (long)TextLength(&edit));
+            BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
             double whole = BenchBest([&] {
                 SFileMem file;
                 file.Write(document.data(), (int)document.size());
                 file.Seek(0);
                 edit.LoadFile(&file, true);
             });
-            printf("rewritten: %.1f MB of RTF, %ld characters shown\n", rewritten.size() / (1024.0 * 1024.0), (long)shown);
-            BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
             BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the rewrite", load);
             BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
         }
