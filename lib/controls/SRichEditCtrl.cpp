@@ -6,7 +6,9 @@
 #include "SDraw.h"
 #include "SFile.h"
 #include "SFileMem.h"
-#include "SRtfScreen.h"
+#include "SRtfPictures.h"
+#include "SRtfReader.h"
+#include "SRtfWriter.h"
 
 namespace
 {
@@ -21,6 +23,28 @@ DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     if (read < 0 || read > wanted)
         return 1;
     *got = read;
+    return 0;
+}
+
+// Text in memory handed to the control piece by piece.
+struct MemoryCursor
+{
+    const char* data;
+    size_t size;
+    size_t at;
+};
+
+DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    MemoryCursor* cursor = (MemoryCursor*)cookie;
+    size_t count = cursor->size - cursor->at;
+    if (wanted <= 0)
+        count = 0;
+    else if (count > (size_t)wanted)
+        count = (size_t)wanted;
+    memcpy(buffer, cursor->data + cursor->at, count);
+    cursor->at += count;
+    *got = (LONG)count;
     return 0;
 }
 
@@ -62,21 +86,26 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
         return false;
     SetWindowText("");
     if (!rtf)
-        return StreamIn(source, SF_TEXT);
-    // The system's RTF reader trusts what it reads: the text is read whole and screened first.
+        return StreamIn((DWORD_PTR)source, ReadStream, SF_TEXT);
+    // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     SFileMem text;
-    if (!ReadRest(source, &text) || !SRtfScreen::IsSound(text.GetBuffer(), (size_t)text.GetSize()))
+    std::string plain;
+    SRtfDocument document;
+    if (!ReadRest(source, &text) || !SRtfReader::Read(text.GetBuffer(), (size_t)text.GetSize(), &document))
         return false;
-    text.Rewind();
-    return StreamIn(&text, SF_RTF);
+    text.FreeBuffer();
+    SRtfPictures::ToBitmaps(&document);
+    plain = SRtfWriter::Write(document);
+    MemoryCursor cursor = {plain.data(), plain.size(), 0};
+    return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF);
 }
 
-bool SRichEditCtrl::StreamIn(SFile* source, UINT format)
+bool SRichEditCtrl::StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format)
 {
     EDITSTREAM stream;
     memset(&stream, 0, sizeof(stream));
-    stream.dwCookie = (DWORD_PTR)source;
-    stream.pfnCallback = ReadStream;
+    stream.dwCookie = cookie;
+    stream.pfnCallback = reader;
     SendMessage(EM_STREAMIN, format, (LPARAM)&stream);
     return stream.dwError == 0;
 }

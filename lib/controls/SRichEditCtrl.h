@@ -4,6 +4,8 @@
 // buttons to its parent.
 #include <windows.h>
 
+#include <richedit.h>
+
 #include "SWnd.h"
 
 class SFile;
@@ -18,14 +20,16 @@ public:
     bool Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                 UINT_PTR id = 0, LPARAM creationParam = 0);
     // Replaces the text by the rest of the stream, as RTF or plain text; false when there is
-    // no source or no window, reading the stream fails, or the RTF is damaged in a way the
-    // system's reader cannot take (the control is then left empty).
+    // no source or no window, reading the stream fails, or RTF is wanted and the data does not
+    // start with "{\rtf" (the control is then left empty). RTF is read by the library and
+    // handed to the system's reader rewritten (see SRtfWriter): what the library does not
+    // carry is dropped, never refused.
     bool LoadFile(SFile* source, bool rtf = false);
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void PrintClient(HDC dc);
-    // Streams the rest of the source into the control in the given format.
-    bool StreamIn(SFile* source, UINT format);
+    // Streams what the reader gives into the control in the given format.
+    bool StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format);
 };

@@ -1,6 +1,8 @@
 #pragma once
-// Splits RTF into tokens as the system's rich edit reader does: groups, text characters
-// (hex escapes decoded), control symbols, and control words with their parameters.
+// Splits RTF into tokens: groups, runs of plain text, hex-escaped bytes, control symbols,
+// and control words with their parameters. Any byte sequence makes tokens: overlong words
+// are cut, parameters saturate, escapes without their digits are dropped, and every call
+// consumes input until the end.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -12,21 +14,21 @@ struct SRtfToken
         END,
         OPEN,
         CLOSE,
-        TEXT,
+        TEXT,   // plain bytes at text..text+length
+        BYTE,   // one byte given as \'hh
         WORD,
-        SYMBOL,
-        OVERLONG // a word or parameter longer than the format allows
+        SYMBOL
     };
-    // Letters of a control word; the format itself allows no more.
+    // Letters of a control word the format allows; longer words are cut and never known.
     static constexpr int kMaxWordLetters = 32;
-    // Digits of a parameter: a 32-bit number has at most ten.
-    static constexpr int kMaxParameterDigits = 10;
 
     Kind kind = END;
     char name[kMaxWordLetters + 1] = {}; // a word's letters, or the symbol
     bool hasParameter = false;
-    int32_t parameter = 0; // wrapped to 32 bits, as the reader computes it
-    uint8_t character = 0; // of a text token
+    int32_t parameter = 0; // saturated to 32 bits
+    uint8_t byte = 0;
+    const uint8_t* text = nullptr;
+    size_t length = 0;
 
     bool Is(const char* word) const { return kind == WORD && strcmp(name, word) == 0; }
 };
@@ -36,9 +38,11 @@ class SRtfLexer
 public:
     SRtfLexer(const uint8_t* data, size_t size) : m_data(data), m_size(size), m_at(0) {}
 
-    // The next token; END at the end of the data or where the reader stops with an error.
+    // The next token; END at the end of the data.
     SRtfToken Next();
-    // The reader's value of a hex digit, which it also takes of characters that are none.
+    // Takes up to count raw bytes (the data of \binN); sets *bytes to them and returns how many.
+    size_t TakeBytes(size_t count, const uint8_t** bytes);
+    // The value of a hex digit, -1 for any other character.
     static int HexValue(int c);
 
 private:

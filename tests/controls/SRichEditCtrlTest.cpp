@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <richole.h>
+
 #include <algorithm>
 #include <string>
 
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
+#include "RtfTestSupport.h"
 #include "SControl.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
+#include "SRtfPictures.h"
+#include "SRtfReader.h"
+#include "SRtfWriter.h"
 
 namespace
 {
@@ -159,59 +165,41 @@ TEST(SRichEditCtrl, PrintsIntoADeviceContext)
 
 namespace
 {
-std::string RtfDocument(const std::string& body)
-{
-    return "{\\rtf1\\ansi " + body + "}";
-}
+using rtftest::Document;
+using rtftest::Hex;
+using rtftest::Times;
 
-std::string Times(const std::string& piece, int count)
+bool LoadRtf(SRichEditCtrl& edit, const std::string& text)
 {
-    std::string out;
-    for (int i = 0; i < count; i++)
-        out += piece;
-    return out;
-}
-}
-
-// RTF that the system's reader overruns, recurses or loops on, or whose tables it breaks,
-// loads as nothing: each of these kills the process or holds it for seconds when it reaches
-// Wine's rich edit control.
-TEST(SRichEditCtrl, RefusesRtfTheSystemReaderCannotTake)
-{
-    RichFixture f;
-    ASSERT_TRUE(f.created);
-    const std::string nested = "\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}";
-    struct Case { const char* name; std::string text; };
-    const Case cases[] = {
-        {"a control word past the reader's buffer", RtfDocument("a\\" + std::string(2000, 'q') + " b")},
-        {"a parameter past the reader's buffer", RtfDocument("\\fs" + std::string(5000, '9') + " b")},
-        {"33 groups", "{\\rtf1 " + Times("{", 32) + "x" + Times("}", 32) + "}"},
-        {"100,000 optional marks", RtfDocument(Times("\\*", 100000) + "x")},
-        {"5,000 table levels", RtfDocument("\\intbl\\itap5000 x")},
-        {"three cells in a row of one", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row")},
-        {"a nested table after the last cell", RtfDocument("\\trowd\\cellx2000\\intbl a\\cell " + nested + "\\row")},
-        {"a cell mark read twice after \\*", RtfDocument("\\trowd\\cellx2000\\intbl a\\cell\\*\\cell\\row")},
-        {"a row and one paragraph end", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell\\row\\par")},
-        {"a row begun past a paragraph end", RtfDocument("\\trowd\\cellx1000\\intbl a\\cell\\row\\par\\intbl")},
-        // A bitmap header of 2000 x 2000 pixels of 32 bits, and no pixels.
-        {"a bitmap short of its pixels",
-         RtfDocument("{\\pict\\dibitmap0 28000000d0070000d007000001002000000000000000000000000000000000000000000000000000}")},
-        // A Windows metafile that selects object 65535 of none.
-        {"a metafile", RtfDocument("{\\pict\\wmetafile8 0100090000031000000000000a0000000000040000002d01ffff030000000000}")},
-    };
-    for (const Case& c : cases)
-    {
-        SFileMem stream;
-        ASSERT_EQ((int)c.text.size(), stream.Write(c.text.data(), (int)c.text.size())) << c.name;
-        stream.Seek(0);
-        f.edit.SetWindowText("before");
-        EXPECT_FALSE(f.edit.LoadFile(&stream, true)) << c.name;
-        EXPECT_STREQ("", f.edit.GetText()) << c.name;
-    }
-    // The same bytes as plain text are only text.
     SFileMem stream;
-    EXPECT_TRUE(f.edit.LoadFile(Fill(&stream, "{\\rtf1 \\intbl\\itap5000 x}"), false));
-    EXPECT_STREQ("{\\rtf1 \\intbl\\itap5000 x}", Flat(f.edit));
+    if (stream.Write(text.data(), (int)text.size()) != (int)text.size())
+        return false;
+    stream.Seek(0);
+    return edit.LoadFile(&stream, true);
+}
+
+// The character format of a range of the control's text.
+CHARFORMATA FormatOf(SRichEditCtrl& edit, int from, int to)
+{
+    CHARRANGE range = {from, to};
+    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+    CHARFORMATA format;
+    memset(&format, 0, sizeof(format));
+    format.cbSize = sizeof(format);
+    edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&format);
+    return format;
+}
+
+// Objects (pictures) the control holds.
+int ObjectCount(SRichEditCtrl& edit)
+{
+    IRichEditOle* ole = nullptr;
+    if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+        return -1;
+    int count = ole->GetObjectCount();
+    ole->Release();
+    return count;
+}
 }
 
 TEST(SRichEditCtrl, LoadsOrdinaryRtf)
@@ -221,30 +209,239 @@ TEST(SRichEditCtrl, LoadsOrdinaryRtf)
     struct Case { const char* name; std::string text; const char* shown; };
     const Case cases[] = {
         {"fonts and colours",
-         RtfDocument("{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                     "\\f1\\cf1 Hello {\\b bold}\\par end"),
+         Document("{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                  "\\f1\\cf1 Hello {\\b bold}\\par end"),
          "Hello boldend"},
+        {"the smallest real writer's style sheet", "{\\rtf1{\\stylesheet{\\s15\\tqc\\tx4320\\tqr\\tx8640 header;}}x}",
+         "x"},
         {"a table and a paragraph",
-         RtfDocument("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000"
-                     "\\intbl c\\cell d\\cell\\row\\pard after\\par"),
+         Document("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000"
+                  "\\intbl c\\cell d\\cell\\row\\pard after\\par"),
          "a\tb\tc\td\tafter"},
-        {"a nested table",
-         RtfDocument("\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell\\pard\\intbl\\itap2 inner\\nestcell"
-                     "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\cell\\row\\pard end"),
-         "outer\tinner\t\tend"},
+        {"a nested table laid out flat",
+         Document("\\trowd\\cellx2000\\cellx4000\\pard\\intbl outer\\cell\\pard\\intbl\\itap2 inner\\nestcell"
+                  "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell\\row\\pard end"),
+         "outer\tinner\tend"},
         {"32 groups", "{\\rtf1 " + Times("{", 31) + "deep" + Times("}", 31) + "}", "deep"},
-        {"unicode", RtfDocument("\\uc1 A\\u233?B\\par"), "A\xe9" "B"},
+        {"unicode", Document("\\uc1 A\\u233?B\\par"), "A\xe9" "B"},
         {"a field and an object",
-         RtfDocument("{\\field{\\*\\fldinst{HYPERLINK \"http://example.com\"}}{\\fldrslt link}} x"
-                     "{\\object\\objemb{\\*\\objdata 0105}{\\result y}}"),
-         " xy"},
+         Document("{\\field{\\*\\fldinst{HYPERLINK \"http://example.com\"}}{\\fldrslt link}} x"
+                  "{\\object\\objemb{\\*\\objdata 0105}{\\result y}}"),
+         "link xy"},
+        {"a metafile picture and hidden text",
+         Document("a{\\pict\\wmetafile8 0100090000031000000000000a0000000000040000002d01ffff030000000000}b{\\v c}d"),
+         "abd"},
     };
     for (const Case& c : cases)
     {
-        SFileMem stream;
-        ASSERT_EQ((int)c.text.size(), stream.Write(c.text.data(), (int)c.text.size())) << c.name;
-        stream.Seek(0);
-        EXPECT_TRUE(f.edit.LoadFile(&stream, true)) << c.name;
+        f.edit.SetWindowText("before");
+        EXPECT_TRUE(LoadRtf(f.edit, c.text)) << c.name;
         EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;
+    }
+}
+
+TEST(SRichEditCtrl, OnlyRtfLoadsAsRtf)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const char* text : {"plain text", " {\\rtf1 x}", ""})
+    {
+        f.edit.SetWindowText("before");
+        EXPECT_FALSE(LoadRtf(f.edit, text)) << text;
+        EXPECT_STREQ("", f.edit.GetText()) << text;
+    }
+    // The same bytes as plain text are only text.
+    SFileMem stream;
+    EXPECT_TRUE(f.edit.LoadFile(Fill(&stream, "{\\rtf1 \\intbl\\itap5000 x}"), false));
+    EXPECT_STREQ("{\\rtf1 \\intbl\\itap5000 x}", Flat(f.edit));
+}
+
+TEST(SRichEditCtrl, ShowsTheFormatOfEachRange)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(LoadRtf(f.edit, Document("{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}plain {\\b bold} {\\i italic} "
+                                         "{\\ul under} {\\f1\\fs40 big}")));
+    ASSERT_STREQ("plain bold italic under big", Flat(f.edit));
+    struct Case { int from, to; DWORD effect; bool on; };
+    const Case cases[] = {
+        {0, 5, CFE_BOLD, false}, {6, 10, CFE_BOLD, true}, {6, 10, CFE_ITALIC, false}, {11, 17, CFE_ITALIC, true},
+        {11, 17, CFE_BOLD, false}, {18, 23, CFE_UNDERLINE, true}, {0, 5, CFE_UNDERLINE, false},
+    };
+    for (const Case& c : cases)
+    {
+        CHARFORMATA format = FormatOf(f.edit, c.from, c.to);
+        EXPECT_TRUE(format.dwMask & c.effect) << c.from;
+        EXPECT_EQ(c.on, (format.dwEffects & c.effect) != 0) << c.from;
+    }
+    CHARFORMATA big = FormatOf(f.edit, 24, 27);
+    EXPECT_EQ(400, big.yHeight);
+    EXPECT_STREQ("Courier New", big.szFaceName);
+}
+
+TEST(SRichEditCtrl, LoadsPicturesWithTheTextAroundThem)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(LoadRtf(f.edit, Document("a{\\pict\\dibitmap0\\picw2\\pich2 " + Hex(rtftest::Dib()) + "}b")));
+    EXPECT_EQ(1, ObjectCount(f.edit));
+    SString text = Flat(f.edit);
+    EXPECT_EQ(0, text.Find("a"));
+    EXPECT_EQ(text.GetLength() - 1, text.Find("b"));
+    ASSERT_TRUE(LoadRtf(f.edit, Document("a{\\pict\\pngblip " + Hex(rtftest::Png()) + "}b{\\pict\\jpegblip " +
+                                         Hex(rtftest::Jpeg()) + "}c")));
+    EXPECT_EQ(2, ObjectCount(f.edit));
+    text = Flat(f.edit);
+    EXPECT_EQ(0, text.Find("a"));
+    EXPECT_LT(text.Find("a"), text.Find("b"));
+    EXPECT_LT(text.Find("b"), text.Find("c"));
+}
+
+// Each of these crashed, hung or stalled the system's reader when it read them as they came;
+// rewritten they load and show their readable text.
+TEST(SRichEditCtrl, HostileRtfLoadsItsReadableText)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    std::vector<uint8_t> wide = rtftest::Png();
+    wide[18] = 0x80; // the header's width becomes 32,769
+    struct Case { const char* name; std::string text; const char* shown; };
+    const Case cases[] = {
+        {"a font name of 1,100 letters", Document("{\\fonttbl{\\f0 " + std::string(1100, 'A') + ";}}\\f0 x"), "x"},
+        {"a font name of 70,000 letters", Document("{\\fonttbl{\\f0 " + std::string(70000, 'A') + ";}}\\f0 x"), "x"},
+        {"a style name of 1,100 letters", Document("{\\stylesheet{\\s1 " + std::string(1100, 'A') + ";}}x"), "x"},
+        {"a style name of 70,000 letters", Document("{\\stylesheet{\\s1 " + std::string(70000, 'A') + ";}}x"), "x"},
+        {"an unbraced font table, 60 groups after it",
+         "{\\rtf1\\fonttbl{\\f0 Arial;}" + Times("{", 60) + "x" + Times("}", 60) + "}", "x"},
+        {"an unbraced font table, 10,000 groups after it",
+         "{\\rtf1\\fonttbl{\\f0 Arial;}" + Times("{", 10000) + "x" + Times("}", 10000) + "}", "x"},
+        {"an unbraced font table and a bad table after it",
+         "{\\rtf1\\fonttbl{\\f0 Arial;}}\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row", "a\tb\tc\t"},
+        {"a size of -99999", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs-99999 Liner\\par Quoted\\par}", "LinerQuoted"},
+        {"a size of 99999999999", Document("\\fs99999999999 big"), "big"},
+        {"huge and negative indents",
+         Document("\\li99999999\\ri-99999999\\fi-2147483648\\sb99999999\\sa-5 a\\par\\pard\\li-99999 b"), "ab"},
+        {"huge cell edges and gaps",
+         Document("\\trowd\\trgaph99999999\\trleft-99999999\\cellx-5\\cellx99999999999\\intbl a\\cell b\\cell\\row"),
+         "a\tb\t"},
+        {"a cell without a row", Document("a\\cell b"), "a\tb\t"},
+        {"a row without cells", Document("\\trowd\\cellx1000\\row a"), "a"},
+        {"more cells than definitions", Document("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row"), "a\tb\tc\t"},
+        {"a row open at the end", Document("\\trowd\\cellx1000\\intbl a\\cell b"), "a\tb\t"},
+        {"a nested row mark without nesting", Document("a\\nestrow b"), "ab"},
+        {"5,000 table levels", Document("\\intbl\\itap5000 x"), "x\t"},
+        {"a picture 100,000 wide of four bytes", Document("a{\\pict\\pngblip\\picw100000\\pich100000 89504e47}b"), "ab"},
+        {"a PNG whose header says 32,769 wide", Document("a{\\pict\\pngblip " + Hex(wide) + "}b"), "ab"},
+        {"truncated picture data", Document("a{\\pict\\pngblip " + Hex(rtftest::Png()).substr(0, 50) + "}b"), "ab"},
+        {"a bitmap short of its pixels",
+         Document("a{\\pict\\dibitmap0 " + Hex(rtftest::Dib(2000, 2000, 16)) + "}b"), "ab"},
+        {"100,000 nested groups", "{\\rtf1 " + Times("{", 100000) + "deep" + Times("}", 100000) + "}", "deep"},
+        {"100,000 starred marks", Document(Times("\\*", 100000) + "x"), "x"},
+        {"a huge \\uc", Document("\\uc2000000000\\u233 abc{x}"), "\xe9x"},
+        {"a huge \\bin", Document("a\\bin2147483647 xyz"), "a"},
+        {"a truncated document", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\b bo", "bo"},
+        {"a truncated table", "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell b", "a\tb\t"},
+        {"a control word of 2,000 letters", Document("a\\" + std::string(2000, 'q') + " b"), "ab"},
+    };
+    for (const Case& c : cases)
+    {
+        f.edit.SetWindowText("before");
+        EXPECT_TRUE(LoadRtf(f.edit, c.text)) << c.name;
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;
+    }
+}
+
+namespace
+{
+// A 2 x 2 JPEG that passes the picture screen but whose coded data no decoder takes: its
+// frame is of the lossless kind.
+std::vector<uint8_t> UndecodableJpeg()
+{
+    std::vector<uint8_t> jpeg = rtftest::Jpeg();
+    for (size_t at = 0; at + 1 < jpeg.size(); at++)
+        if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc0)
+            jpeg[at + 1] = 0xc3;
+    return jpeg;
+}
+
+uint32_t Little(const std::vector<uint8_t>& data, size_t at)
+{
+    return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | (uint32_t)data[at + 3] << 24;
+}
+
+SRtfDocument Read(const std::string& text)
+{
+    SRtfDocument document;
+    EXPECT_TRUE(SRtfReader::Read((const uint8_t*)text.data(), text.size(), &document));
+    return document;
+}
+}
+
+TEST(SRichEditCtrl, PngAndJpegPicturesBecomeBitmapsOfTheirSize)
+{
+    SRtfDocument document = Read(Document("a{\\pict\\pngblip\\picwgoal300\\pichgoal200 " + Hex(rtftest::Png()) +
+                                          "}b{\\pict\\jpegblip\\picwgoal500\\pichgoal400 " + Hex(rtftest::Jpeg()) + "}c"));
+    ASSERT_EQ(2u, document.pictures.size());
+    EXPECT_EQ(2, SRtfPictures::ToBitmaps(&document));
+    struct Case { int side, goalWidth, goalHeight; };
+    const Case cases[] = {{1, 300, 200}, {2, 500, 400}};
+    for (size_t i = 0; i < 2; i++)
+    {
+        const SRtfPicture& picture = document.pictures[i];
+        EXPECT_EQ(SRtfPicture::PICTURE_DIB, picture.kind) << i;
+        EXPECT_TRUE(SRtfDocument::IsSoundPicture(picture)) << i;
+        EXPECT_EQ(cases[i].side, picture.width) << i;
+        EXPECT_EQ(cases[i].side, picture.height) << i;
+        EXPECT_EQ(cases[i].goalWidth, picture.goalWidth) << i;
+        EXPECT_EQ(cases[i].goalHeight, picture.goalHeight) << i;
+        // 3 bytes a pixel, rows padded to 4 bytes.
+        ASSERT_EQ(40 + (size_t)((cases[i].side * 3 + 3) / 4 * 4) * cases[i].side, picture.data.size()) << i;
+        EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 4)) << i;
+        EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 8)) << i;
+        EXPECT_EQ(24u, Little(picture.data, 14) & 0xffff) << i;
+        // Both pictures are red.
+        EXPECT_GT(picture.data[42], 0xc0) << i;
+        EXPECT_LT(picture.data[40], 0x40) << i;
+    }
+    const std::string written = SRtfWriter::Write(document);
+    EXPECT_EQ(std::string::npos, written.find("blip"));
+    EXPECT_NE(std::string::npos, written.find("\\picwgoal500 "));
+}
+
+TEST(SRichEditCtrl, PicturesThatDoNotDecodeOrFitAreDropped)
+{
+    std::vector<uint8_t> wide = rtftest::Png();
+    wide[18] = 0x80; // the header's width becomes 32,769
+    SRtfPictures::Limits fewPixels;
+    fewPixels.pixels = 3; // the JPEG has four
+    SRtfPictures::Limits fewBytes;
+    fewBytes.bytes = 44 + 10; // the PNG's bitmap fits, the JPEG's after it not
+    const std::string both = Document("a{\\pict\\pngblip " + Hex(rtftest::Png()) + "}b{\\pict\\jpegblip " +
+                                      Hex(rtftest::Jpeg()) + "}c");
+    struct Case { const char* name; std::string text; SRtfPictures::Limits limits; std::vector<bool> kept; };
+    const Case cases[] = {
+        {"a JPEG that does not decode", Document("a{\\pict\\jpegblip " + Hex(UndecodableJpeg()) + "}b"), {}, {false}},
+        {"pictures past the pixel bound", both, fewPixels, {true, false}},
+        {"pictures past the byte bound", both, fewBytes, {true, false}},
+        {"pictures within the bounds", both, {}, {true, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(c.text);
+        ASSERT_EQ(c.kept.size(), document.pictures.size()) << c.name;
+        SRtfPictures::ToBitmaps(&document, c.limits);
+        for (size_t i = 0; i < c.kept.size(); i++)
+            EXPECT_EQ(c.kept[i], SRtfDocument::IsSoundPicture(document.pictures[i])) << c.name << " " << i;
+    }
+    // Loaded into the control, dropped pictures leave their text whole; a PNG whose header
+    // lies is dropped already by the reader's screen.
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const std::string& text : {Document("a{\\pict\\pngblip " + Hex(wide) + "}b"), cases[0].text})
+    {
+        f.edit.SetWindowText("before");
+        EXPECT_TRUE(LoadRtf(f.edit, text)) << text;
+        EXPECT_EQ(0, ObjectCount(f.edit)) << text;
+        EXPECT_STREQ("ab", Flat(f.edit)) << text;
     }
 }

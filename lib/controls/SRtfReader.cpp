@@ -1,0 +1,802 @@
+#include "SRtfReader.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "SRtfLayout.h"
+#include "SRtfLexer.h"
+#include "SRtfWords.h"
+
+namespace
+{
+enum Destination : uint8_t
+{
+    DEST_BODY,
+    DEST_DROPPED,
+    DEST_FONTS,
+    DEST_COLORS,
+    DEST_PICTURE,
+    DEST_NESTED_ROW // the definition of a nested table's row, which is laid out flat
+};
+
+// What a group changes; each open group has its own copy.
+struct State
+{
+    Destination destination = DEST_BODY;
+    // Groups from the font table's own group: 1 is a font's group.
+    int tableDepth = 0;
+    SRtfCharFormat chars;
+    bool hidden = false;
+    SRtfParaFormat para;
+    bool inTable = false;
+    int nesting = 0;
+    int skipCount = 1; // \ucN
+    SRtfTab::Kind tabKind = SRtfTab::TAB_LEFT;
+};
+
+// Code pages of the font character sets; others read in the document's code page.
+int CodePageOfCharset(int charset)
+{
+    switch (charset)
+    {
+    case 0: return 1252;
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;
+    default: return 0;
+    }
+}
+
+// The code page of symbol fonts: their bytes are taken as they are.
+const int kSymbolCodePage = -1;
+// Groups that keep a state of their own; deeper groups share the deepest state.
+const size_t kMaxStates = 64;
+// Characters skipped after \uN: writers give one or two; more would only hide text.
+const int kMaxSkipCount = 8;
+// Cell edges a row definition keeps.
+const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
+
+// Reads the tokens of one document into it, with a bounded stack of group states.
+class Parser
+{
+public:
+    Parser(const uint8_t* data, size_t size, SRtfDocument* document)
+        : m_lexer(data, size), m_document(document), m_layout(document)
+    {
+        m_states.reserve(kMaxStates);
+        m_states.emplace_back();
+    }
+
+    // Reads to the end of the data.
+    void Run();
+
+private:
+    State& Top() { return m_states.back(); }
+    bool IsRoot() const { return m_states.size() <= 2 && m_overflow == 0; }
+    void Open();
+    void Close();
+    void OnWord(const SRtfToken& token, bool starred);
+    void OnSymbol(char symbol);
+    void Text(const uint8_t* bytes, size_t length);
+    void FontText(const uint8_t* bytes, size_t length);
+    void ColorText(const uint8_t* bytes, size_t length);
+    void PictureBytes(const uint8_t* bytes, size_t length, bool hex);
+    // Decodes the bytes read so far and adds them to the paragraph.
+    void Flush();
+    void AddUnit(char16_t unit);
+    void AddUnits(const char16_t* units, size_t length);
+    void StartPicture();
+    // Keeps the picture read when it is sound and of a kind the document carries.
+    void FinishPicture();
+    int FontIndex(int number) const;
+    int CodePage() const;
+
+    SRtfLexer m_lexer;
+    SRtfDocument* m_document;
+    std::vector<State> m_states;
+    size_t m_overflow = 0; // groups open past the deepest state
+    // A table met in the root group itself applies to the groups that follow it there.
+    Destination m_rootDestination = DEST_BODY;
+    bool m_rootHasDestination = false;
+    int m_skip = 0; // characters still to skip after \uN
+    int m_documentCodePage = 1252;
+    int m_defaultFont = -1;
+    std::unordered_map<int, int> m_fontNumbers; // font number -> index in the document
+
+    std::string m_bytes; // text read but not yet decoded
+    std::u16string m_units;
+
+    SRtfLayout m_layout;
+
+    int m_font = -1;        // the font being read in the font table
+    bool m_fontDone = false; // its name ended with ';'
+    SRtfColor m_color;
+
+    bool m_inPicture = false;
+    SRtfPicture m_picture;
+    size_t m_pictureDepth = 0; // the states open where the picture's group began
+    bool m_pictureKnown = false;
+    bool m_pictureOther = false; // a metafile or other kind the document does not carry
+    bool m_pictureTooBig = false;
+    int m_nibble = -1;
+    int m_goalWidth = 0, m_goalHeight = 0, m_pictureWidth = 0, m_pictureHeight = 0;
+    size_t m_picturesBytes = 0;
+};
+
+int Clamp(long long value, long long low, long long high)
+{
+    return (int)(value < low ? low : value > high ? high : value);
+}
+
+int Parser::FontIndex(int number) const
+{
+    auto found = m_fontNumbers.find(number);
+    return found == m_fontNumbers.end() ? -1 : found->second;
+}
+
+int Parser::CodePage() const
+{
+    int font = m_states.back().chars.font;
+    if (font < 0)
+        font = FontIndex(m_defaultFont);
+    if (font >= 0 && font < (int)m_document->fonts.size())
+    {
+        int charset = m_document->fonts[font].charset;
+        if (charset == 2)
+            return kSymbolCodePage;
+        int codePage = CodePageOfCharset(charset);
+        if (codePage != 0 && charset != 0)
+            return codePage;
+    }
+    return m_documentCodePage;
+}
+
+void Parser::Run()
+{
+    for (;;)
+    {
+        SRtfToken token = m_lexer.Next();
+        if (token.kind == SRtfToken::END)
+            break;
+        if (token.kind == SRtfToken::TEXT)
+        {
+            Text(token.text, token.length);
+            continue;
+        }
+        if (token.kind == SRtfToken::BYTE)
+        {
+            Text(&token.byte, 1);
+            continue;
+        }
+        Flush();
+        if (token.kind == SRtfToken::OPEN)
+            Open();
+        else if (token.kind == SRtfToken::CLOSE)
+            Close();
+        else if (token.kind == SRtfToken::SYMBOL && token.name[0] == '*')
+        {
+            // "\*" marks the group's destination as one to drop when it is not known.
+            SRtfToken next = m_lexer.Next();
+            if (next.kind == SRtfToken::WORD)
+                OnWord(next, true);
+            else if (next.kind == SRtfToken::TEXT)
+                Text(next.text, next.length);
+            else if (next.kind == SRtfToken::OPEN)
+                Open();
+            else if (next.kind == SRtfToken::CLOSE)
+                Close();
+        }
+        else if (token.kind == SRtfToken::SYMBOL)
+            OnSymbol(token.name[0]);
+        else
+            OnWord(token, false);
+    }
+    // A picture whose group the data leaves open is dropped with it.
+    Flush();
+    m_layout.Finish();
+}
+
+void Parser::Open()
+{
+    m_skip = 0;
+    if (m_states.size() >= kMaxStates)
+    {
+        m_overflow++;
+        return;
+    }
+    bool root = IsRoot();
+    State state = Top();
+    if (state.destination == DEST_FONTS)
+    {
+        // Only "\*" destinations nest inside a font's group; any other group there is text.
+        if (++state.tableDepth >= 2)
+            state.destination = DEST_BODY;
+    }
+    if (root && m_states.size() == 2 && m_rootHasDestination)
+    {
+        state.destination = m_rootDestination;
+        state.tableDepth = 1;
+    }
+    m_states.push_back(state);
+}
+
+void Parser::Close()
+{
+    m_skip = 0;
+    if (m_overflow > 0)
+    {
+        m_overflow--;
+        return;
+    }
+    if (m_states.size() <= 1)
+        return;
+    bool picture = m_inPicture && m_states.size() == m_pictureDepth;
+    m_states.pop_back();
+    if (picture)
+        FinishPicture();
+    if (m_states.size() == 1)
+        m_rootHasDestination = false;
+}
+
+void Parser::Text(const uint8_t* bytes, size_t length)
+{
+    if (m_skip > 0)
+    {
+        size_t skipped = std::min(length, (size_t)m_skip);
+        m_skip -= (int)skipped;
+        bytes += skipped;
+        length -= skipped;
+    }
+    if (length == 0)
+        return;
+    State& state = Top();
+    switch (state.destination)
+    {
+    case DEST_BODY:
+        if (IsRoot())
+        {
+            m_rootHasDestination = false;
+            // Spaces and line ends after the document's last brace are no text.
+            if (m_states.size() == 1 && std::all_of(bytes, bytes + length, [](uint8_t c) { return c == ' '; }))
+                return;
+        }
+        if (state.hidden)
+            return;
+        for (size_t i = 0; i < length; i++)
+            if (bytes[i] >= 0x20 && bytes[i] != 0x7F)
+                m_bytes += (char)bytes[i];
+        break;
+    case DEST_FONTS:
+        FontText(bytes, length);
+        break;
+    case DEST_COLORS:
+        ColorText(bytes, length);
+        break;
+    case DEST_PICTURE:
+        PictureBytes(bytes, length, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::FontText(const uint8_t* bytes, size_t length)
+{
+    if (m_font < 0)
+        return;
+    std::string& name = m_document->fonts[m_font].name;
+    for (size_t i = 0; i < length && !m_fontDone; i++)
+    {
+        uint8_t c = bytes[i];
+        if (c == ';')
+            m_fontDone = true;
+        // Only printable ASCII is kept: the name is written back as it is.
+        else if (c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' && !(c == ' ' && name.empty()) &&
+                 name.size() < SRtfDocument::kMaxFontName)
+            name += (char)c;
+    }
+}
+
+void Parser::ColorText(const uint8_t* bytes, size_t length)
+{
+    for (size_t i = 0; i < length; i++)
+    {
+        if (bytes[i] != ';')
+            continue;
+        if (m_document->colors.size() < SRtfDocument::kMaxColors)
+            m_document->colors.push_back(m_color);
+        m_color = SRtfColor();
+    }
+}
+
+void Parser::PictureBytes(const uint8_t* bytes, size_t length, bool hex)
+{
+    if (!m_inPicture || !m_pictureKnown || m_pictureTooBig)
+        return;
+    std::vector<uint8_t>& data = m_picture.data;
+    if (!hex)
+    {
+        if (length > SRtfDocument::kMaxPictureBytes - data.size())
+        {
+            m_pictureTooBig = true;
+            return;
+        }
+        data.insert(data.end(), bytes, bytes + length);
+        return;
+    }
+    for (size_t i = 0; i < length; i++)
+    {
+        int value = SRtfLexer::HexValue(bytes[i]);
+        if (value < 0)
+            continue;
+        if (m_nibble < 0)
+        {
+            m_nibble = value;
+            continue;
+        }
+        if (data.size() >= SRtfDocument::kMaxPictureBytes)
+        {
+            m_pictureTooBig = true;
+            return;
+        }
+        data.push_back((uint8_t)(m_nibble * 16 + value));
+        m_nibble = -1;
+    }
+}
+
+void Parser::Flush()
+{
+    if (m_bytes.empty())
+        return;
+    m_units.clear();
+    int codePage = CodePage();
+    bool ascii = std::all_of(m_bytes.begin(), m_bytes.end(), [](char c) { return (uint8_t)c < 0x80; });
+    if (!ascii && codePage != kSymbolCodePage && m_bytes.size() < INT32_MAX)
+    {
+        int count = MultiByteToWideChar((UINT)codePage, 0, m_bytes.data(), (int)m_bytes.size(), nullptr, 0);
+        if (count > 0)
+        {
+            m_units.resize((size_t)count);
+            count = MultiByteToWideChar((UINT)codePage, 0, m_bytes.data(), (int)m_bytes.size(),
+                                        (wchar_t*)&m_units[0], count);
+            m_units.resize(count > 0 ? (size_t)count : 0);
+        }
+    }
+    // ASCII, symbol fonts and code pages the system lacks: each byte is its own character.
+    if (m_units.empty())
+        for (char c : m_bytes)
+            m_units += (char16_t)(uint8_t)c;
+    m_bytes.clear();
+    AddUnits(m_units.data(), m_units.size());
+}
+
+void Parser::AddUnit(char16_t unit)
+{
+    AddUnits(&unit, 1);
+}
+
+void Parser::AddUnits(const char16_t* units, size_t length)
+{
+    if (Top().destination != DEST_BODY || Top().hidden)
+        return;
+    m_layout.AddText(units, length, Top().chars, Top().para, Top().inTable);
+}
+
+void Parser::StartPicture()
+{
+    if (m_inPicture)
+    {
+        // A picture inside a picture is none.
+        Top().destination = DEST_DROPPED;
+        return;
+    }
+    Top().destination = DEST_PICTURE;
+    m_inPicture = true;
+    m_pictureDepth = m_states.size();
+    m_picture = SRtfPicture();
+    m_pictureKnown = false;
+    m_pictureOther = false;
+    m_pictureTooBig = false;
+    m_nibble = -1;
+    m_goalWidth = m_goalHeight = m_pictureWidth = m_pictureHeight = 0;
+}
+
+void Parser::FinishPicture()
+{
+    if (!m_inPicture)
+        return;
+    m_inPicture = false;
+    SRtfPicture picture = std::move(m_picture);
+    m_picture = SRtfPicture();
+    if (!m_pictureKnown || m_pictureTooBig || !SRtfDocument::IsSoundPicture(picture) ||
+        picture.data.size() > SRtfDocument::kMaxPicturesBytes - m_picturesBytes)
+        return;
+    int width = m_pictureWidth, height = m_pictureHeight;
+    if (!SRtfDocument::PictureSides(picture, &width, &height) && picture.kind != SRtfPicture::PICTURE_JPEG)
+        return;
+    picture.width = Clamp(width, 1, SRtfDocument::kMaxPictureSide);
+    picture.height = Clamp(height, 1, SRtfDocument::kMaxPictureSide);
+    // Without a size to show, a pixel is shown as 15 twips (96 dots an inch).
+    picture.goalWidth = Clamp(m_goalWidth > 0 ? m_goalWidth : picture.width * 15LL, 1, SRtfDocument::kMaxTwips);
+    picture.goalHeight = Clamp(m_goalHeight > 0 ? m_goalHeight : picture.height * 15LL, 1, SRtfDocument::kMaxTwips);
+    if (Top().destination != DEST_BODY || Top().hidden)
+        return;
+    m_picturesBytes += picture.data.size();
+    m_document->pictures.push_back(std::move(picture));
+    m_layout.AddPicture((int)m_document->pictures.size() - 1, Top().chars, Top().para, Top().inTable);
+}
+
+void Parser::OnSymbol(char symbol)
+{
+    if (m_skip > 0)
+    {
+        m_skip--;
+        return;
+    }
+    switch (symbol)
+    {
+    case '\\':
+    case '{':
+    case '}':
+    case ':':
+    {
+        uint8_t byte = (uint8_t)symbol;
+        Text(&byte, 1);
+        break;
+    }
+    case '~':
+        AddUnit(0x00A0);
+        break;
+    case '-':
+        AddUnit(0x00AD);
+        break;
+    case '_':
+        AddUnit(0x2011);
+        break;
+    case '\t':
+        AddUnit(u'\t');
+        break;
+    case '\n':
+        if (Top().destination == DEST_BODY)
+            m_layout.EndParagraph(Top().para, Top().inTable);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::OnWord(const SRtfToken& token, bool starred)
+{
+    const SRtfWordEntry* entry = SRtfWords::Find(token.name);
+    SRtfWord word = entry ? entry->word : W_UNKNOWN;
+    State& state = Top();
+    const int parameter = token.parameter;
+    const bool on = !token.hasParameter || parameter != 0;
+    if (m_skip > 0 && word != W_BIN)
+    {
+        m_skip--;
+        return;
+    }
+    // Writers mark some destinations the document carries with "\*" too (\*\shppict, \*\fldrslt).
+    if (starred && word != W_PICT && word != W_NESTTABLEPROPS && word != W_FONTTBL && word != W_COLORTBL &&
+        word != W_TRANSPARENT)
+        word = W_DROPPED;
+    bool destination = word == W_FONTTBL || word == W_COLORTBL || word == W_DROPPED || word == W_PICT ||
+                       word == W_NESTTABLEPROPS;
+    if (IsRoot() && m_states.size() == 2 && destination && word != W_PICT && word != W_NESTTABLEPROPS)
+    {
+        // A table in the root group itself: the groups after it are its entries.
+        m_rootHasDestination = true;
+        m_rootDestination = word == W_FONTTBL ? DEST_FONTS : word == W_COLORTBL ? DEST_COLORS : DEST_DROPPED;
+        return;
+    }
+    if (IsRoot() && !destination)
+        m_rootHasDestination = false;
+    // Inside the tables and dropped groups only their own words count.
+    if (state.destination == DEST_DROPPED)
+        return;
+    if (state.destination == DEST_FONTS && word != W_F && word != W_FCHARSET && !destination)
+        return;
+    if (state.destination == DEST_COLORS && word != W_RED && word != W_GREEN && word != W_BLUE)
+        return;
+    if (state.destination == DEST_PICTURE && word != W_BIN && word < W_PNGBLIP && !destination)
+        return;
+    switch (word)
+    {
+    case W_FONTTBL:
+        state.destination = DEST_FONTS;
+        state.tableDepth = 0;
+        break;
+    case W_COLORTBL:
+        state.destination = DEST_COLORS;
+        m_color = SRtfColor();
+        break;
+    case W_PICT:
+        StartPicture();
+        break;
+    case W_NESTTABLEPROPS:
+        state.destination = DEST_NESTED_ROW;
+        break;
+    case W_DROPPED:
+        state.destination = DEST_DROPPED;
+        break;
+    case W_ANSI:
+        m_documentCodePage = 1252;
+        break;
+    case W_ANSICPG:
+        // A code page the system lacks reads as Latin-1 when decoding fails.
+        m_documentCodePage = parameter > 0 && parameter < 65536 ? parameter : 1252;
+        break;
+    case W_MAC:
+        m_documentCodePage = 10000;
+        break;
+    case W_PC:
+        m_documentCodePage = 437;
+        break;
+    case W_PCA:
+        m_documentCodePage = 850;
+        break;
+    case W_DEFF:
+        m_defaultFont = parameter;
+        break;
+    case W_UC:
+        state.skipCount = Clamp(parameter, 0, kMaxSkipCount);
+        break;
+    case W_U:
+        if (token.hasParameter && parameter >= -32768 && parameter <= 65535)
+        {
+            if (state.destination == DEST_BODY)
+                AddUnit((char16_t)(parameter < 0 ? parameter + 65536 : parameter));
+            m_skip = state.skipCount;
+        }
+        break;
+    case W_BIN:
+    {
+        const uint8_t* bytes = nullptr;
+        size_t count = m_lexer.TakeBytes(parameter > 0 ? (size_t)parameter : 0, &bytes);
+        if (state.destination == DEST_PICTURE)
+            PictureBytes(bytes, count, false);
+        break;
+    }
+    case W_F:
+        if (state.destination == DEST_FONTS)
+        {
+            m_font = -1;
+            m_fontDone = false;
+            if (m_document->fonts.size() < SRtfDocument::kMaxFonts)
+            {
+                m_font = (int)m_document->fonts.size();
+                m_document->fonts.emplace_back();
+                m_fontNumbers[parameter] = m_font;
+            }
+        }
+        else
+            state.chars.font = FontIndex(parameter);
+        break;
+    case W_FCHARSET:
+        if (state.destination == DEST_FONTS && m_font >= 0)
+            m_document->fonts[m_font].charset = Clamp(parameter, 0, 255);
+        break;
+    case W_RED:
+        m_color.automatic = false;
+        m_color.red = (uint8_t)Clamp(parameter, 0, 255);
+        break;
+    case W_GREEN:
+        m_color.automatic = false;
+        m_color.green = (uint8_t)Clamp(parameter, 0, 255);
+        break;
+    case W_BLUE:
+        m_color.automatic = false;
+        m_color.blue = (uint8_t)Clamp(parameter, 0, 255);
+        break;
+    case W_PLAIN:
+        state.chars = SRtfCharFormat();
+        state.hidden = false;
+        break;
+    case W_B:
+        state.chars.bold = on;
+        break;
+    case W_I:
+        state.chars.italic = on;
+        break;
+    case W_UL:
+        state.chars.underline = on;
+        break;
+    case W_ULNONE:
+        state.chars.underline = false;
+        break;
+    case W_STRIKE:
+        state.chars.strike = on;
+        break;
+    case W_FS:
+        // No size or a size below nothing is the default size.
+        state.chars.halfPoints = token.hasParameter && parameter > 0 ? SRtfDocument::ClampHalfPoints(parameter) : 24;
+        break;
+    case W_CF:
+        state.chars.color = Clamp(parameter, 0, (long long)SRtfDocument::kMaxColors - 1);
+        break;
+    case W_SUPER:
+        state.chars.script = SRtfCharFormat::SCRIPT_SUPER;
+        break;
+    case W_SUB:
+        state.chars.script = SRtfCharFormat::SCRIPT_SUB;
+        break;
+    case W_NOSUPERSUB:
+        state.chars.script = SRtfCharFormat::SCRIPT_NORMAL;
+        break;
+    case W_UP:
+        state.chars.script = on ? SRtfCharFormat::SCRIPT_SUPER : SRtfCharFormat::SCRIPT_NORMAL;
+        break;
+    case W_DN:
+        state.chars.script = on ? SRtfCharFormat::SCRIPT_SUB : SRtfCharFormat::SCRIPT_NORMAL;
+        break;
+    case W_V:
+        state.hidden = on;
+        break;
+    case W_PARD:
+        state.para = SRtfParaFormat();
+        state.inTable = false;
+        state.nesting = 0;
+        state.tabKind = SRtfTab::TAB_LEFT;
+        break;
+    case W_QL:
+        state.para.align = SRtfParaFormat::ALIGN_LEFT;
+        break;
+    case W_QC:
+        state.para.align = SRtfParaFormat::ALIGN_CENTER;
+        break;
+    case W_QR:
+        state.para.align = SRtfParaFormat::ALIGN_RIGHT;
+        break;
+    case W_QJ:
+        state.para.align = SRtfParaFormat::ALIGN_JUSTIFY;
+        break;
+    case W_LI:
+        state.para.left = SRtfDocument::ClampTwips(parameter);
+        break;
+    case W_RI:
+        state.para.right = SRtfDocument::ClampTwips(parameter);
+        break;
+    case W_FI:
+        state.para.first = SRtfDocument::ClampTwips(parameter);
+        break;
+    case W_SB:
+        state.para.before = Clamp(parameter, 0, SRtfDocument::kMaxTwips);
+        break;
+    case W_SA:
+        state.para.after = Clamp(parameter, 0, SRtfDocument::kMaxTwips);
+        break;
+    case W_TQC:
+        state.tabKind = SRtfTab::TAB_CENTER;
+        break;
+    case W_TQR:
+        state.tabKind = SRtfTab::TAB_RIGHT;
+        break;
+    case W_TQDEC:
+        state.tabKind = SRtfTab::TAB_DECIMAL;
+        break;
+    case W_TX:
+        state.para.AddTab(Clamp(parameter, 0, SRtfDocument::kMaxTwips), state.tabKind);
+        state.tabKind = SRtfTab::TAB_LEFT;
+        break;
+    case W_TB:
+        state.tabKind = SRtfTab::TAB_LEFT;
+        break;
+    case W_INTBL:
+        state.inTable = on;
+        if (state.inTable && state.nesting == 0)
+            state.nesting = 1;
+        break;
+    case W_ITAP:
+        state.nesting = Clamp(parameter, 0, 1000);
+        state.inTable = state.nesting > 0;
+        break;
+    case W_TROWD:
+        if (state.destination == DEST_BODY && state.nesting <= 1)
+            m_layout.StartRowDefinition();
+        break;
+    case W_CELLX:
+        if (state.destination == DEST_BODY && state.nesting <= 1 &&
+            m_layout.RowDefinition().rights.size() < kMaxRowEdges)
+            m_layout.RowDefinition().rights.push_back(SRtfDocument::ClampTwips(parameter));
+        break;
+    case W_TRGAPH:
+        if (state.destination == DEST_BODY && state.nesting <= 1)
+            m_layout.RowDefinition().gap = Clamp(parameter, 0, SRtfDocument::kMaxCellGap);
+        break;
+    case W_TRLEFT:
+        if (state.destination == DEST_BODY && state.nesting <= 1)
+            m_layout.RowDefinition().left = SRtfDocument::ClampTwips(parameter);
+        break;
+    case W_CELL:
+        if (state.destination == DEST_BODY)
+            m_layout.EndCell(state.para, state.inTable);
+        break;
+    case W_ROW:
+        if (state.destination == DEST_BODY)
+            m_layout.EndRow();
+        break;
+    case W_NESTCELL:
+    case W_NESTROW:
+        if (state.destination == DEST_BODY || state.destination == DEST_NESTED_ROW)
+            m_layout.EndNestedCell(state.para);
+        break;
+    case W_PAR:
+    case W_SECT:
+        if (state.destination == DEST_BODY)
+            m_layout.EndParagraph(state.para, state.inTable);
+        break;
+    case W_LINE:
+        AddUnit(u'\n');
+        break;
+    case W_PAGE:
+        AddUnit(u'\f');
+        break;
+    case W_TAB:
+        AddUnit(u'\t');
+        break;
+    case W_CHARACTER:
+        AddUnit(entry->character);
+        break;
+    case W_PNGBLIP:
+    case W_JPEGBLIP:
+    case W_DIBITMAP:
+        if (state.destination == DEST_PICTURE && !m_pictureOther)
+        {
+            m_pictureKnown = true;
+            m_picture.kind = word == W_PNGBLIP    ? SRtfPicture::PICTURE_PNG
+                             : word == W_JPEGBLIP ? SRtfPicture::PICTURE_JPEG
+                                                  : SRtfPicture::PICTURE_DIB;
+        }
+        break;
+    case W_OTHERPICTURE:
+        m_pictureKnown = false;
+        m_pictureOther = true;
+        break;
+    case W_PICW:
+        m_pictureWidth = parameter;
+        break;
+    case W_PICH:
+        m_pictureHeight = parameter;
+        break;
+    case W_PICWGOAL:
+        m_goalWidth = parameter;
+        break;
+    case W_PICHGOAL:
+        m_goalHeight = parameter;
+        break;
+    default:
+        break;
+    }
+}
+}
+
+bool SRtfReader::IsRtf(const uint8_t* data, size_t size)
+{
+    return data && size >= 5 && memcmp(data, "{\\rtf", 5) == 0;
+}
+
+bool SRtfReader::Read(const uint8_t* data, size_t size, SRtfDocument* document)
+{
+    *document = SRtfDocument();
+    if (!IsRtf(data, size))
+        return false;
+    Parser parser(data, size, document);
+    parser.Run();
+    return true;
+}

@@ -1,0 +1,165 @@
+// Measures the rich edit control's RTF loading on a document of about 5 MB in
+// LibreOffice's layout (the bodies of the committed LibreOffice fixtures repeated under
+// one of their headers): the library's rewrite (reader and writer) against the system
+// control's own load of the rewritten text, and the whole LoadFile. The original bytes
+// are never given to the control itself: its reader breaks on LibreOffice's nested
+// tables. Not a test: `make bench` runs it.
+#include <richedit.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "SFileMem.h"
+#include "SLibrary.h"
+#include "SRichEditCtrl.h"
+#include "SRtfWriter.h"
+#include "SWnd.h"
+
+namespace
+{
+
+// The rewrite may add at most this share of the control's own load.
+const double kRewriteShare = 0.2;
+
+std::string ReadFixture(const char* name)
+{
+    std::string path = std::string(RTF_FIXTURE_DIR) + "/" + name;
+    std::string data;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return data;
+    char buffer[65536];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        data.append(buffer, read);
+    fclose(file);
+    return data;
+}
+
+// Where the body starts: the first \pard outside every header group.
+size_t BodyStart(const std::string& rtf)
+{
+    int depth = 0;
+    for (size_t i = 0; i < rtf.size(); i++)
+    {
+        char c = rtf[i];
+        if (c == '\\' && i + 1 < rtf.size() && (rtf[i + 1] == '{' || rtf[i + 1] == '}' || rtf[i + 1] == '\\'))
+            i++;
+        else if (c == '{')
+            depth++;
+        else if (c == '}')
+            depth--;
+        else if (depth == 1 && rtf.compare(i, 5, "\\pard") == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// The header of the first fixture, then the bodies of all in turn until the target size.
+std::string MakeDocument(size_t targetBytes)
+{
+    const char* names[] = {"libreoffice-text.rtf", "libreoffice-tables.rtf", "libreoffice-pictures.rtf"};
+    std::string header;
+    std::vector<std::string> bodies;
+    for (const char* name : names)
+    {
+        std::string rtf = ReadFixture(name);
+        size_t start = BodyStart(rtf);
+        size_t end = rtf.rfind('}');
+        if (start == std::string::npos || end == std::string::npos || end <= start)
+            return std::string();
+        if (header.empty())
+            header = rtf.substr(0, start);
+        // Each body ends with a paragraph of its own, so the next starts cleanly.
+        bodies.push_back(rtf.substr(start, end - start) + "\\par\r\n");
+    }
+    std::string document = header;
+    for (size_t i = 0; document.size() < targetBytes; i++)
+        document += bodies[i % bodies.size()];
+    return document + "}";
+}
+
+struct Source
+{
+    const std::string* text;
+    size_t offset;
+};
+
+DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* read)
+{
+    Source* source = (Source*)cookie;
+    size_t left = source->text->size() - source->offset;
+    size_t count = (size_t)bytes < left ? (size_t)bytes : left;
+    memcpy(buffer, source->text->data() + source->offset, count);
+    source->offset += count;
+    *read = (LONG)count;
+    return 0;
+}
+
+// The system control's own load of RTF text, without the library in between.
+void StreamIn(SRichEditCtrl* edit, const std::string& rtf)
+{
+    edit->SetWindowText("");
+    Source source = {&rtf, 0};
+    EDITSTREAM stream;
+    memset(&stream, 0, sizeof(stream));
+    stream.dwCookie = (DWORD_PTR)&source;
+    stream.pfnCallback = ReadSource;
+    edit->SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+}
+
+LRESULT TextLength(SRichEditCtrl* edit)
+{
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    return edit->SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+}
+}
+
+int main(int argc, char** argv)
+{
+    // An argument sets the document's size in KB (default 5 MB).
+    size_t targetBytes = (size_t)(argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 5 * 1024) * 1024;
+    InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    int result = 0;
+    {
+        std::string document = MakeDocument(targetBytes);
+        SWnd parent;
+        RECT rect = {0, 0, 640, 480};
+        SRichEditCtrl edit;
+        if (document.empty() || !parent.Create("rtf bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, &rect, nullptr) ||
+            !edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent.GetHandle()))
+        {
+            printf("cannot read the fixtures under %s or make the control\n", RTF_FIXTURE_DIR);
+            result = 1;
+        }
+        else
+        {
+            // Rich edit's default limit of 64K characters would cut the document short.
+            edit.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+            printf("LibreOffice layout: %.1f MB of RTF\n", document.size() / (1024.0 * 1024.0));
+            fflush(stdout);
+            std::string rewritten;
+            double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); });
+            printf("rewritten: %.1f MB of RTF in %.2f ms\n", rewritten.size() / (1024.0 * 1024.0), rewrite * 1000.0);
+            fflush(stdout);
+            double load = BenchBest([&] { StreamIn(&edit, rewritten); });
+            printf("%ld characters shown\n", (long)TextLength(&edit));
+            BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
+            double whole = BenchBest([&] {
+                SFileMem file;
+                file.Write(document.data(), (int)document.size());
+                file.Seek(0);
+                edit.LoadFile(&file, true);
+            });
+            BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the rewrite", load);
+            BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
+        }
+    }
+    ExitLibrary();
+    return result;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Small RTF documents, pictures and a readable outline of SRtfDocument for the RTF tests.
+#include <string>
+#include <vector>
+
+#include "SRtfDocument.h"
+
+namespace rtftest
+{
+inline std::string Document(const std::string& body)
+{
+    return "{\\rtf1\\ansi " + body + "}";
+}
+
+inline std::string Times(const std::string& piece, int count)
+{
+    std::string out;
+    out.reserve(piece.size() * (size_t)count);
+    for (int i = 0; i < count; i++)
+        out += piece;
+    return out;
+}
+
+inline std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes)
+    {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+inline std::vector<uint8_t> FromHex(const char* hex)
+{
+    std::vector<uint8_t> out;
+    for (const char* at = hex; at[0] && at[1]; at += 2)
+    {
+        auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        out.push_back((uint8_t)(value(at[0]) * 16 + value(at[1])));
+    }
+    return out;
+}
+
+// A whole 1 x 1 PNG of one red pixel.
+inline std::vector<uint8_t> Png()
+{
+    return FromHex("89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63f8cf"
+                   "c0000003010100c9fe92ef0000000049454e44ae426082");
+}
+
+// A whole 2 x 2 JPEG, red.
+inline std::vector<uint8_t> Jpeg()
+{
+    return FromHex(
+        "ffd8ffe000104a46494600010100000100010000ffdb00430006040506050406060506070706080a100a0a09090a140e0f0c"
+        "1017141818171416161a1d251f1a1b231c1616202c20232627292a29191f2d302d283025282928ffdb0043010707070a080a"
+        "130a0a13281a161a282828282828282828282828282828282828282828282828282828282828282828282828282828282828"
+        "2828282828282828ffc00011080002000203012200021101031101ffc4001500010100000000000000000000000000000007"
+        "ffc40014100100000000000000000000000000000000ffc4001501010100000000000000000000000000000608ffc4001411"
+        "0100000000000000000000000000000000ffda000c03010002110311003f009d001ca45fffd9");
+}
+
+// A bitmap information header of 2 x 2 pixels of 24 bits and its pixels (rows of 8 bytes).
+inline std::vector<uint8_t> Dib(int width = 2, int height = 2, size_t pixelBytes = 16)
+{
+    std::vector<uint8_t> out(40 + pixelBytes, 0x80);
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            out[at + i] = (uint8_t)(value >> (8 * i));
+    };
+    put(0, 40, 4);
+    put(4, (uint32_t)width, 4);
+    put(8, (uint32_t)height, 4);
+    put(12, 1, 2);
+    put(14, 24, 2);
+    for (size_t at = 16; at < 40; at++)
+        out[at] = 0;
+    return out;
+}
+
+inline std::string Utf8(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+        if (c < 0x80)
+            out += (char)c;
+        else if (c < 0x800)
+        {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    return out;
+}
+
+// The document's text in UTF-8: paragraphs end with '|' outside tables; a row is written
+// "[cell|cell]", its cells' paragraphs separated by '/'; a picture is "<png>", "<jpeg>" or "<dib>".
+inline std::string Outline(const SRtfDocument& document)
+{
+    static const char* const kinds[] = {"<png>", "<jpeg>", "<dib>"};
+    std::string out;
+    int row = -1;
+    for (const SRtfParagraph& paragraph : document.paragraphs)
+    {
+        if (paragraph.row != row && row >= 0)
+            out += "]";
+        if (paragraph.row != row && paragraph.row >= 0)
+            out += "[";
+        row = paragraph.row;
+        for (const SRtfRun& run : paragraph.runs)
+            out += run.picture >= 0 ? kinds[document.pictures[run.picture].kind] : Utf8(run.text);
+        out += row < 0 ? "|" : paragraph.cellEnd ? "|" : "/";
+    }
+    if (row >= 0)
+        out += "]";
+    return out;
+}
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <richedit.h>
+#include <richole.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ControlTestSupport.h"
+#include "InactiveParent.h"
+#include "SFilePath.h"
+#include "SRichEditCtrl.h"
+
+namespace
+{
+std::wstring Wide(const std::string& text)
+{
+    int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
+    std::wstring out((size_t)(count > 0 ? count : 0), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], count);
+    return out;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string out((size_t)(count > 0 ? count : 0), '\0');
+    if (count > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], count, nullptr, nullptr);
+    return out;
+}
+
+// The phrases of a list separated by '|'.
+std::vector<std::string> Phrases(const char* list)
+{
+    std::vector<std::string> out;
+    std::string text = list;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// The control's whole text as UTF-16, each paragraph end one character as in the
+// control's character positions.
+std::wstring WideText(SWnd& edit)
+{
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    LRESULT count = edit.SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    if (count <= 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer((size_t)count + 1);
+    GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+    LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
+    return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+}
+
+// The character range of the first occurrence of a phrase; cpMin -1 when absent.
+CHARRANGE Find(SWnd& edit, const std::string& phrase)
+{
+    std::wstring wide = Wide(phrase);
+    FINDTEXTEXW find;
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = wide.c_str();
+    find.chrgText.cpMin = find.chrgText.cpMax = -1;
+    if (edit.SendMessage(EM_FINDTEXTEXW, FR_DOWN | FR_MATCHCASE, (LPARAM)&find) < 0)
+        find.chrgText.cpMin = find.chrgText.cpMax = -1;
+    return find.chrgText;
+}
+
+// Whether an effect (CFE_BOLD, CFE_ITALIC) is on, off or mixed over a range.
+enum class Effect { On, Off, Mixed };
+
+Effect EffectOver(SWnd& edit, CHARRANGE range, DWORD effect)
+{
+    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+    CHARFORMAT2W format;
+    memset(&format, 0, sizeof(format));
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_BOLD | CFM_ITALIC;
+    edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&format);
+    // The bits of CFM_BOLD and CFM_ITALIC are those of CFE_BOLD and CFE_ITALIC.
+    if (!(format.dwMask & effect))
+        return Effect::Mixed;
+    return (format.dwEffects & effect) ? Effect::On : Effect::Off;
+}
+
+const char* Name(Effect effect)
+{
+    return effect == Effect::On ? "on" : effect == Effect::Off ? "off" : "mixed";
+}
+
+// The embedded objects the control holds: each picture is one (the text has a blank for it).
+int ObjectCount(SWnd& edit)
+{
+    IRichEditOle* ole = nullptr;
+    if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+        return -1;
+    int count = (int)ole->GetObjectCount();
+    ole->Release();
+    return count;
+}
+
+struct Source
+{
+    const char* words;   // phrases of the body and the table cells, each in one paragraph
+    const char* bold;    // phrases wholly bold
+    const char* italic;  // phrases wholly italic
+    const char* plain;   // phrases neither bold nor italic
+    const char* absent;  // text of headers, footers, comments and tables of the header
+};
+
+const Source kText = {
+    "Harbour report|Plain opening words with sturdy anchor and slanted river and heavy leaning closing.|"
+    "Orchard trees|apple orchard|birch grove|cedar ridge|first milestone|second milestone|third milestone|Scripts|"
+    "Café naïve façade crème brûlée Ærøskøbing|Καλημέρα κόσμε|Привет широкий мир|你好世界 日本語テキスト 한국어|"
+    "Closing paragraph ends here.",
+    "Harbour report|Orchard trees|sturdy anchor|heavy leaning",
+    "slanted river|heavy leaning",
+    "Plain opening words with |apple orchard|Closing paragraph ends here.",
+    "Page Style|Normal"};
+const Source kTables = {
+    "Tables follow below.|wide heading|beta|tall gamma|delta|epsilon|zeta|omicron|Between the tables.|outer left|"
+    "outer right|inner one|inner two|inner three|inner four|lower left|lower right|After the tables.",
+    "wide heading", "", "Tables follow below.|tall gamma|inner one", "Page Style"};
+const Source kNotes = {
+    "Body sentence with a note|in the middle.|Reviewed paragraph|stays visible.|Visit linked harbour today.|"
+    "Final body line.",
+    "", "", "Body sentence with a note|Final body line.", "Headerword|Footerword|Commentword|Reviewer|Page Style"};
+const Source kPictures = {
+    "Picture gallery opens.|Blue square |after png.|Green square |after jpeg.|Drawn square |after metafile.|"
+    "Gallery closes.",
+    "", "", "Picture gallery opens.", "Page Style"};
+
+struct Case
+{
+    const char* file;
+    Source source;
+    int pictures; // PNG, JPEG and bitmap pictures; metafiles are not shown
+};
+
+const Case kCases[] = {
+    {"libreoffice-text.rtf", kText, 0},
+    {"libreoffice-tables.rtf", kTables, 0},
+    {"libreoffice-notes.rtf", kNotes, 0},
+    {"libreoffice-pictures.rtf", kPictures, 2},
+    {"abiword-text.rtf", kText, 0},
+    {"abiword-tables.rtf", kTables, 0},
+    {"abiword-notes.rtf", kNotes, 0},
+    // AbiWord turns the metafile into a PNG of its own.
+    {"abiword-pictures.rtf", kPictures, 3},
+    {"pandoc.rtf",
+     {"Lighthouse notes|Keeper log|Morning words with bright lantern and misty shore and stormy night ending.|"
+      "anchor chain|bosun whistle|compass rose|north watch|south watch|east watch|Vessel|Cargo|trawler|herring|"
+      "ketch|timber|A claim with a note|continues.|Blue square |after png.|Green square |after jpeg.|"
+      "Visit linked lighthouse soon.|Café naïve Καλημέρα Привет 你好世界",
+      "Keeper log|bright lantern|stormy night", "misty shore|stormy night", "Morning words with |anchor chain|trawler",
+      "Helvetica"},
+     2},
+    {"wordpad.rtf",
+     {"Padnote opens with strong words and leaning words and red words.|dotted item|second dotted item|"
+      "counted item|another counted item|Pasted bitmap |here.|Drawn metafile |there.|"
+      "Café crème Καλημέρα Привет 你好",
+      "strong words", "leaning words", "Padnote opens with |red words|counted item", "Calibri|Riched20"},
+     1},
+    {"word.rtf",
+     {"Quayside memo|Opening text with firm rope and drifting tide and gusty squall closing|coiled ropes|"
+      "folded sails|mended nets|scrubbed decks|Reviewed cargo manifest today, see linked quay.|broad title|omega|"
+      "tall sigma|kappa|lambda|mustang|nutmeg|Between tables.|outer left|nested one|nested two|outer right|"
+      "Blue square |after png.|Green square |after jpeg.|Café Ελλάδα Россия 中文|End of memo.",
+      "firm rope|gusty squall", "drifting tide|gusty squall", "Opening text with |coiled ropes|broad title",
+      "Headerword|Footerword|Commentword|Tester|Normal Table|heading 1|Times New Roman|wordml|schemas"},
+     2},
+    {"stylesheet-only.rtf", {"x", "", "", "x", "header|tqc"}, 0},
+};
+}
+
+// Documents of real writers load whole: every phrase of the body and the table cells,
+// bold and italic where the writer put them and nowhere else, each PNG, JPEG or bitmap
+// picture; what is no part of the body (headers, footers, comments, style and font
+// names) stays out of the text.
+TEST(SRtfFixture, DocumentsOfRealWritersLoadWhole)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent, 600, 400));
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.file);
+        SRichEditCtrl edit;
+        RECT rect = {0, 0, 580, 380};
+        ASSERT_TRUE(edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent.GetHandle()));
+        SFilePath file;
+        ASSERT_TRUE(file.Open((std::string(TEST_SOURCE_DIR) + "/rtf/" + c.file).c_str(), false, false, true));
+        EXPECT_TRUE(edit.LoadFile(&file, true));
+        std::string missing, intruding;
+        for (const std::string& phrase : Phrases(c.source.words))
+            if (Find(edit, phrase).cpMin < 0)
+                missing += "[" + phrase + "] ";
+        for (const std::string& phrase : Phrases(c.source.absent))
+            if (Find(edit, phrase).cpMin >= 0)
+                intruding += "[" + phrase + "] ";
+        EXPECT_EQ("", missing) << "shown: " << Utf8(WideText(edit));
+        EXPECT_EQ("", intruding);
+        struct Look { const char* phrases; DWORD effect; Effect expected; };
+        const Look looks[] = {
+            {c.source.bold, CFE_BOLD, Effect::On},
+            {c.source.italic, CFE_ITALIC, Effect::On},
+            {c.source.plain, CFE_BOLD, Effect::Off},
+            {c.source.plain, CFE_ITALIC, Effect::Off},
+        };
+        for (const Look& look : looks)
+            for (const std::string& phrase : Phrases(look.phrases))
+            {
+                CHARRANGE range = Find(edit, phrase);
+                if (range.cpMin >= 0)
+                {
+                    EXPECT_STREQ(Name(look.expected), Name(EffectOver(edit, range, look.effect)))
+                        << (look.effect == CFE_BOLD ? "bold: " : "italic: ") << phrase;
+                }
+            }
+        EXPECT_EQ(c.pictures, ObjectCount(edit));
+    }
+}

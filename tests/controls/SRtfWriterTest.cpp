@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "RtfTestSupport.h"
+#include "SRtfReader.h"
+#include "SRtfWriter.h"
+
+using namespace rtftest;
+
+namespace
+{
+SRtfDocument ReadBack(const std::string& text)
+{
+    SRtfDocument document;
+    EXPECT_TRUE(SRtfReader::Read((const uint8_t*)text.data(), text.size(), &document));
+    return document;
+}
+
+SRtfParagraph Paragraph(const std::u16string& text, SRtfCharFormat format = SRtfCharFormat())
+{
+    SRtfParagraph paragraph;
+    SRtfDocument::AppendText(&paragraph, format, text.data(), text.size());
+    return paragraph;
+}
+
+SRtfParagraph PictureParagraph(int picture)
+{
+    SRtfParagraph paragraph;
+    paragraph.runs.emplace_back();
+    paragraph.runs.back().picture = picture;
+    return paragraph;
+}
+
+SRtfPicture Picture(SRtfPicture::Kind kind, std::vector<uint8_t> data, int width, int height)
+{
+    SRtfPicture picture;
+    picture.kind = kind;
+    picture.data = std::move(data);
+    picture.width = width;
+    picture.height = height;
+    picture.goalWidth = width * 15;
+    picture.goalHeight = height * 15;
+    return picture;
+}
+
+// A document with every kind of content the model carries.
+SRtfDocument Sample()
+{
+    SRtfDocument document;
+    document.fonts = {{"Arial", 0}, {"Times New Roman", 0}, {"Symbol", 2}};
+    SRtfColor red;
+    red.automatic = false;
+    red.red = 255;
+    document.colors = {SRtfColor(), red};
+    SRtfCharFormat bold;
+    bold.bold = true;
+    bold.font = 1;
+    bold.halfPoints = 32;
+    SRtfCharFormat styled;
+    styled.italic = styled.underline = styled.strike = true;
+    styled.color = 1;
+    styled.script = SRtfCharFormat::SCRIPT_SUPER;
+    SRtfParagraph first = Paragraph(u"Plain ");
+    SRtfDocument::AppendText(&first, bold, u"bold", 4);
+    const std::u16string special = u" {\\} \u00e9\u20ac\U0001F600 \t\n\f\u00a0\u00ad\u2011";
+    SRtfDocument::AppendText(&first, styled, special.data(), special.size());
+    SRtfParaFormat format;
+    format.align = SRtfParaFormat::ALIGN_CENTER;
+    format.left = 720;
+    format.right = -360;
+    format.first = -200;
+    format.before = 100;
+    format.after = 200;
+    format.AddTab(1440, SRtfTab::TAB_RIGHT);
+    format.AddTab(720, SRtfTab::TAB_DECIMAL);
+    first.format = document.AddFormat(format);
+    document.paragraphs.push_back(first);
+    document.rows.push_back({100, 54, {1000, 2500}});
+    document.rows.push_back({0, 108, {3000}});
+    const char16_t* cells[] = {u"a1", u"a2", u"b1"};
+    const int rows[] = {0, 0, 1};
+    for (int i = 0; i < 3; i++)
+    {
+        SRtfParagraph cell = Paragraph(cells[i]);
+        cell.row = rows[i];
+        cell.cellEnd = true;
+        document.paragraphs.push_back(cell);
+    }
+    // A second paragraph in the last cell.
+    document.paragraphs.back().cellEnd = false;
+    SRtfParagraph more = Paragraph(u"b2");
+    more.row = 1;
+    more.cellEnd = true;
+    document.paragraphs.push_back(more);
+    document.pictures.push_back(Picture(SRtfPicture::PICTURE_PNG, Png(), 1, 1));
+    document.pictures.push_back(Picture(SRtfPicture::PICTURE_JPEG, Jpeg(), 2, 2));
+    document.pictures.push_back(Picture(SRtfPicture::PICTURE_DIB, Dib(), 2, 2));
+    for (int i = 0; i < 3; i++)
+        document.paragraphs.push_back(PictureParagraph(i));
+    document.paragraphs.push_back(Paragraph(u"end"));
+    return document;
+}
+
+int MaxDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < text.size(); i++)
+        if (text[i] == '\\')
+            i++;
+        else if (text[i] == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (text[i] == '}')
+            depth--;
+    return deepest;
+}
+
+size_t Count(const std::string& text, const std::string& piece)
+{
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        count++;
+    return count;
+}
+}
+
+TEST(SRtfWriter, ADocumentSurvivesWritingAndReading)
+{
+    const SRtfDocument document = Sample();
+    const std::string text = SRtfWriter::Write(document);
+    const SRtfDocument back = ReadBack(text);
+    EXPECT_EQ(Outline(document), Outline(back)) << text;
+    ASSERT_EQ(document.paragraphs.size(), back.paragraphs.size());
+    for (size_t i = 0; i < document.paragraphs.size(); i++)
+    {
+        const SRtfParagraph& want = document.paragraphs[i];
+        const SRtfParagraph& got = back.paragraphs[i];
+        EXPECT_TRUE(document.FormatOf(want) == back.FormatOf(got)) << i;
+        EXPECT_EQ(want.row, got.row) << i;
+        EXPECT_EQ(want.cellEnd, got.cellEnd) << i;
+        ASSERT_EQ(want.runs.size(), got.runs.size()) << i;
+        for (size_t j = 0; j < want.runs.size(); j++)
+        {
+            EXPECT_TRUE(want.runs[j].format == got.runs[j].format) << i << " " << j;
+            EXPECT_TRUE(want.runs[j].text == got.runs[j].text) << i << " " << j;
+            EXPECT_EQ(want.runs[j].picture, got.runs[j].picture) << i << " " << j;
+        }
+    }
+    ASSERT_EQ(document.fonts.size(), back.fonts.size());
+    for (size_t i = 0; i < document.fonts.size(); i++)
+    {
+        EXPECT_EQ(document.fonts[i].name, back.fonts[i].name);
+        EXPECT_EQ(document.fonts[i].charset, back.fonts[i].charset);
+    }
+    ASSERT_EQ(document.colors.size(), back.colors.size());
+    EXPECT_TRUE(back.colors[0].automatic);
+    EXPECT_EQ(255, back.colors[1].red);
+    ASSERT_EQ(document.rows.size(), back.rows.size());
+    for (size_t i = 0; i < document.rows.size(); i++)
+    {
+        EXPECT_EQ(document.rows[i].left, back.rows[i].left);
+        EXPECT_EQ(document.rows[i].gap, back.rows[i].gap);
+        EXPECT_EQ(document.rows[i].rights, back.rows[i].rights);
+    }
+    ASSERT_EQ(document.pictures.size(), back.pictures.size());
+    for (size_t i = 0; i < document.pictures.size(); i++)
+    {
+        EXPECT_EQ(document.pictures[i].kind, back.pictures[i].kind);
+        EXPECT_EQ(document.pictures[i].data, back.pictures[i].data);
+        EXPECT_EQ(document.pictures[i].width, back.pictures[i].width);
+        EXPECT_EQ(document.pictures[i].goalHeight, back.pictures[i].goalHeight);
+    }
+    // Written again, the document reads the same.
+    EXPECT_EQ(text, SRtfWriter::Write(back));
+}
+
+TEST(SRtfWriter, WritesOnePlainForm)
+{
+    const std::string text = SRtfWriter::Write(Sample());
+    EXPECT_EQ(0u, text.find("{\\rtf1\\ansi"));
+    EXPECT_LE(MaxDepth(text), 3);
+    for (unsigned char c : text)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << (int)c;
+    EXPECT_NE(std::string::npos, text.find("\\u-10179?\\u-8704?")); // the pair of U+1F600
+    EXPECT_EQ(2u, Count(text, "\\trowd"));
+    EXPECT_EQ(3u, Count(text, "\\cellx"));
+    EXPECT_EQ(3u, Count(text, "\\cell\n"));
+    EXPECT_EQ(2u, Count(text, "\\row"));
+    EXPECT_NE(std::string::npos, text.find("\\row\n\\pard"));
+    EXPECT_NE(std::string::npos, text.find("{\\pict\\pngblip\\picw1 \\pich1 \\picwgoal15 \\pichgoal15 \n89504e47"));
+    EXPECT_NE(std::string::npos, text.find("{\\pict\\jpegblip"));
+    EXPECT_NE(std::string::npos, text.find("{\\pict\\dibitmap0"));
+}
+
+// A model made by hand with any values still writes what the system's reader takes.
+TEST(SRtfWriter, BoundsWhatTheModelHolds)
+{
+    SRtfDocument document;
+    document.fonts = {{std::string(200, 'N') + "{;}\\", 900}, {"", 0}};
+    SRtfCharFormat wild;
+    wild.font = 7;
+    wild.halfPoints = 99999999;
+    wild.color = 5;
+    SRtfParagraph paragraph = Paragraph(u"text", wild);
+    SRtfParaFormat format;
+    format.left = 99999999;
+    format.first = -99999999;
+    format.before = -5;
+    format.tabCount = 1;
+    format.tabs[0].position = -50;
+    paragraph.format = document.AddFormat(format);
+    document.paragraphs.push_back(paragraph);
+    // 70 cells whose edges fall, in a row far to the right.
+    document.rows.push_back({99999999, -3, {}});
+    for (int i = 0; i < 70; i++)
+    {
+        document.rows[0].rights.push_back(5000 - i);
+        SRtfParagraph cell = Paragraph(u"c");
+        cell.row = 0;
+        cell.cellEnd = true;
+        document.paragraphs.push_back(cell);
+    }
+    // A row index past the rows, and pictures that are not what they say.
+    SRtfParagraph stray = Paragraph(u"stray");
+    stray.row = 9;
+    document.paragraphs.push_back(stray);
+    document.pictures.push_back(Picture(SRtfPicture::PICTURE_PNG, {1, 2, 3, 4}, 100000, 100000));
+    document.pictures.push_back(Picture(SRtfPicture::PICTURE_DIB, Dib(2000, 2000, 16), 2000, 2000));
+    document.paragraphs.push_back(PictureParagraph(0));
+    document.paragraphs.push_back(PictureParagraph(1));
+    document.paragraphs.push_back(PictureParagraph(5));
+
+    const std::string text = SRtfWriter::Write(document);
+    EXPECT_EQ(std::string::npos, text.find("\\pict"));
+    const SRtfDocument back = ReadBack(text);
+    ASSERT_EQ(2u, back.fonts.size());
+    EXPECT_EQ(std::string(SRtfDocument::kMaxFontName, 'N'), back.fonts[0].name);
+    EXPECT_EQ(255, back.fonts[0].charset);
+    EXPECT_EQ("Arial", back.fonts[1].name);
+    const SRtfRun& run = back.paragraphs[0].runs[0];
+    EXPECT_EQ(-1, run.format.font);
+    EXPECT_EQ(0, run.format.color);
+    EXPECT_EQ(SRtfDocument::kMaxHalfPoints, run.format.halfPoints);
+    const SRtfParaFormat& read = back.FormatOf(back.paragraphs[0]);
+    EXPECT_EQ(SRtfDocument::kMaxTwips, read.left);
+    EXPECT_EQ(-SRtfDocument::kMaxTwips, read.first);
+    EXPECT_EQ(0, read.before);
+    EXPECT_EQ(0, read.tabs[0].position);
+    ASSERT_EQ(1u, back.rows.size());
+    const SRtfRow& row = back.rows[0];
+    ASSERT_EQ((size_t)SRtfDocument::kMaxCells, row.rights.size());
+    EXPECT_EQ(0, row.gap);
+    int previous = row.left;
+    for (int right : row.rights)
+    {
+        EXPECT_GE(right - previous, SRtfDocument::kMinCellWidth);
+        EXPECT_LE(right, SRtfDocument::kMaxTwips);
+        previous = right;
+    }
+    const std::u16string all = back.PlainText();
+    EXPECT_EQ(70, std::count(all.begin(), all.end(), u'c'));
+    EXPECT_NE(std::u16string::npos, all.find(u"stray"));
+}
+
+TEST(SRtfWriter, RewritesOnlyRtf)
+{
+    std::string out = "old";
+    const std::string plain = "plain text";
+    EXPECT_FALSE(SRtfWriter::Rewrite((const uint8_t*)plain.data(), plain.size(), &out));
+    EXPECT_TRUE(out.empty());
+    const std::string rtf = "{\\rtf1{\\stylesheet{\\s15\\tqc\\tx4320\\tqr\\tx8640 header;}}x}";
+    ASSERT_TRUE(SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &out));
+    EXPECT_EQ("x|", Outline(ReadBack(out)));
+    EXPECT_EQ(std::string::npos, out.find("stylesheet"));
+}

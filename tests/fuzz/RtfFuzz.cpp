@@ -1,0 +1,325 @@
+// Loads RTF documents into a real rich edit control of the library, for the mutation
+// runs of tools/rtf-fuzz. Not a test: a crash or a hang of a child is the finding.
+//   rtf_fuzz FILE                        loads one document, paints it, exits 0
+//   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one path a
+//                                        line), printing each one's index when done
+//   rtf_fuzz --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS]]
+//                                        runs every document of the list in children,
+//                                        JOBS at a time, PER_CHILD documents each; a
+//                                        document a child dies or stalls on is run again
+//                                        alone; OUT gets one line per crash or hang
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "SFilePath.h"
+#include "SLibrary.h"
+#include "SRichEditCtrl.h"
+#include "SWnd.h"
+
+namespace
+{
+
+std::vector<std::string> ReadList(const char* path)
+{
+    std::vector<std::string> lines;
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return lines;
+    char line[4096];
+    while (fgets(line, sizeof(line), file))
+    {
+        size_t length = strlen(line);
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            line[--length] = 0;
+        if (length > 0)
+            lines.push_back(line);
+    }
+    fclose(file);
+    return lines;
+}
+
+// Loads one document into a fresh control and draws all of it, so that layout and the
+// drawing of pictures run too.
+void LoadOne(SWnd* parent, const char* path)
+{
+    SRichEditCtrl edit;
+    RECT rect = {0, 0, 400, 300};
+    if (!edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
+        return;
+    SFilePath file;
+    if (file.Open(path, false, false, true))
+        edit.LoadFile(&file, true);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    edit.SendMessage(WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    edit.UpdateWindow();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+int RunChild(int count, const char* const* paths, int firstIndex)
+{
+    InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    {
+        SWnd parent;
+        RECT rect = {0, 0, 420, 320};
+        if (!parent.Create("rtf fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, &rect, nullptr))
+            return 2;
+        for (int i = 0; i < count; i++)
+        {
+            LoadOne(&parent, paths[i]);
+            char line[32];
+            int length = snprintf(line, sizeof(line), "%d\n", firstIndex + i);
+            DWORD written = 0;
+            if (out && out != INVALID_HANDLE_VALUE)
+                WriteFile(out, line, (DWORD)length, &written, nullptr);
+        }
+    }
+    ExitLibrary();
+    return 0;
+}
+
+int RunList(const char* listPath, int first, int count)
+{
+    std::vector<std::string> list = ReadList(listPath);
+    if (first < 0 || count < 0 || first > (int)list.size())
+        return 2;
+    if (count > (int)list.size() - first)
+        count = (int)list.size() - first;
+    std::vector<const char*> paths;
+    for (int i = first; i < first + count; i++)
+        paths.push_back(list[(size_t)i].c_str());
+    return RunChild(count, paths.data(), first);
+}
+
+// A range of the list given to one child.
+struct Work
+{
+    int first;
+    int end;
+    bool alone;          // a rerun of one document that killed or stalled a child of several
+    const char* failure; // for such a rerun: how that child ended ("crash" or "hang")
+    DWORD code;          // and its exit code
+};
+
+// One running child and what it has reported.
+struct Slot
+{
+    HANDLE process = nullptr;
+    HANDLE output = nullptr;
+    Work work = {0, 0, false, nullptr, 0};
+    int next = 0;
+    DWORD lastProgress = 0;
+    std::string pending;
+};
+
+bool StartChild(const char* self, const char* list, const Work& work, Slot* slot)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof(startup));
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = nullptr;
+    char command[2 * MAX_PATH + 64];
+    snprintf(command, sizeof(command), "\"%s\" --list \"%s\" %d %d", self, list, work.first, work.end - work.first);
+    PROCESS_INFORMATION info;
+    memset(&info, 0, sizeof(info));
+    BOOL started = CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+    CloseHandle(writeEnd);
+    if (!started)
+    {
+        CloseHandle(readEnd);
+        return false;
+    }
+    CloseHandle(info.hThread);
+    slot->process = info.hProcess;
+    slot->output = readEnd;
+    slot->work = work;
+    slot->next = work.first;
+    slot->lastProgress = GetTickCount();
+    slot->pending.clear();
+    return true;
+}
+
+// Reads the indices the child has finished since the last look.
+void ReadProgress(Slot* slot)
+{
+    for (;;)
+    {
+        DWORD available = 0;
+        if (!PeekNamedPipe(slot->output, nullptr, 0, nullptr, &available, nullptr) || available == 0)
+            return;
+        char buffer[512];
+        DWORD read = 0;
+        if (!ReadFile(slot->output, buffer, available < sizeof(buffer) ? available : (DWORD)sizeof(buffer), &read, nullptr) ||
+            read == 0)
+            return;
+        slot->pending.append(buffer, read);
+        size_t end;
+        while ((end = slot->pending.find('\n')) != std::string::npos)
+        {
+            int index = atoi(slot->pending.substr(0, end).c_str());
+            slot->pending.erase(0, end + 1);
+            if (index >= slot->next)
+                slot->next = index + 1;
+            slot->lastProgress = GetTickCount();
+        }
+    }
+}
+
+void CloseSlot(Slot* slot)
+{
+    CloseHandle(slot->process);
+    CloseHandle(slot->output);
+    slot->process = nullptr;
+    slot->output = nullptr;
+}
+
+int RunParent(const char* self, int jobs, const char* list, const char* outPath, int perChild, DWORD timeout)
+{
+    int total = (int)ReadList(list).size();
+    FILE* out = fopen(outPath, "wb");
+    if (!out || jobs < 1 || perChild < 1)
+    {
+        if (out)
+            fclose(out);
+        return 2;
+    }
+    std::deque<Work> queue;
+    for (int first = 0; first < total; first += perChild)
+        queue.push_back({first, first + perChild < total ? first + perChild : total, false, nullptr, 0});
+    std::vector<Slot> slots((size_t)jobs);
+    int crashes = 0, hangs = 0, unconfirmed = 0, children = 0, failedStarts = 0;
+    DWORD start = GetTickCount();
+    for (;;)
+    {
+        bool busy = false;
+        for (Slot& slot : slots)
+        {
+            if (!slot.process && !queue.empty())
+            {
+                Work work = queue.front();
+                queue.pop_front();
+                if (StartChild(self, list, work, &slot))
+                    children++;
+                else if (++failedStarts < 100)
+                    queue.push_front(work);
+            }
+            busy = busy || slot.process;
+        }
+        if (!busy)
+            break;
+        std::vector<HANDLE> handles;
+        for (Slot& slot : slots)
+            if (slot.process)
+                handles.push_back(slot.process);
+        WaitForMultipleObjects((DWORD)handles.size(), handles.data(), FALSE, 20);
+        for (Slot& slot : slots)
+        {
+            if (!slot.process)
+                continue;
+            ReadProgress(&slot);
+            bool exited = WaitForSingleObject(slot.process, 0) == WAIT_OBJECT_0;
+            bool stalled = !exited && GetTickCount() - slot.lastProgress > timeout;
+            if (!exited && !stalled)
+                continue;
+            DWORD code = 0;
+            if (exited)
+            {
+                ReadProgress(&slot);
+                GetExitCodeProcess(slot.process, &code);
+            }
+            else
+            {
+                TerminateProcess(slot.process, 0xDEAD);
+                WaitForSingleObject(slot.process, 5000);
+            }
+            int failed = slot.next;
+            bool clean = exited && code == 0 && failed >= slot.work.end;
+            if (!clean && failed < slot.work.end)
+            {
+                if (slot.work.alone || slot.work.end - slot.work.first == 1)
+                {
+                    fprintf(out, "%s %d 0x%08lx\n", stalled ? "hang" : "crash", failed, (unsigned long)code);
+                    fflush(out);
+                    if (stalled)
+                        hangs++;
+                    else
+                        crashes++;
+                }
+                else
+                {
+                    // Whether the document fails on its own is learnt from a child of its own.
+                    queue.push_front({failed, failed + 1, true, stalled ? "hang" : "crash", code});
+                }
+                if (failed + 1 < slot.work.end)
+                    queue.push_back({failed + 1, slot.work.end, false, nullptr, 0});
+            }
+            else if (clean && slot.work.alone)
+            {
+                // Failed only after other documents in the same process: kept for a look.
+                fprintf(out, "unconfirmed-%s %d 0x%08lx\n", slot.work.failure, slot.work.first, (unsigned long)slot.work.code);
+                fflush(out);
+                unconfirmed++;
+            }
+            else if (!clean)
+            {
+                // Every document was done but the child did not end well: its last one is blamed.
+                fprintf(out, "%s %d 0x%08lx after\n", stalled ? "hang" : "crash", slot.work.end - 1, (unsigned long)code);
+                fflush(out);
+                if (stalled)
+                    hangs++;
+                else
+                    crashes++;
+            }
+            CloseSlot(&slot);
+        }
+    }
+    fclose(out);
+    printf("documents %d  crashes %d  hangs %d  unconfirmed %d  children %d  failed starts %d  seconds %.1f\n", total,
+           crashes, hangs, unconfirmed, children, failedStarts, (GetTickCount() - start) / 1000.0);
+    fflush(stdout);
+    return 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    if (argc >= 5 && strcmp(argv[1], "--parent") == 0)
+    {
+        char self[MAX_PATH];
+        if (!GetModuleFileNameA(nullptr, self, sizeof(self)))
+            return 2;
+        int perChild = argc > 5 ? atoi(argv[5]) : 100;
+        DWORD timeout = argc > 6 ? (DWORD)atoi(argv[6]) : 10000;
+        return RunParent(self, atoi(argv[2]), argv[3], argv[4], perChild, timeout);
+    }
+    if (argc >= 5 && strcmp(argv[1], "--list") == 0)
+        return RunList(argv[2], atoi(argv[3]), atoi(argv[4]));
+    if (argc == 2)
+        return RunChild(1, &argv[1], 0);
+    fprintf(stderr, "usage: rtf_fuzz FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS]]\n");
+    return 2;
+}
