@@ -63,6 +63,13 @@ HWND FindShownOf(HWND main, const char* className);
 HWND WaitPopupMenu(HWND main, DWORD milliseconds);
 // The playlists pane: the parent of the only drop-down list of the main window.
 HWND PlaylistPane(HWND main);
+// The first shown window, the top one or one inside it, that still has a part to paint;
+// nullptr once all are painted.
+HWND Unpainted(HWND top);
+// The same over every shown top-level window of the main window's process.
+HWND UnpaintedOf(HWND main);
+// Waits until the window and the shown windows inside it are painted, at most milliseconds.
+bool WaitPainted(HWND top, DWORD milliseconds);
 
 // The windows owned by one window.
 struct OwnedSearch

@@ -5,7 +5,7 @@
 //   app_driver browse-rounds N ENTER     N rounds over every folder of the root and of its folder ENTER
 //   app_driver play-rounds N             N times: play the selected folder, stop once playing
 //   app_driver cycle-top N MSG W L CAPTION  N times: post MSG to the main window, wait for the window
-//                                        CAPTION, close it with its close box's command
+//                                        CAPTION to show painted, close it with its close box's command
 //   app_driver playlist-rounds N         N rounds over the playlists, their tracks, the drop-down
 //                                        and the rename dialog of the playlists pane
 #include "AppDriver.h"
@@ -126,6 +126,13 @@ int CycleTop(HWND main, int rounds, const char* caption, Open open, bool report 
         if (!WaitFor(shown, 20000))
         {
             printf("error=round %d: no window \"%s\"\n", round, caption);
+            return 1;
+        }
+        // What painting the window makes belongs to the round; a close posted at once
+        // would be handled before the paint, which comes only when nothing else is queued.
+        if (!WaitPainted(window, 20000))
+        {
+            printf("error=round %d: \"%s\" is not painted\n", round, caption);
             return 1;
         }
         Settled(window, 10000);

@@ -4,6 +4,8 @@
 //   app_driver wait-window MS            the main window's handle once it exists
 //   app_driver count-windows             number of main windows
 //   app_driver wait-top CAPTION MS       waits for a top-level window with that caption
+//   app_driver wait-painted MS           waits until every shown window of the program is painted
+//                                        (what a paint makes once and keeps is made by then)
 #include "AppDriver.h"
 
 #include <commctrl.h>
@@ -111,12 +113,30 @@ int WaitTopCommand(const DriverArgs& args)
     return window ? 0 : 1;
 }
 
+int WaitPaintedCommand(const DriverArgs& args)
+{
+    const DWORD milliseconds = (DWORD)atoi(args.argv[2]);
+    const DWORD start = GetTickCount();
+    HWND left = UnpaintedOf(args.main);
+    while (left && GetTickCount() - start < milliseconds)
+    {
+        Sleep(20);
+        left = UnpaintedOf(args.main);
+    }
+    char name[64] = "";
+    if (left)
+        GetClassNameA(left, name, sizeof(name));
+    printf("painted=%d\nunpainted=%s\n", left ? 0 : 1, name);
+    return 0;
+}
+
 } // namespace
 
 const DriverEntry kWindowCommands[] = {
     {"wait-window", 2, false, WaitWindow},
     {"count-windows", 2, false, CountWindows},
     {"wait-top", 4, false, WaitTopCommand},
+    {"wait-painted", 3, true, WaitPaintedCommand},
     {nullptr, 0, false, nullptr},
 };
 
@@ -221,6 +241,64 @@ HWND PlaylistPane(HWND main)
 {
     HWND names = ChildOfClass(main, WC_COMBOBOXA);
     return names ? GetParent(names) : nullptr;
+}
+
+namespace
+{
+
+struct PaintSearch
+{
+    DWORD process;                // 0: any window
+    HWND found;
+};
+
+BOOL CALLBACK FindUnpainted(HWND window, LPARAM param)
+{
+    PaintSearch* search = (PaintSearch*)param;
+    if (search->process)
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != search->process)
+            return TRUE;
+        search->found = Unpainted(window);
+    }
+    else if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE))
+        search->found = window;
+    return search->found ? FALSE : TRUE;
+}
+
+} // namespace
+
+HWND Unpainted(HWND top)
+{
+    // The system keeps a window's update region, so another process can read it.
+    if (IsWindowVisible(top) && GetUpdateRect(top, nullptr, FALSE))
+        return top;
+    // Every window inside, at any depth; a hidden parent hides its children too.
+    PaintSearch search = {0, nullptr};
+    EnumChildWindows(top, FindUnpainted, (LPARAM)&search);
+    return search.found;
+}
+
+HWND UnpaintedOf(HWND main)
+{
+    PaintSearch search = {0, nullptr};
+    GetWindowThreadProcessId(main, &search.process);
+    EnumWindows(FindUnpainted, (LPARAM)&search);
+    return search.found;
+}
+
+bool WaitPainted(HWND top, DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (Unpainted(top))
+    {
+        if (GetTickCount() - start >= milliseconds)
+            return false;
+        Sleep(20);
+    }
+    return true;
 }
 
 BOOL CALLBACK FindOwned(HWND window, LPARAM param)

@@ -217,8 +217,39 @@ class Harness:
                     proc.kill()
                     proc.wait()
         self.procs = []
-        for line in leftovers.end_after(SETTLE_LIMIT, folders=[self.work], programs=[self.driver_exe]):
+        for line in leftovers.end_after(SETTLE_LIMIT, folders=[self.work], programs=[self.driver_exe], env=self.env):
             self.check(False, "nothing of the scenario runs on: " + line)
+
+    def leftovers_of_this_run(self):
+        """The cleanup ends a stray of this run that names the group's folder and leaves
+        alone one of another run of the same build (its own prefix and display)."""
+        other = dict(self.env, WINEPREFIX=os.path.join(self.work, "another-run", "wineprefix"), DISPLAY=":999")
+        stray = os.path.join(self.work, "stray")
+        code = "import time; time.sleep(300)"
+        procs = {what: subprocess.Popen([sys.executable, "-c", code, stray], env=env, stdin=subprocess.DEVNULL)
+                 for what, env in (("this", self.env), ("other", other))}
+
+        def started(proc):
+            # Until its exec a child shows its parent's command line and environment.
+            try:
+                with open("/proc/%d/cmdline" % proc.pid, "rb") as handle:
+                    return code.encode() in handle.read()
+            except OSError:
+                return False
+        try:
+            if not self.check(self.wait(lambda: all(started(p) for p in procs.values()), 30),
+                              "leftovers: the stand-in processes start"):
+                return
+            lines = leftovers.end_after(0, folders=[self.work], env=self.env)
+            self.check(len(lines) == 1 and lines[0].startswith("ended: ")
+                       and self.wait(lambda: procs["this"].poll() is not None, 10),
+                       "leftovers: this run's stray is ended (%r)" % lines)
+            self.check(procs["other"].poll() is None, "leftovers: another run's process is left alone (%r)" % lines)
+        finally:
+            for proc in procs.values():
+                if proc.poll() is None:
+                    proc.kill()
+                proc.wait()
 
     @staticmethod
     def rect(text):
@@ -557,6 +588,7 @@ class Harness:
             for function in module.SCENARIOS:
                 scenarios.append(self.bind(function))
         name = "app_e2e_%s" % group if group else "app_e2e"
+        self.leftovers_of_this_run()
         for scenario in scenarios:
             if only and scenario.__name__ not in only:
                 continue

@@ -3,7 +3,9 @@ library and back, plays and stops, opens and closes Preferences, the book, the
 description editor, the cover search, the folder menu and the playlists pane's
 lists, drop-down and dialog, again and again. Through each of these it reads the
 program's GDI and USER object counts after one first round (first use makes
-caches that stay) and then at several points across the rounds: a count that
+caches that stay) and then at several points across the rounds, each time once
+every window of the program is painted and every window a round opened was
+painted before it closed (painting makes caches too): a count that
 rises with the rounds fails the phase, so a leaked icon, bitmap, font, brush, DC,
 menu or window fails it even when only every few rounds leak one.
 
@@ -42,6 +44,10 @@ INNER_FOLDERS = 3
 
 
 def counts(h):
+    # What a round paints belongs to it: a window shown or uncovered paints only once
+    # nothing else is queued, which on a busy machine can be after the reading.
+    painted = h.driver("wait-painted", 60000, timeout=120)
+    h.check(painted.get("painted") == "1", "leaks: the program's windows are painted before a reading (%r)" % painted)
     values = h.driver("gui-objects", timeout=120)
     try:
         result = {name: int(values[name]) for name in TOTALS + DETAILS}
