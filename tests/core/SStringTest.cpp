@@ -399,31 +399,6 @@ TEST(SString, AlignTextExamples)
         {"one two\r\nx", 0, -1, true, "one two\r\nx      "},
         {"a b", 3, 5, true, "a b  "},
         {"ab cd", 3, 2, true, "ab\r\ncd"},
-    };
-    for (const Case& c : cases)
-    {
-        SString s(c.text);
-        s.AlignText(c.align, c.width, c.wrap);
-        EXPECT_EQ(Text(s), c.expected) << c.text << " / " << c.align << " / " << c.width;
-    }
-    SString empty("");
-    empty.AlignText(0, 0, true);
-    EXPECT_EQ(empty.GetLength(), 0);
-    SString shortcuts("ab");
-    shortcuts.AlignCenter(4, false);
-    EXPECT_EQ(Text(shortcuts), " ab ");
-    shortcuts = "ab";
-    shortcuts.AlignRight(3, false);
-    EXPECT_EQ(Text(shortcuts), " ab");
-    shortcuts = "a b c";
-    shortcuts.Justify(3, true);
-    EXPECT_EQ(Text(shortcuts), "a b\r\nc  ");
-}
-
-TEST(SString, AlignTextEdgeCases)
-{
-    struct Case { const char* text; int align; int width; bool wrap; const char* expected; };
-    const Case cases[] = {
         // Blank runs longer than the width vanish at a wrap.
         {"a      b", 0, 3, true, "a  \r\nb  "},
         {"ab        cd", 1, 4, true, " ab \r\n cd "},
@@ -464,6 +439,18 @@ TEST(SString, AlignTextEdgeCases)
         s.AlignText(c.align, c.width, c.wrap);
         EXPECT_EQ(Text(s), c.expected) << c.text << " / " << c.align << " / " << c.width;
     }
+    SString empty("");
+    empty.AlignText(0, 0, true);
+    EXPECT_EQ(empty.GetLength(), 0);
+    SString shortcuts("ab");
+    shortcuts.AlignCenter(4, false);
+    EXPECT_EQ(Text(shortcuts), " ab ");
+    shortcuts = "ab";
+    shortcuts.AlignRight(3, false);
+    EXPECT_EQ(Text(shortcuts), " ab");
+    shortcuts = "a b c";
+    shortcuts.Justify(3, true);
+    EXPECT_EQ(Text(shortcuts), "a b\r\nc  ");
 }
 
 TEST(SString, AlignTextLongLineTakesItsLength)
