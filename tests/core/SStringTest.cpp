@@ -399,6 +399,39 @@ TEST(SString, AlignTextExamples)
         {"one two\r\nx", 0, -1, true, "one two\r\nx      "},
         {"a b", 3, 5, true, "a b  "},
         {"ab cd", 3, 2, true, "ab\r\ncd"},
+        // Blank runs longer than the width vanish at a wrap.
+        {"a      b", 0, 3, true, "a  \r\nb  "},
+        {"ab        cd", 1, 4, true, " ab \r\n cd "},
+        {"ab          ", 2, 4, true, "  ab"},
+        // Tabs: four spaces each, kept at the end of a line, dropped at a wrap.
+        {"a\t\tb", 0, 4, true, "a   \r\nb   "},
+        {"ab\t", 0, 4, true, "ab  "},
+        {"\tx", 2, 6, false, "     x"},
+        // A lone CR, a lone LF, LF CR and CR LF each end a line.
+        {"ab\rcd\ne", 0, 3, false, "ab \r\ncd \r\ne  "},
+        {"ab\r\n", 0, 2, false, "ab\r\n  "},
+        {"ab\n\rcd", 1, 4, false, " ab \r\n    \r\n cd "},
+        // A line exactly the width, and a word exactly the width before more.
+        {"abcd", 0, 4, true, "abcd"},
+        {"abcd ef", 1, 4, true, "abcd\r\n ef "},
+        // Empty lines.
+        {"", 0, 3, true, "   "},
+        {"\r\n\r\n", 2, 2, true, "  \r\n  \r\n  "},
+        {"   ", 0, 2, true, "  "},
+        // Justify: one word, a word cut at the width, a part with no gap, a tab before it,
+        // the gaps levelled, a justified text of several lines.
+        {"word", 3, 6, true, "word  "},
+        {"abcdefghij", 3, 4, true, "abcd\r\nefgh\r\nij  "},
+        {"ab cdefgh", 3, 4, true, "ab  \r\ncdef\r\ngh  "},
+        {"\tab cdefghi", 3, 10, true, "    ab    \r\ncdefghi   "},
+        {"a b  c d", 3, 8, true, "a b  c d"},
+        {"a bb c dddddd", 3, 7, true, "a  bb c\r\ndddddd "},
+        {"a b  c   d eeeeee", 3, 12, true, "a   b  c   d\r\neeeeee      "},
+        {"a b  c    d xxxxxxxxxx", 3, 16, true, "a    b    c    d\r\nxxxxxxxxxx      "},
+        {"a b\r\nc  d e\r\n", 3, 3, true, "a b\r\nc  \r\nd e\r\n   "},
+        // Text ending without a line break, and the narrowest width.
+        {"no newline at end", 1, 7, true, "  no   \r\nnewline\r\nat end "},
+        {"x y", 0, 1, true, "x\r\ny"},
     };
     for (const Case& c : cases)
     {
@@ -418,6 +451,45 @@ TEST(SString, AlignTextExamples)
     shortcuts = "a b c";
     shortcuts.Justify(3, true);
     EXPECT_EQ(Text(shortcuts), "a b\r\nc  ");
+}
+
+TEST(SString, AlignTextLongLineTakesItsLength)
+{
+    // Lines of millions of characters: were each wrapped piece to read the rest of the
+    // line again, this would take hours, so finishing within the test's time limit
+    // shows that the cost follows the length.
+    const int units = 400000;
+    struct Case { const char* unit; int align; int width; const char* line; const char* last; int lines; };
+    const Case cases[] = {
+        {"abcdefghi ", 0, 20, "abcdefghi abcdefghi ", "abcdefghi abcdefghi ", 200000},
+        {"abcdefghi ", 3, 20, "abcdefghi  abcdefghi", "abcdefghi abcdefghi ", 200000},
+        {"ab\tcd ", 2, 8, "ab    cd", "ab    cd", 400000},
+        {"xxxxxxxxxx", 1, 20, "xxxxxxxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxxxxxx", 200000},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text;
+        for (int i = 0; i < units; ++i)
+            text += c.unit;
+        SString s(text.c_str());
+        s.AlignText(c.align, c.width, true);
+        const std::string out = Text(s);
+        int lines = 0, wrong = 0;
+        size_t start = 0;
+        for (;;)
+        {
+            size_t end = out.find("\r\n", start);
+            std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            ++lines;
+            if (line != (end == std::string::npos ? c.last : c.line))
+                ++wrong;
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+        EXPECT_EQ(wrong, 0) << c.unit;
+        EXPECT_EQ(lines, c.lines) << c.unit;
+    }
 }
 
 TEST(SString, AlignTextWrapKeepsIndentedText)
