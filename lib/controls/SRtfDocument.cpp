@@ -1,22 +1,10 @@
 #include "SRtfDocument.h"
 
+#include "SByteOrder.h"
 #include "SImageHeader.h"
 
 namespace
 {
-uint32_t Little(const uint8_t* data, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        value = (value << 8) | data[i];
-    return value;
-}
-
-uint32_t Big32(const uint8_t* data)
-{
-    return ((uint32_t)data[0] << 24) | ((uint32_t)data[1] << 16) | ((uint32_t)data[2] << 8) | data[3];
-}
-
 // A bitmap file header in front of a bitmap information header: the pixels follow the palette.
 const size_t kBitmapFileHeader = 14;
 }
@@ -145,18 +133,18 @@ bool SRtfDocument::PictureSides(const SRtfPicture& picture, int* width, int* hei
     const std::vector<uint8_t>& data = picture.data;
     if (picture.kind == SRtfPicture::PICTURE_PNG && data.size() >= 24)
     {
-        *width = (int)Big32(data.data() + 16);
-        *height = (int)Big32(data.data() + 20);
+        *width = (int)SReadBig32(data.data() + 16);
+        *height = (int)SReadBig32(data.data() + 20);
     }
-    else if (picture.kind == SRtfPicture::PICTURE_DIB && data.size() >= 12 && Little(data.data(), 4) == 12)
+    else if (picture.kind == SRtfPicture::PICTURE_DIB && data.size() >= 12 && SReadLittle(data.data(), 4) == 12)
     {
-        *width = (int)Little(data.data() + 4, 2);
-        *height = (int)Little(data.data() + 6, 2);
+        *width = (int)SReadLittle(data.data() + 4, 2);
+        *height = (int)SReadLittle(data.data() + 6, 2);
     }
     else if (picture.kind == SRtfPicture::PICTURE_DIB && data.size() >= 12)
     {
-        *width = (int32_t)Little(data.data() + 4, 4);
-        *height = (int32_t)Little(data.data() + 8, 4);
+        *width = (int32_t)SReadLittle(data.data() + 4, 4);
+        *height = (int32_t)SReadLittle(data.data() + 8, 4);
         // A bitmap stored top-down has a negative height.
         if (*height < 0 && *height > INT32_MIN)
             *height = -*height;

@@ -1,5 +1,7 @@
 #include "SImageHeader.h"
 
+#include "SByteOrder.h"
+
 #include <string.h>
 
 namespace
@@ -49,24 +51,6 @@ enum Compression
     COMPRESSION_PNG = 5,
     COMPRESSION_ALPHABITFIELDS = 6
 };
-
-uint32_t Little(const uint8_t* data, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        value = (value << 8) | data[i];
-    return value;
-}
-
-uint32_t Big16(const uint8_t* data)
-{
-    return ((uint32_t)data[0] << 8) | data[1];
-}
-
-uint32_t Big32(const uint8_t* data)
-{
-    return (Big16(data) << 16) | Big16(data + 2);
-}
 
 bool IsSide(long long side)
 {
@@ -191,7 +175,7 @@ bool SImageHeader::IsSoundBitmapFile(const uint8_t* data, size_t size)
 {
     if (size < kFileHeader + 4)
         return false;
-    uint32_t offset = Little(data + 10, 4);
+    uint32_t offset = SReadLittle(data + 10, 4);
     // No offset means the pixels follow the palette.
     size_t pixels = 0;
     if (offset != 0)
@@ -207,15 +191,15 @@ bool SImageHeader::IsSoundIconFile(const uint8_t* data, size_t size)
 {
     if (size < kIconDirectory)
         return false;
-    size_t count = Little(data + 4, 2);
+    size_t count = SReadLittle(data + 4, 2);
     size_t directoryEnd = kIconDirectory + kIconEntry * count;
     if (count == 0 || directoryEnd > size)
         return false;
     for (size_t i = 0; i < count; i++)
     {
         const uint8_t* entry = data + kIconDirectory + kIconEntry * i;
-        uint32_t bytes = Little(entry + 8, 4);
-        uint32_t offset = Little(entry + 12, 4);
+        uint32_t bytes = SReadLittle(entry + 8, 4);
+        uint32_t offset = SReadLittle(entry + 12, 4);
         if (offset < directoryEnd || offset > size || bytes > size - offset)
             return false;
         if (!IsSoundIconImage(data + offset, bytes))
@@ -235,23 +219,23 @@ bool SImageHeader::IsSoundBitmapInfo(const uint8_t* data, size_t size, size_t pi
 {
     if (size < 4)
         return false;
-    uint32_t headerSize = Little(data, 4);
+    uint32_t headerSize = SReadLittle(data, 4);
     long long width, height;
     uint32_t bits, compression = COMPRESSION_RGB, colors = 0, entryBytes = 4;
     if (headerSize == kBitmapCoreHeader && size >= kBitmapCoreHeader)
     {
-        width = Little(data + 4, 2);
-        height = Little(data + 6, 2);
-        bits = Little(data + 10, 2);
+        width = SReadLittle(data + 4, 2);
+        height = SReadLittle(data + 6, 2);
+        bits = SReadLittle(data + 10, 2);
         entryBytes = 3;
     }
     else if (headerSize >= kBitmapInfoHeader && headerSize <= size)
     {
-        width = (int32_t)Little(data + 4, 4);
-        height = (int32_t)Little(data + 8, 4);
-        bits = Little(data + 14, 2);
-        compression = Little(data + 16, 4);
-        colors = Little(data + 32, 4);
+        width = (int32_t)SReadLittle(data + 4, 4);
+        height = (int32_t)SReadLittle(data + 8, 4);
+        bits = SReadLittle(data + 14, 2);
+        compression = SReadLittle(data + 16, 4);
+        colors = SReadLittle(data + 32, 4);
     }
     else
         return false;
@@ -297,7 +281,7 @@ bool SImageHeader::IsSoundBitmapInfo(const uint8_t* data, size_t size, size_t pi
 bool SImageHeader::IsSoundGif(const uint8_t* data, size_t size)
 {
     // The decoders size the picture by its frames: a logical screen of 0 is no harm.
-    if (size < kGifScreen || Little(data + 6, 2) > (uint32_t)kMaxSide || Little(data + 8, 2) > (uint32_t)kMaxSide)
+    if (size < kGifScreen || SReadLittle(data + 6, 2) > (uint32_t)kMaxSide || SReadLittle(data + 8, 2) > (uint32_t)kMaxSide)
         return false;
     const bool globalTable = (data[10] & kGifColorTable) != 0;
     size_t at = kGifScreen;
@@ -324,7 +308,7 @@ bool SImageHeader::IsSoundGif(const uint8_t* data, size_t size)
                 return false;
             const uint8_t* descriptor = data + at;
             const uint8_t flags = descriptor[9];
-            if (!IsSide(Little(descriptor + 5, 2)) || !IsSide(Little(descriptor + 7, 2)))
+            if (!IsSide(SReadLittle(descriptor + 5, 2)) || !IsSide(SReadLittle(descriptor + 7, 2)))
                 return false;
             at += kGifDescriptor;
             // The decoder takes each frame's palette from its own table or else the
@@ -354,8 +338,8 @@ bool SImageHeader::IsSoundGif(const uint8_t* data, size_t size)
 bool SImageHeader::IsSoundPng(const uint8_t* data, size_t size)
 {
     const uint8_t* header = data + sizeof(kPngSignature);
-    return size >= kPngHeaderEnd && Big32(header) == 13 && memcmp(header + 4, "IHDR", 4) == 0 &&
-           IsSide(Big32(header + 8)) && IsSide(Big32(header + 12));
+    return size >= kPngHeaderEnd && SReadBig32(header) == 13 && memcmp(header + 4, "IHDR", 4) == 0 &&
+           IsSide(SReadBig32(header + 8)) && IsSide(SReadBig32(header + 12));
 }
 
 bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
@@ -372,7 +356,7 @@ bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
             continue;
         if (size - at < 2)
             return false;
-        const size_t length = Big16(data + at);
+        const size_t length = SReadBig16(data + at);
         if (length < 2 || length > size - at)
             return false;
         if (IsJpegFrameMarker(marker))
@@ -380,7 +364,7 @@ bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
             const uint8_t* frame = data + at;
             const size_t components = length >= kJpegFrame ? frame[7] : 0;
             if (components == 0 || components > kJpegMaxComponents || length != kJpegFrame + 3 * components ||
-                !IsSide(Big16(frame + 3)) || !IsSide(Big16(frame + 5)))
+                !IsSide(SReadBig16(frame + 3)) || !IsSide(SReadBig16(frame + 5)))
                 return false;
             framed = true;
         }
@@ -398,7 +382,7 @@ bool SImageHeader::IsPlainPng(const uint8_t* data, size_t size)
     size_t at = sizeof(kPngSignature);
     while (size - at >= 12)
     {
-        const uint32_t length = Big32(data + at);
+        const uint32_t length = SReadBig32(data + at);
         const uint8_t* type = data + at + 4;
         if (length > size - at - 12)
             return false;
