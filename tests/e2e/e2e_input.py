@@ -23,6 +23,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 BROWSERS = r"HKCU\Software\Wine\WineBrowser"
@@ -227,6 +228,55 @@ def title(h):
     return pane(h).get(1004)
 
 
+def watch(h, milliseconds, until=0):
+    """Starts the driver's title watch in the background; returns a function that
+    waits for it and gives the titles seen, in order. until: 0 the whole time, 1 until
+    the title empties again, 2 until the first title shows again."""
+    out = tempfile.TemporaryFile()
+    proc = subprocess.Popen([h.wine, h.driver_exe, "watch", str(milliseconds), str(until)], stdin=subprocess.DEVNULL,
+                            stdout=out, stderr=subprocess.DEVNULL, env=h.env)
+    # The caller acts once the watch has read the title a first time: on a busy machine
+    # the driver may take seconds to start. pread leaves the offset the driver writes at.
+    end = time.time() + 30
+    while b"title_0=" not in os.pread(out.fileno(), 4096, 0) and proc.poll() is None and time.time() < end:
+        time.sleep(0.05)
+
+    def result():
+        try:
+            proc.wait(timeout=milliseconds / 1000 + 30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        out.seek(0)
+        titles = []
+        for line in out.read().decode("cp1252", "replace").splitlines():
+            if line.startswith("title_") and "=" in line:
+                titles.append(line.split("=", 1)[1].split(",", 1)[1])
+        out.close()
+        return titles
+    return result
+
+
+def distinct(titles):
+    """Titles in order without repeats and without the empty text of a cleared pane."""
+    out = []
+    for t in titles:
+        if t and (not out or out[-1] != t):
+            out.append(t)
+    return out
+
+
+def first_title(h, act, seconds=30):
+    """The first title the now-playing pane shows after act(), "" when none shows within
+    seconds. The demo's short songs show their title for about 1.5 s, which a poll through
+    the driver misses on a busy machine: the watch is running before act and reads the
+    title every few milliseconds."""
+    titles = watch(h, seconds * 1000, 1)
+    act()
+    seen = distinct(titles())
+    return seen[0] if seen else ""
+
+
 def seconds(text):
     hours, minutes, secs = (int(v) for v in text.split(":"))
     return hours * 3600 + minutes * 60 + secs
@@ -410,8 +460,8 @@ def browse_lists_and_links(h, names, root_length, browser):
                                                                else None))
     h.check(h.state().get("folder_sel") == str(mix), "Backspace in the note view stays in the folder")
     # A double click on a file plays it; Esc typed in the file list stops.
-    click(center(box(v, "file_1")), count=2)
-    h.check(h.wait(lambda: title(h) == "02 Step", 10), "a double click on a file plays it (%s)" % title(h))
+    shown_title = first_title(h, lambda: click(center(box(v, "file_1")), count=2))
+    h.check(shown_title == "02 Step", "a double click on a file plays it (%s)" % shown_title)
     click(center(box(v, "file_1")))
     keys("Escape")
     h.check(h.wait(lambda: title(h) == "", 10), "Esc typed stops (%s)" % title(h))
@@ -421,9 +471,8 @@ def browse_lists_and_links(h, names, root_length, browser):
     if h.check(h.driver("popup-menu", 5000).get("menu") == "1", "a right click on a folder opens its menu"):
         items = menu_items(h, "iisisiiisi")
         if h.check(len(items) == 7, "the folder menu's items are found (%d)" % len(items)):
-            click(items[0])
-            h.check(h.wait(lambda: title(h) == "01 Tide", 10), "Add to current playlist queues and plays (%s)" %
-                    title(h))
+            shown_title = first_title(h, lambda: click(items[0]))
+            h.check(shown_title == "01 Tide", "Add to current playlist queues and plays (%s)" % shown_title)
     keys("Escape")
     h.wait(lambda: title(h) == "", 10)
 
@@ -459,8 +508,8 @@ def browse_grid_and_tray(h, names, root_length):
             "a click on the grid's band goes to the parent")
     # A click on a folder of media plays it.
     move(cell(harbour))
-    click(cell(harbour))
-    h.check(h.wait(lambda: title(h) == "01 Tide", 10), "a click on a grid folder of media plays it (%s)" % title(h))
+    shown_title = first_title(h, lambda: click(cell(harbour)))
+    h.check(shown_title == "01 Tide", "a click on a grid folder of media plays it (%s)" % shown_title)
     # A right click on a cover selects its folder in the list.
     click(cell(aurora), button=3)
     h.check(h.wait(lambda: h.state().get("folder_sel") == str(aurora), 10),
@@ -693,13 +742,14 @@ def input_playlists(h):
     h.check(h.wait(lambda: playlist_file("Favourites") == lines(lights, tide), 5),
             "Delete typed removes the track (%r)" % playlist_file("Favourites"))
     # A double click on a track plays it; the play button plays the selected one.
+    # The removal has settled once the list holds two tracks with the second selected.
+    h.wait(lambda: (lambda s: s.get("track_count") == "2" and s.get("track_sel") == "1")(h.driver("playlist")), 5)
     v = rects(h)
-    click(center(box(v, "track_1")), count=2)
-    h.check(h.wait(lambda: title(h) == "01 Tide", 10), "a double click on a track plays it (%s)" % title(h))
+    shown_title = first_title(h, lambda: click(center(box(v, "track_1")), count=2))
+    h.check(shown_title == "01 Tide", "a double click on a track plays it (%s)" % shown_title)
     click(center(box(v, "track_0")))
-    click(center(box(v, "pl_1002")))
-    h.check(h.wait(lambda: title(h) == "01 Headlights", 10), "the play button plays the selected track (%s)" %
-            title(h))
+    shown_title = first_title(h, lambda: click(center(box(v, "pl_1002"))))
+    h.check(shown_title == "01 Headlights", "the play button plays the selected track (%s)" % shown_title)
     click(center(box(v, "tb_11")))
     h.check(h.wait(lambda: title(h) == "", 10), "the toolbar's Stop stops (%s)" % title(h))
 

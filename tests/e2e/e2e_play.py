@@ -9,7 +9,7 @@ import tempfile
 import time
 
 from e2e_browse import near, pixel
-from e2e_input import box, center, click as press_at, keys as press_keys, tray_icon
+from e2e_input import box, center, click as press_at, distinct, keys as press_keys, tray_icon, watch
 
 WM_APP = 0x8000
 REMOTE = WM_APP + 500
@@ -80,44 +80,6 @@ def tray_command(h, position):
     if not h.check(h.driver("popup-menu", 5000).get("menu") == "1", "the tray menu opens"):
         return
     press_keys(*(["Down"] * position + ["Return"]))
-
-
-def watch(h, milliseconds, until=0):
-    """Starts the driver's title watch in the background; returns a function that
-    waits for it and gives the titles seen, in order. until: 0 the whole time, 1 until
-    the title empties again, 2 until the first title shows again."""
-    out = tempfile.TemporaryFile()
-    proc = subprocess.Popen([h.wine, h.driver_exe, "watch", str(milliseconds), str(until)], stdin=subprocess.DEVNULL,
-                            stdout=out, stderr=subprocess.DEVNULL, env=h.env)
-    # The caller acts once the watch has read the title a first time: on a busy machine
-    # the driver may take seconds to start. pread leaves the offset the driver writes at.
-    end = time.time() + 30
-    while b"title_0=" not in os.pread(out.fileno(), 4096, 0) and proc.poll() is None and time.time() < end:
-        time.sleep(0.05)
-
-    def result():
-        try:
-            proc.wait(timeout=milliseconds / 1000 + 30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        out.seek(0)
-        titles = []
-        for line in out.read().decode("cp1252", "replace").splitlines():
-            if line.startswith("title_") and "=" in line:
-                titles.append(line.split("=", 1)[1].split(",", 1)[1])
-        out.close()
-        return titles
-    return result
-
-
-def distinct(titles):
-    """Titles in order without repeats and without the empty text of a cleared pane."""
-    out = []
-    for t in titles:
-        if t and (not out or out[-1] != t):
-            out.append(t)
-    return out
 
 
 def queue_to_the_end(h):
