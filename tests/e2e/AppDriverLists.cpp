@@ -4,7 +4,8 @@
 //   app_driver select-folder INDEX       selects a folder-list item as a click would
 //   app_driver select-file INDEX         selects one file-list item as a click would
 //   app_driver select-file-key INDEX     selects one file-list item as the arrow keys would
-//   app_driver tree-select CAPTION INDEX selects the INDEX-th item (in display order) of that window's tree
+//   app_driver tree-select CAPTION INDEX [post] selects the INDEX-th item (in display order) of that window's tree;
+//                                      with post, after every message posted to the window before it
 //   app_driver toolbar-check ID 0|1      sets a toolbar button's pressed state
 //   app_driver set-volume POS            moves the volume slider
 //   app_driver playlist                  prints the playlists pane: names, selection, tracks, count
@@ -64,7 +65,13 @@ int TreeSelect(const DriverArgs& args)
         }
         item = next;
     }
-    return item && SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item) ? 0 : 1;
+    if (!item)
+        return 1;
+    // A sent message is handled before the messages already posted to the window's thread;
+    // a posted one comes after them.
+    if (args.argc > 4 && strcmp(args.argv[4], "post") == 0)
+        return PostMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item) ? 0 : 1;
+    return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item) ? 0 : 1;
 }
 
 int ToolbarCheck(const DriverArgs& args)

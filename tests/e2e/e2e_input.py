@@ -277,6 +277,17 @@ def first_title(h, act, seconds=30):
     return seen[0] if seen else ""
 
 
+def set_repeat(h, v, on):
+    """Clicks the toolbar's Repeat until it is as asked. With Repeat on, a queue that ends
+    plays again from its start, so with the demo's short songs only a stop empties the
+    now-playing pane, and a check that a stop empties it can fail."""
+    want = "1,1" if on else "1,0"
+    if h.state().get("button_12") != want:
+        click(center(box(v, "tb_12")))
+    return h.check(h.wait(lambda: h.state().get("button_12") == want, 5),
+                   "a click turns Repeat %s" % ("on" if on else "off"))
+
+
 def seconds(text):
     hours, minutes, secs = (int(v) for v in text.split(":"))
     return hours * 3600 + minutes * 60 + secs
@@ -460,11 +471,13 @@ def browse_lists_and_links(h, names, root_length, browser):
                                                                else None))
     h.check(h.state().get("folder_sel") == str(mix), "Backspace in the note view stays in the folder")
     # A double click on a file plays it; Esc typed in the file list stops.
+    set_repeat(h, v, True)
     shown_title = first_title(h, lambda: click(center(box(v, "file_1")), count=2))
     h.check(shown_title == "02 Step", "a double click on a file plays it (%s)" % shown_title)
     click(center(box(v, "file_1")))
     keys("Escape")
     h.check(h.wait(lambda: title(h) == "", 10), "Esc typed stops (%s)" % title(h))
+    set_repeat(h, v, False)
 
     # The folder menu of a right click: its first item adds the folder to the queue, which plays.
     click(center(box(v, "folder_%d" % harbour)), button=3)
@@ -741,17 +754,21 @@ def input_playlists(h):
     keys("Delete")
     h.check(h.wait(lambda: playlist_file("Favourites") == lines(lights, tide), 5),
             "Delete typed removes the track (%r)" % playlist_file("Favourites"))
-    # A double click on a track plays it; the play button plays the selected one.
+    # A double click on a track plays it.
     # The removal has settled once the list holds two tracks with the second selected.
     h.wait(lambda: (lambda s: s.get("track_count") == "2" and s.get("track_sel") == "1")(h.driver("playlist")), 5)
     v = rects(h)
     shown_title = first_title(h, lambda: click(center(box(v, "track_1")), count=2))
     h.check(shown_title == "01 Tide", "a double click on a track plays it (%s)" % shown_title)
-    click(center(box(v, "track_0")))
+    # The play button plays the whole list from its first track, whichever is selected.
+    click(center(box(v, "track_1")))
+    h.wait(lambda: h.driver("playlist").get("track_sel") == "1", 5)
+    set_repeat(h, v, True)
     shown_title = first_title(h, lambda: click(center(box(v, "pl_1002"))))
-    h.check(shown_title == "01 Headlights", "the play button plays the selected track (%s)" % shown_title)
+    h.check(shown_title == "01 Headlights", "the play button plays the list from its first track (%s)" % shown_title)
     click(center(box(v, "tb_11")))
     h.check(h.wait(lambda: title(h) == "", 10), "the toolbar's Stop stops (%s)" % title(h))
+    set_repeat(h, v, False)
 
     # New, then Rename with the name typed into the dialog, then Delete (answered Yes).
     click(center(box(v, "pl_1004")))

@@ -336,8 +336,8 @@ def library_descriptions(h):
     h.driver("post-top", DESCRIPTION, TOOLBAR_COMMAND, 0, 3)
     h.driver("post-top", DESCRIPTION, TOOLBAR_COMMAND, 0, 5)
     h.driver("post-top", DESCRIPTION, TOOLBAR_COMMAND, 0, 4)
-    time.sleep(0.5)
-    h.driver("tree-select", DESCRIPTION, 0)
+    # Posted too, so that the folder changes only after the three commands, however slow the machine.
+    h.driver("tree-select", DESCRIPTION, 0, "post")
     genres = h.wait(lambda: read(os.path.join(h.library, "Genres.txt")))
     h.check(genres == b"{#name #genre ##}\r\n", "descriptions: heading and tags typed into a new text (%r)" % genres)
     # A ".link" of a description page, through the main web view's before-navigate event.
