@@ -101,10 +101,10 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* rea
     return 0;
 }
 
-// The system control's own load of RTF text, without the library in between.
+// The system control's own load of RTF text, without the library in between, into an
+// empty control (Wine's control takes minutes to empty itself of a big document).
 void StreamIn(SRichEditCtrl* edit, const std::string& rtf)
 {
-    edit->SetWindowText("");
     Source source = {&rtf, 0};
     EDITSTREAM stream;
     memset(&stream, 0, sizeof(stream));
@@ -147,7 +147,18 @@ int main(int argc, char** argv)
             double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); });
             printf("rewritten: %.1f MB of RTF in %.2f ms\n", rewritten.size() / (1024.0 * 1024.0), rewrite * 1000.0);
             fflush(stdout);
-            double load = BenchBest([&] { StreamIn(&edit, rewritten); });
+            // Each round loads into a control of its own, made and destroyed outside the timing.
+            SRichEditCtrl empties[3];
+            int round = 0;
+            for (SRichEditCtrl& empty : empties)
+            {
+                empty.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent.GetHandle());
+                empty.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+            }
+            double load = BenchBest([&] { StreamIn(&empties[round++ % 3], rewritten); }, 3);
+            for (SRichEditCtrl& empty : empties)
+                empty.Destroy();
+            StreamIn(&edit, rewritten);
             printf("%ld characters shown\n", (long)TextLength(&edit));
             BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
             double whole = BenchBest([&] {
