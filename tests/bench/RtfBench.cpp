@@ -147,27 +147,34 @@ int main(int argc, char** argv)
             double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); });
             printf("rewritten: %.1f MB of RTF in %.2f ms\n", rewritten.size() / (1024.0 * 1024.0), rewrite * 1000.0);
             fflush(stdout);
-            // Each round loads into a control of its own, made and destroyed outside the timing.
-            SRichEditCtrl empties[3];
-            int round = 0;
-            for (SRichEditCtrl& empty : empties)
-            {
-                empty.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent.GetHandle());
-                empty.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
-            }
-            double load = BenchBest([&] { StreamIn(&empties[round++ % 3], rewritten); }, 3);
-            for (SRichEditCtrl& empty : empties)
-                empty.Destroy();
+            // Each round loads into an empty control of its own, made and destroyed outside
+            // the timing: Wine's control takes far longer to empty itself of a big document
+            // than to load one, for the library's load and the control's own alike.
+            auto inEmptyControls = [&](auto load) {
+                SRichEditCtrl controls[3];
+                for (SRichEditCtrl& control : controls)
+                {
+                    control.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent.GetHandle());
+                    control.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+                }
+                int round = 0;
+                double best = BenchBest([&] { load(&controls[round++ % 3]); }, 3);
+                for (SRichEditCtrl& control : controls)
+                    control.Destroy();
+                return best;
+            };
+            double load = inEmptyControls([&](SRichEditCtrl* control) { StreamIn(control, rewritten); });
             StreamIn(&edit, rewritten);
             printf("%ld characters shown\n", (long)TextLength(&edit));
             BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
-            double whole = BenchBest([&] {
+            double whole = inEmptyControls([&](SRichEditCtrl* control) {
                 SFileMem file;
                 file.Write(document.data(), (int)document.size());
                 file.Seek(0);
-                edit.LoadFile(&file, true);
+                control->LoadFile(&file, true);
             });
             BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the rewrite", load);
+            BenchReportLimit("LoadFile at most 20% over the control's load", whole, (1.0 + kRewriteShare) * load);
             BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
         }
     }
