@@ -1,13 +1,16 @@
 // Loads RTF documents into a real rich edit control of the library, for the mutation
 // runs of tools/rtf-fuzz. Not a test: a crash or a hang of a child is the finding.
 //   rtf_fuzz FILE                        loads one document, paints it, exits 0
+//   rtf_fuzz --time FILE                 loads one document as RTF, then its text as plain
+//                                        text, and prints how long each load took
 //   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one path a
 //                                        line), printing each one's index when done
-//   rtf_fuzz --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS]]
+//   rtf_fuzz --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]
 //                                        runs every document of the list in children,
 //                                        JOBS at a time, PER_CHILD documents each; a
 //                                        document a child dies or stalls on is run again
-//                                        alone; OUT gets one line per crash or hang
+//                                        alone; OUT gets one line per crash or hang, and
+//                                        one per document that took over SLOW_MS
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +23,7 @@
 #include "SFilePath.h"
 #include "SLibrary.h"
 #include "SRichEditCtrl.h"
+#include "SString.h"
 #include "SWnd.h"
 
 namespace
@@ -45,16 +49,18 @@ std::vector<std::string> ReadList(const char* path)
 }
 
 // Loads one document into a fresh control and draws all of it, so that layout and the
-// drawing of pictures run too.
-void LoadOne(SWnd* parent, const char* path)
+// drawing of pictures run too. Gives the milliseconds that took, and the text loaded
+// when asked.
+DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = nullptr)
 {
     SRichEditCtrl edit;
     RECT rect = {0, 0, 400, 300};
     if (!edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
-        return;
+        return 0;
+    DWORD start = GetTickCount();
     SFilePath file;
     if (file.Open(path, false, false, true))
-        edit.LoadFile(&file, true);
+        edit.LoadFile(&file, rtf);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
@@ -68,6 +74,53 @@ void LoadOne(SWnd* parent, const char* path)
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&message);
+    DWORD took = GetTickCount() - start;
+    if (text)
+        *text = edit.GetText();
+    return took;
+}
+
+// Whether a slow load is the system control's layout of long lines rather than the
+// library's reader: the same text loaded as plain text should take as long.
+int TimeOne(const char* path)
+{
+    InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    int result = 2;
+    {
+        SWnd parent;
+        RECT rect = {0, 0, 420, 320};
+        char folder[MAX_PATH], plainPath[MAX_PATH];
+        if (parent.Create("rtf fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, &rect, nullptr) &&
+            GetTempPathA(sizeof(folder), folder) && GetTempFileNameA(folder, "rtf", 0, plainPath))
+        {
+            SString text;
+            DWORD rtfMs = LoadOne(&parent, path, true, &text);
+            FILE* plain = fopen(plainPath, "wb");
+            if (plain)
+            {
+                fwrite(text.GetBuffer() ? text.GetBuffer() : "", 1, (size_t)text.GetLength(), plain);
+                fclose(plain);
+                DWORD textMs = LoadOne(&parent, plainPath, false);
+                int longestLine = 0, longestWord = 0, line = 0, word = 0;
+                for (int i = 0; i < text.GetLength(); i++)
+                {
+                    char c = text.GetBuffer()[i];
+                    bool lineBreak = c == '\r' || c == '\n';
+                    line = lineBreak ? 0 : line + 1;
+                    word = lineBreak || c == ' ' || c == '\t' ? 0 : word + 1;
+                    longestLine = line > longestLine ? line : longestLine;
+                    longestWord = word > longestWord ? word : longestWord;
+                }
+                printf("rtf_ms %lu  text_ms %lu  characters %d  longest_line %d  longest_word %d\n",
+                       (unsigned long)rtfMs, (unsigned long)textMs, text.GetLength(), longestLine, longestWord);
+                fflush(stdout);
+                result = 0;
+            }
+            DeleteFileA(plainPath);
+        }
+    }
+    ExitLibrary();
+    return result;
 }
 
 int RunChild(int count, const char* const* paths, int firstIndex)
@@ -162,8 +215,9 @@ bool StartChild(const char* self, const char* list, const Work& work, Slot* slot
     return true;
 }
 
-// Reads the indices the child has finished since the last look.
-void ReadProgress(Slot* slot)
+// Reads the indices the child has finished since the last look. A document whose load
+// took over slowMs is written to out: slow is not a hang, but both are counted.
+void ReadProgress(Slot* slot, FILE* out, DWORD slowMs, int* slowCount)
 {
     for (;;)
     {
@@ -181,9 +235,18 @@ void ReadProgress(Slot* slot)
         {
             int index = atoi(slot->pending.substr(0, end).c_str());
             slot->pending.erase(0, end + 1);
+            DWORD now = GetTickCount();
             if (index >= slot->next)
+            {
                 slot->next = index + 1;
-            slot->lastProgress = GetTickCount();
+                if (now - slot->lastProgress > slowMs)
+                {
+                    fprintf(out, "slow %d %lu\n", index, (unsigned long)(now - slot->lastProgress));
+                    fflush(out);
+                    (*slowCount)++;
+                }
+            }
+            slot->lastProgress = now;
         }
     }
 }
@@ -196,7 +259,8 @@ void CloseSlot(Slot* slot)
     slot->output = nullptr;
 }
 
-int RunParent(const char* self, int jobs, const char* list, const char* outPath, int perChild, DWORD timeout)
+int RunParent(const char* self, int jobs, const char* list, const char* outPath, int perChild, DWORD timeout,
+              DWORD slowMs)
 {
     int total = (int)ReadList(list).size();
     FILE* out = fopen(outPath, "wb");
@@ -210,7 +274,7 @@ int RunParent(const char* self, int jobs, const char* list, const char* outPath,
     for (int first = 0; first < total; first += perChild)
         queue.push_back({first, first + perChild < total ? first + perChild : total, false, nullptr, 0});
     std::vector<Slot> slots((size_t)jobs);
-    int crashes = 0, hangs = 0, unconfirmed = 0, children = 0, failedStarts = 0;
+    int crashes = 0, hangs = 0, unconfirmed = 0, slow = 0, children = 0, failedStarts = 0;
     DWORD start = GetTickCount();
     for (;;)
     {
@@ -239,7 +303,7 @@ int RunParent(const char* self, int jobs, const char* list, const char* outPath,
         {
             if (!slot.process)
                 continue;
-            ReadProgress(&slot);
+            ReadProgress(&slot, out, slowMs, &slow);
             bool exited = WaitForSingleObject(slot.process, 0) == WAIT_OBJECT_0;
             bool stalled = !exited && GetTickCount() - slot.lastProgress > timeout;
             if (!exited && !stalled)
@@ -247,7 +311,7 @@ int RunParent(const char* self, int jobs, const char* list, const char* outPath,
             DWORD code = 0;
             if (exited)
             {
-                ReadProgress(&slot);
+                ReadProgress(&slot, out, slowMs, &slow);
                 GetExitCodeProcess(slot.process, &code);
             }
             else
@@ -297,8 +361,8 @@ int RunParent(const char* self, int jobs, const char* list, const char* outPath,
         }
     }
     fclose(out);
-    printf("documents %d  crashes %d  hangs %d  unconfirmed %d  children %d  failed starts %d  seconds %.1f\n", total,
-           crashes, hangs, unconfirmed, children, failedStarts, (GetTickCount() - start) / 1000.0);
+    printf("documents %d  crashes %d  hangs %d  unconfirmed %d  slow %d  children %d  failed starts %d  seconds %.1f\n",
+           total, crashes, hangs, unconfirmed, slow, children, failedStarts, (GetTickCount() - start) / 1000.0);
     fflush(stdout);
     return 0;
 }
@@ -313,13 +377,16 @@ int main(int argc, char** argv)
         if (!GetModuleFileNameA(nullptr, self, sizeof(self)))
             return 2;
         int perChild = argc > 5 ? atoi(argv[5]) : 100;
-        DWORD timeout = argc > 6 ? (DWORD)atoi(argv[6]) : 10000;
-        return RunParent(self, atoi(argv[2]), argv[3], argv[4], perChild, timeout);
+        DWORD timeout = argc > 6 ? (DWORD)atoi(argv[6]) : 60000;
+        DWORD slowMs = argc > 7 ? (DWORD)atoi(argv[7]) : 10000;
+        return RunParent(self, atoi(argv[2]), argv[3], argv[4], perChild, timeout, slowMs);
     }
     if (argc >= 5 && strcmp(argv[1], "--list") == 0)
         return RunList(argv[2], atoi(argv[3]), atoi(argv[4]));
+    if (argc == 3 && strcmp(argv[1], "--time") == 0)
+        return TimeOne(argv[2]);
     if (argc == 2)
         return RunChild(1, &argv[1], 0);
-    fprintf(stderr, "usage: rtf_fuzz FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS]]\n");
+    fprintf(stderr, "usage: rtf_fuzz FILE | --time FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
     return 2;
 }
