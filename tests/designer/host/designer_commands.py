@@ -83,6 +83,8 @@ def panel_commands(h):
     shot = e2e.screenshot_when(dots_hidden)
     fill = shot.pixel(*host.screen(352, 252))
     h.check(dots_hidden(shot), "the Grid button hides the dots")
+    # A second click on the same button within the double-click time would be a double click.
+    time.sleep(0.6)
     panel(h, host, MISC, 0, "Grid")
     shot = e2e.screenshot_when(lambda shot: all(shot.pixel(x, y) != fill for x, y in points))
     h.check(all(shot.pixel(x, y) != fill for x, y in points), "the Grid button shows them again")
