@@ -1,6 +1,10 @@
 #include "SRtfWriter.h"
 
+#include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
+
+#include <algorithm>
 
 #include "SRtfReader.h"
 
@@ -30,17 +34,38 @@ public:
         m_text->append(word);
         m_text->push_back(' ');
     }
+    // Paragraphs that would fill more lines than the limit get paragraph breaks (see
+    // SRtfWriter::LineLimit); the text that follows fills lines of this many characters.
+    void SetLineLimit(size_t lines)
+    {
+        m_limit = lines > SRtfWriter::kMaxLineLimit ? UINT64_MAX : lines * SRtfWriter::kLineUnit;
+        m_spaceBreak = m_limit - m_limit / 8;
+    }
+    void SetCharactersPerLine(size_t perLine) { m_step = SRtfWriter::LineUnits(perLine); }
+    void StartParagraph() { m_filled = 0; }
     void Text(const std::u16string& text);
     void Hex(const std::vector<uint8_t>& data);
 
 private:
     std::string* m_text;
+    uint64_t m_filled = 0;            // the lines the paragraph fills so far, in line units
+    uint64_t m_step = 1;              // the line units a character fills
+    uint64_t m_limit = UINT64_MAX;    // the line units a paragraph may fill
+    uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
 };
 
 void Output::Text(const std::u16string& text)
 {
     for (char16_t c : text)
     {
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\f')
+            continue;
+        if (m_filled && m_filled + m_step > m_limit)
+        {
+            Put("\\par\n");
+            m_filled = 0;
+        }
+        m_filled += m_step;
         switch (c)
         {
         case u'\t': Word("tab"); break;
@@ -53,8 +78,6 @@ void Output::Text(const std::u16string& text)
         case 0x00AD: Put("\\-"); break;
         case 0x2011: Put("\\_"); break;
         default:
-            if (c < 0x20)
-                break;
             if (c < 0x80)
                 m_text->push_back((char)c);
             else
@@ -64,6 +87,11 @@ void Output::Text(const std::u16string& text)
                 snprintf(buffer, sizeof(buffer), "\\u%d?", (int)(int16_t)c);
                 m_text->append(buffer);
             }
+        }
+        if (c == u' ' && m_filled >= m_spaceBreak)
+        {
+            Put("\\par\n");
+            m_filled = 0;
         }
     }
 }
@@ -85,14 +113,19 @@ void Output::Hex(const std::vector<uint8_t>& data)
 class DocumentWriter
 {
 public:
-    DocumentWriter(const SRtfDocument& document, std::string* text) : m_document(document), m_out(text) {}
+    DocumentWriter(const SRtfDocument& document, std::string* text)
+        : m_document(document), m_out(text), m_lines(SRtfWriter::LineLimit(document, SRtfWriter::kLayoutBudget))
+    {
+        m_out.SetLineLimit(m_lines);
+    }
     void Write();
 
 private:
     void Fonts();
     void Colors();
     void ParagraphStart(const SRtfParaFormat& format, bool inTable);
-    void Runs(const SRtfParagraph& paragraph);
+    // The paragraph's runs, in a column of the given width.
+    void Runs(const SRtfParagraph& paragraph, int columnTwips);
     void CharFormat(const SRtfCharFormat& format);
     void Picture(const SRtfPicture& picture);
     // Writes the paragraphs from first up to those of another row; returns the next one.
@@ -101,7 +134,83 @@ private:
     const SRtfDocument& m_document;
     Output m_out;
     SRtfCharFormat m_format; // the format the text written last has
+    size_t m_lines;          // the most lines a piece of text may fill
 };
+
+// The cells of the row whose paragraphs start at first, as written: the paragraphs that end
+// a cell, the row's left edge and the cells' right edges, rising by at least the narrowest
+// cell and staying on the page.
+struct RowShape
+{
+    size_t end = 0; // the paragraph after the row's last
+    std::vector<bool> ends;
+    int left = 0;
+    int gap = 0;
+    std::vector<int> rights;
+};
+
+RowShape ShapeRow(const SRtfDocument& document, size_t first)
+{
+    const std::vector<SRtfParagraph>& paragraphs = document.paragraphs;
+    const int index = paragraphs[first].row;
+    const SRtfRow& row = document.rows[index];
+    RowShape shape;
+    shape.end = first;
+    while (shape.end < paragraphs.size() && paragraphs[shape.end].row == index)
+        shape.end++;
+    // A cell ends at its marked paragraph or the row's last one; cells past the most a row
+    // holds join the last.
+    shape.ends.assign(shape.end - first, false);
+    int cells = 0;
+    for (size_t i = first; i < shape.end; i++)
+        if ((paragraphs[i].cellEnd && cells < SRtfDocument::kMaxCells - 1) || i + 1 == shape.end)
+        {
+            shape.ends[i - first] = true;
+            cells++;
+        }
+    const int width = SRtfDocument::kMinCellWidth;
+    shape.left = Clamp(row.left, -SRtfDocument::kMaxTwips, SRtfDocument::kMaxTwips - (long long)cells * width);
+    shape.gap = Clamp(row.gap, 0, SRtfDocument::kMaxCellGap);
+    int previous = shape.left;
+    for (int cell = 0; cell < cells; cell++)
+    {
+        long long wanted = cell < (int)row.rights.size() ? row.rights[cell] : (long long)previous + 1440;
+        int right = Clamp(wanted, (long long)previous + width,
+                          SRtfDocument::kMaxTwips - (long long)(cells - 1 - cell) * width);
+        shape.rights.push_back(right);
+        previous = right;
+    }
+    return shape;
+}
+
+bool InRow(const SRtfDocument& document, const SRtfParagraph& paragraph)
+{
+    return paragraph.row >= 0 && paragraph.row < (int)document.rows.size();
+}
+
+// Calls visit(paragraph index, column width in twips) for each paragraph in writing order.
+template <typename Visit> void ForEachColumn(const SRtfDocument& document, Visit visit)
+{
+    const std::vector<SRtfParagraph>& paragraphs = document.paragraphs;
+    for (size_t i = 0; i < paragraphs.size();)
+    {
+        if (!InRow(document, paragraphs[i]))
+        {
+            visit(i, SRtfWriter::kReferenceWidth);
+            i++;
+            continue;
+        }
+        RowShape shape = ShapeRow(document, i);
+        size_t cell = 0;
+        for (size_t first = i; i < shape.end; i++)
+        {
+            int previous = cell ? shape.rights[cell - 1] : shape.left;
+            visit(i, std::max(1, shape.rights[cell] - previous - 2 * shape.gap));
+            if (shape.ends[i - first])
+                cell++;
+        }
+    }
+}
 
 void DocumentWriter::Write()
 {
@@ -113,17 +222,15 @@ void DocumentWriter::Write()
     for (size_t i = 0; i < paragraphs.size();)
     {
         const SRtfParagraph& paragraph = paragraphs[i];
-        if (paragraph.row >= 0 && paragraph.row < (int)m_document.rows.size())
+        if (InRow(m_document, paragraph))
         {
             i = Row(i);
-            bool tableEnds = i == paragraphs.size() || paragraphs[i].row < 0 ||
-                             paragraphs[i].row >= (int)m_document.rows.size();
-            if (tableEnds)
+            if (i == paragraphs.size() || !InRow(m_document, paragraphs[i]))
                 m_out.Put("\\pard\n");
             continue;
         }
         ParagraphStart(m_document.FormatOf(paragraph), false);
-        Runs(paragraph);
+        Runs(paragraph, SRtfWriter::kReferenceWidth);
         // The reader ends the last paragraph itself.
         if (++i < paragraphs.size())
             m_out.Put("\\par\n");
@@ -231,10 +338,13 @@ void DocumentWriter::CharFormat(const SRtfCharFormat& format)
         m_out.Word("sub");
 }
 
-void DocumentWriter::Runs(const SRtfParagraph& paragraph)
+void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
 {
+    const SRtfParaFormat& format = m_document.FormatOf(paragraph);
+    m_out.StartParagraph();
     for (const SRtfRun& run : paragraph.runs)
     {
+        m_out.SetCharactersPerLine(SRtfWriter::CharactersPerLine(format, columnTwips, run.format));
         CharFormat(run.format);
         if (run.picture < 0)
             m_out.Text(run.text);
@@ -261,46 +371,99 @@ void DocumentWriter::Picture(const SRtfPicture& picture)
 size_t DocumentWriter::Row(size_t first)
 {
     const std::vector<SRtfParagraph>& paragraphs = m_document.paragraphs;
-    const int index = paragraphs[first].row;
-    const SRtfRow& row = m_document.rows[index];
-    size_t end = first;
-    while (end < paragraphs.size() && paragraphs[end].row == index)
-        end++;
-    // A cell ends at its marked paragraph or the row's last one; cells past the most a row
-    // holds join the last.
-    std::vector<bool> ends(end - first, false);
-    int cells = 0;
-    for (size_t i = first; i < end; i++)
-        if ((paragraphs[i].cellEnd && cells < SRtfDocument::kMaxCells - 1) || i + 1 == end)
-        {
-            ends[i - first] = true;
-            cells++;
-        }
-    // Cell edges rise from the row's left edge by at least the narrowest cell and stay on the page.
-    const int width = SRtfDocument::kMinCellWidth;
-    int left = Clamp(row.left, -SRtfDocument::kMaxTwips, SRtfDocument::kMaxTwips - (long long)cells * width);
+    const RowShape shape = ShapeRow(m_document, first);
     m_out.Word("trowd");
-    m_out.Word("trgaph", Clamp(row.gap, 0, SRtfDocument::kMaxCellGap));
-    m_out.Word("trleft", left);
-    int previous = left;
-    for (int cell = 0; cell < cells; cell++)
-    {
-        long long wanted = cell < (int)row.rights.size() ? row.rights[cell] : (long long)previous + 1440;
-        int right = Clamp(wanted, (long long)previous + width,
-                          SRtfDocument::kMaxTwips - (long long)(cells - 1 - cell) * width);
+    m_out.Word("trgaph", shape.gap);
+    m_out.Word("trleft", shape.left);
+    for (int right : shape.rights)
         m_out.Word("cellx", right);
-        previous = right;
-    }
     m_out.Put("\n");
-    for (size_t i = first; i < end; i++)
+    size_t cell = 0;
+    for (size_t i = first; i < shape.end; i++)
     {
+        int previous = cell ? shape.rights[cell - 1] : shape.left;
         ParagraphStart(m_document.FormatOf(paragraphs[i]), true);
-        Runs(paragraphs[i]);
-        m_out.Put(ends[i - first] ? "\\cell\n" : "\\par\n");
+        Runs(paragraphs[i], std::max(1, shape.rights[cell] - previous - 2 * shape.gap));
+        if (shape.ends[i - first])
+        {
+            m_out.Put("\\cell\n");
+            cell++;
+        }
+        else
+            m_out.Put("\\par\n");
     }
     m_out.Put("\\row\n");
-    return end;
+    return shape.end;
 }
+}
+
+size_t SRtfWriter::CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character)
+{
+    // An average character is about half as wide as the font is high.
+    long long width = (long long)columnTwips - SRtfDocument::ClampTwips(format.left) -
+                      SRtfDocument::ClampTwips(format.right);
+    long long characterWidth = SRtfDocument::ClampHalfPoints(character.halfPoints) * 5LL;
+    return width < characterWidth ? 1 : (size_t)(width / characterWidth);
+}
+
+void SRtfWriter::Pieces(const SRtfDocument& document, std::vector<Piece>* pieces)
+{
+    pieces->clear();
+    ForEachColumn(document, [&](size_t index, int columnTwips) {
+        const SRtfParagraph& paragraph = document.paragraphs[index];
+        const SRtfParaFormat& format = document.FormatOf(paragraph);
+        Piece piece = {0, 0};
+        uint64_t units = 0;
+        for (const SRtfRun& run : paragraph.runs)
+        {
+            if (run.picture >= 0)
+                continue;
+            const uint64_t step = LineUnits(CharactersPerLine(format, columnTwips, run.format));
+            for (char16_t c : run.text)
+                if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\f')
+                {
+                    piece.length++;
+                    units += step;
+                }
+        }
+        piece.lines = (size_t)((units + kLineUnit - 1) / kLineUnit);
+        if (piece.length)
+            pieces->push_back(piece);
+    });
+}
+
+unsigned long long SRtfWriter::LayoutCost(const std::vector<Piece>& pieces, size_t lines)
+{
+    unsigned long long cost = 0;
+    for (const Piece& piece : pieces)
+    {
+        unsigned long long part = (unsigned long long)piece.length * std::min(piece.lines, lines);
+        cost = part > ULLONG_MAX - cost ? ULLONG_MAX : cost + part;
+    }
+    return cost;
+}
+
+size_t SRtfWriter::LineLimit(const SRtfDocument& document, unsigned long long budget)
+{
+    std::vector<Piece> pieces;
+    Pieces(document, &pieces);
+    if (LayoutCost(pieces, SIZE_MAX) <= budget)
+        return SIZE_MAX;
+    // The largest limit within the budget; the cost only grows with the limit.
+    size_t low = kMinPieceLines, high = 1;
+    for (const Piece& piece : pieces)
+        high = std::max(high, piece.lines);
+    if (high <= low || LayoutCost(pieces, low) > budget)
+        return low;
+    while (high - low > 1)
+    {
+        size_t middle = low + (high - low) / 2;
+        if (LayoutCost(pieces, middle) <= budget)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 std::string SRtfWriter::Write(const SRtfDocument& document)

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "SRtfDocument.h"
 
@@ -18,4 +19,35 @@ public:
     // Reads RTF data and writes it back in the plain form; false (out emptied) when the data
     // is not RTF.
     static bool Rewrite(const uint8_t* data, size_t size, std::string* out);
+
+    // The system control lays out a paragraph in time that grows with its length times
+    // the lines it fills: under Wine a paragraph of 60,000 characters takes over a minute,
+    // one of digits or in a narrow table cell far longer, and line breaks within it do not
+    // help. A document whose paragraphs would cost more than the budget has its longest
+    // paragraphs broken into paragraphs of the same format, after a space where one is
+    // near; a paragraph that fills up to kMinPieceLines lines is never broken.
+    // The budget, in characters times lines: a few seconds of the control's layout.
+    static constexpr unsigned long long kLayoutBudget = 5000000ull;
+    static constexpr size_t kMinPieceLines = 10;
+    // The width, in twips, of the column a paragraph outside a table is counted in: that
+    // of a narrow window, so that the count errs towards breaking.
+    static constexpr int kReferenceWidth = 5760;
+    // Lines are counted in these units, so that characters of several sizes add up.
+    static constexpr uint64_t kLineUnit = 1u << 20;
+    static constexpr size_t kMaxLineLimit = 1u << 20;
+    static uint64_t LineUnits(size_t charactersPerLine) { return (kLineUnit + charactersPerLine - 1) / charactersPerLine; }
+    struct Piece
+    {
+        size_t length; // characters of the paragraph
+        size_t lines;  // lines they fill
+    };
+    // The characters a line holds in a column of the given width, at least one.
+    static size_t CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character);
+    // The document's paragraphs that hold text, as pieces.
+    static void Pieces(const SRtfDocument& document, std::vector<Piece>* pieces);
+    // The layout cost of the pieces when each is broken into parts that fill at most the given lines.
+    static unsigned long long LayoutCost(const std::vector<Piece>& pieces, size_t lines);
+    // The most lines the writer lets a paragraph of the document fill within the budget;
+    // SIZE_MAX when no paragraph needs a break.
+    static size_t LineLimit(const SRtfDocument& document, unsigned long long budget);
 };

@@ -351,6 +351,29 @@ TEST(SRichEditCtrl, HostileRtfLoadsItsReadableText)
     }
 }
 
+// A paragraph of 60,000 characters kept the system control laying it out for over a
+// minute; the rewrite breaks it into paragraphs that load in a few seconds, every word kept.
+TEST(SRichEditCtrl, AVeryLongParagraphLoadsWhole)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(LoadRtf(f.edit, Document(Times("word ", 12000))));
+    // Every word is there, in order.
+    SString shown = f.edit.GetText();
+    int words = 0;
+    for (const char* at = shown; *at;)
+    {
+        while (*at == ' ' || *at == '\r' || *at == '\n')
+            at++;
+        if (!*at)
+            break;
+        ASSERT_EQ(0, strncmp(at, "word", 4)) << "at " << at - (const char*)shown;
+        at += 4;
+        words++;
+    }
+    EXPECT_EQ(12000, words);
+}
+
 namespace
 {
 // A 2 x 2 JPEG that passes the picture screen but whose coded data no decoder takes: its

@@ -274,3 +274,95 @@ TEST(SRtfWriter, RewritesOnlyRtf)
     EXPECT_EQ("x|", Outline(ReadBack(out)));
     EXPECT_EQ(std::string::npos, out.find("stylesheet"));
 }
+
+// Long pieces of text are broken only when the document's layout would cost more than the
+// budget, after a space where one is near, and no character is lost.
+TEST(SRtfWriter, BreaksPiecesOnlyPastTheLayoutBudget)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string unit; // repeated to make each paragraph
+        size_t length;       // of each paragraph
+        int paragraphs;
+        bool broken;
+        int cellTwips = 0;   // the paragraphs are cells this wide in a row of their own
+        int halfPoints = 24;
+    };
+    const Case cases[] = {
+        {"twenty long paragraphs within the budget", u"word ", 2000, 20, false},
+        {"one paragraph of 15,000 characters", u"word ", 15000, 1, false},
+        {"a cell of 2,000 characters", u"word ", 2000, 1, false, 2880},
+        {"one paragraph of 100,000 characters", u"word ", 100000, 1, true},
+        {"one word of 100,000 letters", u"x", 100000, 1, true},
+        {"two million characters", u"word ", 2000000, 1, true},
+        {"three hundred paragraphs of 3,000 characters", u"wordy words ", 3000, 300, true},
+        {"a cell of 5,000 characters a letter wide", u"word ", 5000, 1, true, 200},
+        {"5,000 characters of the largest size", u"word ", 5000, 1, true, 0, 99999},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SRtfDocument document;
+        std::u16string paragraphText;
+        while (paragraphText.size() < c.length)
+            paragraphText += c.unit;
+        paragraphText.resize(c.length);
+        SRtfCharFormat format;
+        format.halfPoints = c.halfPoints;
+        for (int i = 0; i < c.paragraphs; i++)
+        {
+            document.paragraphs.push_back(Paragraph(paragraphText, format));
+            if (c.cellTwips)
+            {
+                document.rows.push_back({0, 108, {c.cellTwips}});
+                document.paragraphs.back().row = (int)document.rows.size() - 1;
+                document.paragraphs.back().cellEnd = true;
+            }
+        }
+        // A short piece in another format is never broken, even when the rest is.
+        SRtfCharFormat bold;
+        bold.bold = true;
+        const std::u16string shortPiece(400, u'b');
+        document.paragraphs.push_back(Paragraph(shortPiece, bold));
+
+        const size_t lines = SRtfWriter::LineLimit(document, SRtfWriter::kLayoutBudget);
+        const std::string text = SRtfWriter::Write(document);
+        const SRtfDocument back = ReadBack(text);
+        std::vector<SRtfWriter::Piece> pieces;
+        SRtfWriter::Pieces(back, &pieces);
+        EXPECT_EQ(c.broken, back.paragraphs.size() > document.paragraphs.size());
+        EXPECT_EQ(c.broken, lines != SIZE_MAX);
+        if (c.broken)
+        {
+            EXPECT_GE(lines, SRtfWriter::kMinPieceLines);
+            for (const SRtfWriter::Piece& piece : pieces)
+                ASSERT_LE(piece.lines, lines);
+            // Past the smallest limit the cost is the budget's, or the least it can be.
+            EXPECT_TRUE(SRtfWriter::LayoutCost(pieces, SIZE_MAX) <= SRtfWriter::kLayoutBudget ||
+                        lines == SRtfWriter::kMinPieceLines);
+        }
+        // Each paragraph comes back whole or in parts of its format, broken after spaces
+        // where it has any.
+        const bool spaced = c.unit.find(u' ') != std::u16string::npos;
+        size_t next = 0;
+        for (size_t i = 0; i < document.paragraphs.size(); i++)
+        {
+            const std::u16string& wanted = document.paragraphs[i].runs[0].text;
+            std::u16string read;
+            while (read.size() < wanted.size() && next < back.paragraphs.size())
+            {
+                const SRtfParagraph& part = back.paragraphs[next++];
+                ASSERT_EQ(document.paragraphs[i].row >= 0, part.row >= 0) << "paragraph " << i;
+                for (const SRtfRun& run : part.runs)
+                    read += run.text;
+                if (spaced && read.size() < wanted.size())
+                {
+                    ASSERT_EQ(u' ', read.back()) << "a break at " << read.size();
+                }
+            }
+            ASSERT_EQ(wanted, read) << "paragraph " << i;
+        }
+        EXPECT_EQ(back.paragraphs.size(), next);
+    }
+}

@@ -1,6 +1,8 @@
 // Loads RTF documents into a real rich edit control of the library, for the mutation
 // runs of tools/rtf-fuzz. Not a test: a crash or a hang of a child is the finding.
 //   rtf_fuzz FILE                        loads one document, paints it, exits 0
+//   rtf_fuzz --rewrite FILE OUT          writes the form the document reaches the control in
+//   rtf_fuzz --time-rtf FILE             loads one document as RTF and prints how long it took
 //   rtf_fuzz --time FILE                 loads one document as RTF, then its text as plain
 //                                        text, and prints how long each load took
 //   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one path a
@@ -23,6 +25,9 @@
 #include "SFilePath.h"
 #include "SLibrary.h"
 #include "SRichEditCtrl.h"
+#include "SRtfPictures.h"
+#include "SRtfReader.h"
+#include "SRtfWriter.h"
 #include "SString.h"
 #include "SWnd.h"
 
@@ -82,7 +87,7 @@ DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = n
 
 // Whether a slow load is the system control's layout of long lines rather than the
 // library's reader: the same text loaded as plain text should take as long.
-int TimeOne(const char* path)
+int TimeOne(const char* path, bool plainToo)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     int result = 2;
@@ -95,8 +100,14 @@ int TimeOne(const char* path)
         {
             SString text;
             DWORD rtfMs = LoadOne(&parent, path, true, &text);
-            FILE* plain = fopen(plainPath, "wb");
-            if (plain)
+            FILE* plain = plainToo ? fopen(plainPath, "wb") : nullptr;
+            if (!plainToo)
+            {
+                printf("rtf_ms %lu  characters %d\n", (unsigned long)rtfMs, text.GetLength());
+                fflush(stdout);
+                result = 0;
+            }
+            else if (plain)
             {
                 fwrite(text.GetBuffer() ? text.GetBuffer() : "", 1, (size_t)text.GetLength(), plain);
                 fclose(plain);
@@ -121,6 +132,29 @@ int TimeOne(const char* path)
     }
     ExitLibrary();
     return result;
+}
+
+// Writes the form a document reaches the control in, to look into a slow load.
+int WriteRewrite(const char* path, const char* outPath)
+{
+    FILE* in = fopen(path, "rb");
+    if (!in)
+        return 2;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    for (size_t got; (got = fread(buffer, 1, sizeof(buffer), in)) > 0;)
+        data.insert(data.end(), buffer, buffer + got);
+    fclose(in);
+    SRtfDocument document;
+    if (!SRtfReader::Read(data.data(), data.size(), &document))
+        return 1;
+    SRtfPictures::ToBitmaps(&document);
+    const std::string text = SRtfWriter::Write(document);
+    FILE* out = fopen(outPath, "wb");
+    if (!out)
+        return 2;
+    bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
+    return fclose(out) == 0 && written ? 0 : 2;
 }
 
 int RunChild(int count, const char* const* paths, int firstIndex)
@@ -384,9 +418,13 @@ int main(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "--list") == 0)
         return RunList(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (argc == 3 && strcmp(argv[1], "--time") == 0)
-        return TimeOne(argv[2]);
+        return TimeOne(argv[2], true);
+    if (argc == 4 && strcmp(argv[1], "--rewrite") == 0)
+        return WriteRewrite(argv[2], argv[3]);
+    if (argc == 3 && strcmp(argv[1], "--time-rtf") == 0)
+        return TimeOne(argv[2], false);
     if (argc == 2)
         return RunChild(1, &argv[1], 0);
-    fprintf(stderr, "usage: rtf_fuzz FILE | --time FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
+    fprintf(stderr, "usage: rtf_fuzz FILE | --time FILE | --time-rtf FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
     return 2;
 }
