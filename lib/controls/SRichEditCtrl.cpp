@@ -6,8 +6,6 @@
 #include "SDraw.h"
 #include "SFile.h"
 #include "SFileMem.h"
-#include "SRtfPictures.h"
-#include "SRtfReader.h"
 #include "SRtfWriter.h"
 
 namespace
@@ -90,12 +88,9 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     SFileMem text;
     std::string plain;
-    SRtfDocument document;
-    if (!ReadRest(source, &text) || !SRtfReader::Read(text.GetBuffer(), (size_t)text.GetSize(), &document))
+    if (!ReadRest(source, &text) || !SRtfWriter::Rewrite(text.GetBuffer(), (size_t)text.GetSize(), &plain))
         return false;
     text.FreeBuffer();
-    SRtfPictures::ToBitmaps(&document);
-    plain = SRtfWriter::Write(document);
     MemoryCursor cursor = {plain.data(), plain.size(), 0};
     return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "SRtfPictures.h"
 #include "SRtfReader.h"
 
 namespace
@@ -480,6 +481,7 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
     SRtfDocument document;
     if (!SRtfReader::Read(data, size, &document))
         return false;
+    SRtfPictures::ToBitmaps(&document);
     *out = Write(document);
     return true;
 }

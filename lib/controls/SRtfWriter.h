@@ -16,8 +16,8 @@ class SRtfWriter
 public:
     // The document as RTF.
     static std::string Write(const SRtfDocument& document);
-    // Reads RTF data and writes it back in the plain form; false (out emptied) when the data
-    // is not RTF.
+    // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
+    // shows) and writes it back in the plain form; false (out emptied) when the data is not RTF.
     static bool Rewrite(const uint8_t* data, size_t size, std::string* out);
 
     // The system control lays out a paragraph in time that grows with its length times
@@ -27,7 +27,7 @@ public:
     // paragraphs broken into paragraphs of the same format, after a space where one is
     // near; a paragraph that fills up to kMinPieceLines lines is never broken.
     // The budget, in characters times lines: a few seconds of the control's layout.
-    static constexpr unsigned long long kLayoutBudget = 5000000ull;
+    static constexpr unsigned long long kLayoutBudget = 10000000ull;
     static constexpr size_t kMinPieceLines = 10;
     // The width, in twips, of the column a paragraph outside a table is counted in: that
     // of a narrow window, so that the count errs towards breaking.

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
             double load = inEmptyControls([&](SRichEditCtrl* control) { StreamIn(control, rewritten); });
             StreamIn(&edit, rewritten);
             printf("%ld characters shown\n", (long)TextLength(&edit));
-            BenchReport("rewrite (reader + writer)", rewrite, "control's load of the rewrite", load);
+            BenchReport("rewrite (read, pictures, write)", rewrite, "control's load of the rewrite", load);
             double whole = inEmptyControls([&](SRichEditCtrl* control) {
                 SFileMem file;
                 file.Write(document.data(), (int)document.size());

@@ -291,6 +291,7 @@ TEST(SRtfWriter, BreaksPiecesOnlyPastTheLayoutBudget)
     };
     const Case cases[] = {
         {"twenty long paragraphs within the budget", u"word ", 2000, 20, false},
+        {"a book of 400 paragraphs of 1,000 characters", u"words ", 1000, 400, false},
         {"one paragraph of 15,000 characters", u"word ", 15000, 1, false},
         {"a cell of 2,000 characters", u"word ", 2000, 1, false, 2880},
         {"one paragraph of 100,000 characters", u"word ", 100000, 1, true},

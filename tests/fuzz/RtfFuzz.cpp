@@ -25,8 +25,6 @@
 #include "SFilePath.h"
 #include "SLibrary.h"
 #include "SRichEditCtrl.h"
-#include "SRtfPictures.h"
-#include "SRtfReader.h"
 #include "SRtfWriter.h"
 #include "SString.h"
 #include "SWnd.h"
@@ -145,11 +143,9 @@ int WriteRewrite(const char* path, const char* outPath)
     for (size_t got; (got = fread(buffer, 1, sizeof(buffer), in)) > 0;)
         data.insert(data.end(), buffer, buffer + got);
     fclose(in);
-    SRtfDocument document;
-    if (!SRtfReader::Read(data.data(), data.size(), &document))
+    std::string text;
+    if (!SRtfWriter::Rewrite(data.data(), data.size(), &text))
         return 1;
-    SRtfPictures::ToBitmaps(&document);
-    const std::string text = SRtfWriter::Write(document);
     FILE* out = fopen(outPath, "wb");
     if (!out)
         return 2;
