@@ -148,6 +148,13 @@ struct RowShape
     int left = 0;
     int gap = 0;
     std::vector<int> rights;
+
+    // The width a cell's text has, in twips.
+    int TextWidth(size_t cell) const
+    {
+        int previous = cell ? rights[cell - 1] : left;
+        return std::max(1, rights[cell] - previous - 2 * gap);
+    }
 };
 
 RowShape ShapeRow(const SRtfDocument& document, size_t first)
@@ -205,8 +212,7 @@ template <typename Visit> void ForEachColumn(const SRtfDocument& document, Visit
         size_t cell = 0;
         for (size_t first = i; i < shape.end; i++)
         {
-            int previous = cell ? shape.rights[cell - 1] : shape.left;
-            visit(i, std::max(1, shape.rights[cell] - previous - 2 * shape.gap));
+            visit(i, shape.TextWidth(cell));
             if (shape.ends[i - first])
                 cell++;
         }
@@ -382,9 +388,8 @@ size_t DocumentWriter::Row(size_t first)
     size_t cell = 0;
     for (size_t i = first; i < shape.end; i++)
     {
-        int previous = cell ? shape.rights[cell - 1] : shape.left;
         ParagraphStart(m_document.FormatOf(paragraphs[i]), true);
-        Runs(paragraphs[i], std::max(1, shape.rights[cell] - previous - 2 * shape.gap));
+        Runs(paragraphs[i], shape.TextWidth(cell));
         if (shape.ends[i - first])
         {
             m_out.Put("\\cell\n");
