@@ -1,6 +1,9 @@
 #include "SRichEditCtrl.h"
 
 #include <richedit.h>
+#include <string.h>
+
+#include <string>
 
 #include "SControl.h"
 #include "SDraw.h"
@@ -46,6 +49,22 @@ DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     return 0;
 }
 
+// Whether the system control reads text it is given to show as RTF.
+bool SystemReadsAsRtf(const char* text)
+{
+    return strncmp(text, "{\\rtf", 5) == 0 || strncmp(text, "{\\urtf", 6) == 0;
+}
+
+// The library's rewrite of text the system would read as RTF.
+std::string RewriteText(const std::string& text)
+{
+    // The UTF-8 form is read as RTF of its own, its text in the document's code page.
+    std::string rtf = text.compare(0, 6, "{\\urtf") == 0 ? "{\\rtf" + text.substr(6) : text;
+    std::string rewritten;
+    SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten);
+    return rewritten;
+}
+
 // Copies the rest of the source into the memory stream; false when a read fails.
 bool ReadRest(SFile* source, SFileMem* target)
 {
@@ -75,7 +94,13 @@ SRichEditCtrl::~SRichEditCtrl()
 bool SRichEditCtrl::Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                            UINT_PTR id, LPARAM creationParam)
 {
-    return CreateRichEdit(caption, style, exStyle, rect, parent, id, creationParam);
+    // The caption is set once the library sees the control's messages, so that RTF in it
+    // is rewritten like any other.
+    if (!CreateRichEdit("", style, exStyle, rect, parent, id, creationParam))
+        return false;
+    if (caption && *caption)
+        SetWindowText(caption);
+    return true;
 }
 
 bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
@@ -130,6 +155,38 @@ void SRichEditCtrl::PrintClient(HDC dc)
 
 LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The system reads text set in these ways as RTF when it starts as RTF: it gets the
+    // library's rewrite instead, as from LoadFile.
+    if (msg == WM_SETTEXT && lParam && SystemReadsAsRtf((const char*)lParam))
+    {
+        const std::string rewritten = RewriteText((const char*)lParam);
+        return SWnd::OnMessage(msg, wParam, (LPARAM)rewritten.c_str());
+    }
+    if (msg == EM_SETTEXTEX && wParam && lParam)
+    {
+        SETTEXTEX options = *(const SETTEXTEX*)wParam;
+        std::string text;
+        if (options.codepage == 1200)
+        {
+            // RTF is ASCII; a character past it cannot start the RTF mark.
+            for (const wchar_t* at = (const wchar_t*)lParam; *at && text.size() < 6; at++)
+                text += *at < 0x80 ? (char)*at : '?';
+            if (SystemReadsAsRtf(text.c_str()))
+            {
+                text.clear();
+                for (const wchar_t* at = (const wchar_t*)lParam; *at; at++)
+                    text += *at < 0x100 ? (char)*at : '?';
+            }
+        }
+        else if (SystemReadsAsRtf((const char*)lParam))
+            text = (const char*)lParam;
+        if (SystemReadsAsRtf(text.c_str()))
+        {
+            const std::string rewritten = RewriteText(text);
+            options.codepage = CP_ACP;
+            return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)rewritten.c_str());
+        }
+    }
     if (msg == WM_PRINTCLIENT)
         PrintClient((HDC)wParam);
     else if (msg != WM_LBUTTONDOWN)

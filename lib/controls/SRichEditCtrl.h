@@ -16,7 +16,9 @@ public:
     SRichEditCtrl();
     ~SRichEditCtrl() override;
 
-    // Creates the rich edit child (always multi-line).
+    // Creates the rich edit child (always multi-line). Text set as the caption, by
+    // WM_SETTEXT or by EM_SETTEXTEX that the system would read as RTF is rewritten as
+    // LoadFile rewrites RTF.
     bool Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                 UINT_PTR id = 0, LPARAM creationParam = 0);
     // Replaces the text by the rest of the stream, as RTF or plain text; false when there is

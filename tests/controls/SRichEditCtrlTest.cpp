@@ -351,6 +351,47 @@ TEST(SRichEditCtrl, HostileRtfLoadsItsReadableText)
     }
 }
 
+// The system reads text set by WM_SETTEXT or EM_SETTEXTEX as RTF when it starts as RTF:
+// such text is rewritten like a loaded document, however it is set.
+TEST(SRichEditCtrl, RtfSetAsTextIsRewrittenToo)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    struct Case { const char* name; std::string text; const char* shown; };
+    const Case cases[] = {
+        {"a font name of 1,100 letters", Document("{\\fonttbl{\\f0 " + std::string(1100, 'A') + ";}}\\f0 x"), "x"},
+        {"an unbraced font table, 10,000 groups after it",
+         "{\\rtf1\\fonttbl{\\f0 Arial;}" + Times("{", 10000) + "x" + Times("}", 10000) + "}", "x"},
+        {"a size of -99999", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs-99999 Liner\\par Quoted\\par}", "LinerQuoted"},
+        {"the UTF-8 form", "{\\urtf1 {\\b u}x}", "ux"},
+        {"plain text", "plain {\\b x}", "plain {\\b x}"},
+    };
+    RECT rect = {0, 0, 200, 100};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        f.edit.SetWindowText(c.text.c_str());
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << "WM_SETTEXT";
+        SETTEXTEX ansi = {ST_DEFAULT, CP_ACP};
+        f.edit.SetWindowText("before");
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&ansi, (LPARAM)c.text.c_str());
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << "EM_SETTEXTEX";
+        SETTEXTEX wide = {ST_DEFAULT, 1200};
+        const std::wstring text(c.text.begin(), c.text.end());
+        f.edit.SetWindowText("before");
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&wide, (LPARAM)text.c_str());
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << "EM_SETTEXTEX in UTF-16";
+        SRichEditCtrl created;
+        ASSERT_TRUE(created.Create(c.text.c_str(), WS_VISIBLE, 0, &rect, f.parent.GetHandle()));
+        EXPECT_STREQ(c.shown, Flat(created)) << "the caption";
+    }
+    // What the rewrite keeps shows as the writer put it.
+    f.edit.SetWindowText("{\\rtf1 {\\b bold}plain}");
+    ASSERT_STREQ("boldplain", Flat(f.edit));
+    EXPECT_TRUE(FormatOf(f.edit, 0, 4).dwEffects & CFE_BOLD);
+    EXPECT_FALSE(FormatOf(f.edit, 4, 9).dwEffects & CFE_BOLD);
+}
+
 // A paragraph of 60,000 characters kept the system control laying it out for over a
 // minute; the rewrite breaks it into paragraphs that load in a few seconds, every word kept.
 TEST(SRichEditCtrl, AVeryLongParagraphLoadsWhole)
