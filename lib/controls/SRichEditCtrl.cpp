@@ -65,6 +65,23 @@ std::string RewriteText(const std::string& text)
     return rewritten;
 }
 
+// A clipboard format's data, read within its block's size; bytes of text up to their end.
+template <typename Char> std::basic_string<Char> ClipboardText(UINT format)
+{
+    std::basic_string<Char> text;
+    HANDLE data = GetClipboardData(format);
+    const Char* block = data ? (const Char*)GlobalLock(data) : nullptr;
+    if (!block)
+        return text;
+    const size_t count = GlobalSize(data) / sizeof(Char);
+    size_t length = 0;
+    while (length < count && block[length])
+        length++;
+    text.assign(block, length);
+    GlobalUnlock(data);
+    return text;
+}
+
 // Copies the rest of the source into the memory stream; false when a read fails.
 bool ReadRest(SFile* source, SFileMem* target)
 {
@@ -118,6 +135,31 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     text.FreeBuffer();
     MemoryCursor cursor = {plain.data(), plain.size(), 0};
     return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF);
+}
+
+void SRichEditCtrl::Paste()
+{
+    if (GetStyle() & ES_READONLY)
+        return;
+    std::string rtf;
+    std::wstring text;
+    if (!OpenClipboard(GetHandle()))
+        return;
+    rtf = ClipboardText<char>(RegisterClipboardFormatA("Rich Text Format"));
+    if (rtf.empty())
+        text = ClipboardText<wchar_t>(CF_UNICODETEXT);
+    CloseClipboard();
+    std::string rewritten;
+    if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
+    {
+        MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0};
+        StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF | SFF_SELECTION);
+    }
+    else if (!text.empty())
+    {
+        MemoryCursor cursor = {(const char*)text.data(), text.size() * sizeof(wchar_t), 0};
+        StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE | SFF_SELECTION);
+    }
 }
 
 bool SRichEditCtrl::StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format)
@@ -186,6 +228,17 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             options.codepage = CP_ACP;
             return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)rewritten.c_str());
         }
+    }
+    // Pasting reads the clipboard's RTF with the system's reader, and its metafiles with the
+    // system's player: the library pastes the RTF rewritten, or else the text, and nothing else.
+    const bool pasteKey = msg == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0 &&
+                          ((wParam == 'V' && GetKeyState(VK_CONTROL) < 0) ||
+                           (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0));
+    const bool textOnly = msg == EM_PASTESPECIAL && (wParam == CF_TEXT || wParam == CF_UNICODETEXT);
+    if (msg == WM_PASTE || pasteKey || (msg == EM_PASTESPECIAL && !textOnly))
+    {
+        Paste();
+        return 0;
     }
     if (msg == WM_PRINTCLIENT)
         PrintClient((HDC)wParam);

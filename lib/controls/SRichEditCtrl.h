@@ -32,6 +32,8 @@ public:
 
 private:
     void PrintClient(HDC dc);
+    // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
+    void Paste();
     // Streams what the reader gives into the control in the given format.
     bool StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format);
 };

@@ -3,6 +3,7 @@
 #include <richole.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "ControlTestSupport.h"
@@ -390,6 +391,96 @@ TEST(SRichEditCtrl, RtfSetAsTextIsRewrittenToo)
     ASSERT_STREQ("boldplain", Flat(f.edit));
     EXPECT_TRUE(FormatOf(f.edit, 0, 4).dwEffects & CFE_BOLD);
     EXPECT_FALSE(FormatOf(f.edit, 4, 9).dwEffects & CFE_BOLD);
+}
+
+namespace
+{
+// Puts RTF, text and a metafile (each when given) on the clipboard at once.
+bool PutOnClipboard(HWND owner, const std::string& rtf, const wchar_t* text, bool metafile)
+{
+    if (!OpenClipboard(owner))
+        return false;
+    bool done = EmptyClipboard() != FALSE;
+    if (!rtf.empty())
+    {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, rtf.size() + 1);
+        memcpy(GlobalLock(block), rtf.c_str(), rtf.size() + 1);
+        GlobalUnlock(block);
+        done = done && SetClipboardData(RegisterClipboardFormatA("Rich Text Format"), block);
+    }
+    if (text)
+    {
+        const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(block), text, bytes);
+        GlobalUnlock(block);
+        done = done && SetClipboardData(CF_UNICODETEXT, block);
+    }
+    if (metafile)
+    {
+        HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        Rectangle(dc, 0, 0, 10, 10);
+        done = done && SetClipboardData(CF_ENHMETAFILE, CloseEnhMetaFile(dc));
+    }
+    CloseClipboard();
+    return done;
+}
+
+// Sends the control a key press with the given modifier keys held.
+void PressKey(SWnd& window, WPARAM key, std::initializer_list<int> held)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE saved[256];
+    memcpy(saved, keys, sizeof(keys));
+    for (int modifier : held)
+        keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    window.SendMessage(WM_KEYDOWN, key, 1);
+    SetKeyboardState(saved);
+}
+}
+
+// Pasting hands the system's reader the clipboard's RTF only as the library rewrites it,
+// and takes nothing the library does not read: a metafile alone pastes nothing.
+TEST(SRichEditCtrl, PastesRtfRewrittenAndNothingElseUnread)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    const std::string hostile = Document("{\\fonttbl{\\f0 " + std::string(1100, 'A') + ";}}\\f0 {\\b x}");
+    struct Case { const char* name; std::function<void()> paste; };
+    const Case pastes[] = {
+        {"WM_PASTE", [&] { f.edit.SendMessage(WM_PASTE, 0, 0); }},
+        {"EM_PASTESPECIAL", [&] { f.edit.SendMessage(EM_PASTESPECIAL, 0, 0); }},
+        {"Ctrl+V", [&] { PressKey(f.edit, 'V', {VK_CONTROL}); }},
+        {"Shift+Insert", [&] { PressKey(f.edit, VK_INSERT, {VK_SHIFT}); }},
+    };
+    for (const Case& paste : pastes)
+    {
+        SCOPED_TRACE(paste.name);
+        f.edit.SetWindowText("ab");
+        f.edit.SendMessage(EM_SETSEL, 1, 1);
+        ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), hostile, L"text form", true));
+        paste.paste();
+        EXPECT_STREQ("axb", Flat(f.edit));
+        EXPECT_TRUE(FormatOf(f.edit, 1, 2).dwEffects & CFE_BOLD);
+        f.edit.SetWindowText("ab");
+        f.edit.SendMessage(EM_SETSEL, 2, 2);
+        ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), "", L"\u00e9t\u00e9 {\\rtf1 x}", true));
+        paste.paste();
+        EXPECT_STREQ("ab\xe9t\xe9 {\\rtf1 x}", Flat(f.edit));
+        f.edit.SetWindowText("ab");
+        ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), "", nullptr, true));
+        paste.paste();
+        EXPECT_STREQ("ab", Flat(f.edit));
+        EXPECT_EQ(0, ObjectCount(f.edit));
+    }
+    // A read-only control takes nothing.
+    f.edit.SendMessage(EM_SETREADONLY, TRUE, 0);
+    f.edit.SetWindowText("ab");
+    ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), hostile, L"text form", false));
+    f.edit.SendMessage(WM_PASTE, 0, 0);
+    EXPECT_STREQ("ab", Flat(f.edit));
 }
 
 // A paragraph of 60,000 characters kept the system control laying it out for over a
