@@ -162,14 +162,43 @@ void SRichEditCtrl::Paste()
     }
 }
 
-bool SRichEditCtrl::StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format)
+bool SRichEditCtrl::StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format, LRESULT* result)
 {
     EDITSTREAM stream;
     memset(&stream, 0, sizeof(stream));
     stream.dwCookie = cookie;
     stream.pfnCallback = reader;
-    SendMessage(EM_STREAMIN, format, (LPARAM)&stream);
+    m_streaming = true;
+    LRESULT read = SendMessage(EM_STREAMIN, format, (LPARAM)&stream);
+    m_streaming = false;
+    if (result)
+        *result = read;
     return stream.dwError == 0;
+}
+
+LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
+{
+    // Everything the caller's callback gives, then the rewrite of it.
+    std::string data;
+    char buffer[16384];
+    for (;;)
+    {
+        LONG got = 0;
+        stream->dwError = stream->pfnCallback(stream->dwCookie, (LPBYTE)buffer, (LONG)sizeof(buffer), &got);
+        if (stream->dwError || got <= 0 || got > (LONG)sizeof(buffer))
+            break;
+        data.append(buffer, (size_t)got);
+    }
+    if (stream->dwError)
+        return 0;
+    std::string rewritten;
+    // Data that is not RTF the system reads as text, and so does the library.
+    UINT kind = SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten) ? SF_RTF : SF_TEXT;
+    const std::string& streamed = kind == SF_RTF ? rewritten : data;
+    MemoryCursor cursor = {streamed.data(), streamed.size(), 0};
+    LRESULT result = 0;
+    StreamIn((DWORD_PTR)&cursor, ReadMemory, (format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS)) | kind, &result);
+    return result;
 }
 
 void SRichEditCtrl::PrintClient(HDC dc)
@@ -240,6 +269,10 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         Paste();
         return 0;
     }
+    // RTF that a caller streams in itself is rewritten too.
+    const UINT kind = (UINT)wParam & (SF_TEXT | SF_RTF | SF_RTFNOOBJS);
+    if (msg == EM_STREAMIN && !m_streaming && lParam && (kind == SF_RTF || kind == SF_RTFNOOBJS))
+        return StreamInRewritten((UINT)wParam, (EDITSTREAM*)lParam);
     if (msg == WM_PRINTCLIENT)
         PrintClient((HDC)wParam);
     else if (msg != WM_LBUTTONDOWN)

@@ -17,8 +17,8 @@ public:
     ~SRichEditCtrl() override;
 
     // Creates the rich edit child (always multi-line). Text set as the caption, by
-    // WM_SETTEXT or by EM_SETTEXTEX that the system would read as RTF is rewritten as
-    // LoadFile rewrites RTF.
+    // WM_SETTEXT or by EM_SETTEXTEX that the system would read as RTF, RTF streamed in by
+    // EM_STREAMIN and RTF pasted are all rewritten as LoadFile rewrites RTF.
     bool Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                 UINT_PTR id = 0, LPARAM creationParam = 0);
     // Replaces the text by the rest of the stream, as RTF or plain text; false when there is
@@ -34,6 +34,11 @@ private:
     void PrintClient(HDC dc);
     // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
     void Paste();
-    // Streams what the reader gives into the control in the given format.
-    bool StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format);
+    // Streams what the reader gives into the control in the given format; the control's
+    // answer goes to result when given.
+    bool StreamIn(DWORD_PTR cookie, EDITSTREAMCALLBACK reader, UINT format, LRESULT* result = nullptr);
+    // A caller's EM_STREAMIN of RTF: reads the caller's stream and streams in its rewrite.
+    LRESULT StreamInRewritten(UINT format, EDITSTREAM* stream);
+
+    bool m_streaming = false; // the library itself is streaming into the control
 };

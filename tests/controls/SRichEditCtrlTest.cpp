@@ -395,6 +395,52 @@ TEST(SRichEditCtrl, RtfSetAsTextIsRewrittenToo)
 
 namespace
 {
+struct Source
+{
+    const std::string* data;
+    size_t at;
+};
+
+DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    Source* source = (Source*)cookie;
+    size_t count = std::min((size_t)wanted, source->data->size() - source->at);
+    memcpy(buffer, source->data->data() + source->at, count);
+    source->at += count;
+    *got = (LONG)count;
+    return 0;
+}
+}
+
+// RTF that a caller streams in with EM_STREAMIN of its own reaches the system's reader only
+// as the library rewrites it.
+TEST(SRichEditCtrl, RtfStreamedInByACallerIsRewritten)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    const std::string hostile = Document("{\\fonttbl{\\f0 " + std::string(1100, 'A') + ";}}\\f0 {\\b x}");
+    struct Case { const char* name; std::string data; WPARAM format; const char* shown; };
+    const Case cases[] = {
+        {"RTF", hostile, SF_RTF, "x"},
+        {"RTF without objects", hostile, SF_RTFNOOBJS, "x"},
+        {"RTF over the selection", hostile, SF_RTF | SFF_SELECTION, "axb"},
+        {"text as RTF", "plain {x}", SF_RTF, "plain {x}"},
+        {"text", hostile.substr(0, 20), SF_TEXT, "{\\rtf1\\ansi {\\fonttb"},
+    };
+    for (const Case& c : cases)
+    {
+        f.edit.SetWindowText("ab");
+        f.edit.SendMessage(EM_SETSEL, 1, 1);
+        Source source = {&c.data, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+        f.edit.SendMessage(EM_STREAMIN, c.format, (LPARAM)&stream);
+        EXPECT_EQ(0u, stream.dwError) << c.name;
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;
+    }
+}
+
+namespace
+{
 // Puts RTF, text and a metafile (each when given) on the clipboard at once.
 bool PutOnClipboard(HWND owner, const std::string& rtf, const wchar_t* text, bool metafile)
 {
