@@ -1,6 +1,7 @@
 #include "SRtfWriter.h"
 
 #include <limits.h>
+#include <windows.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -14,6 +15,24 @@ namespace
 int Clamp(long long value, long long low, long long high)
 {
     return (int)(value < low ? low : value > high ? high : value);
+}
+
+// Characters of the scripts written right to left (Hebrew to Arabic Extended, and their
+// presentation forms).
+bool IsRightToLeft(char16_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// A combining mark of a right-to-left script. The system's shaping of such a mark reads past
+// its glyphs when no letter of its script comes before it in the same run of text: after a
+// Latin letter, at the start of a run or piled up on one letter, it ended the program.
+bool IsRightToLeftMark(char16_t c)
+{
+    if (!IsRightToLeft(c))
+        return false;
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
 }
 
 class Output
@@ -61,7 +80,7 @@ void Output::Text(const std::u16string& text)
     {
         if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\f')
             continue;
-        if (m_filled && m_filled + m_step > m_limit)
+        if (m_filled && m_filled + m_step > m_limit && !IsRightToLeftMark(c))
         {
             Put("\\par\n");
             m_filled = 0;
@@ -127,6 +146,8 @@ private:
     void ParagraphStart(const SRtfParaFormat& format, bool inTable);
     // The paragraph's runs, in a column of the given width.
     void Runs(const SRtfParagraph& paragraph, int columnTwips);
+    // Adds a right-to-left mark to the text when the letter before it may take another.
+    void KeepMark(char16_t mark, std::u16string* text);
     void CharFormat(const SRtfCharFormat& format);
     void Picture(const SRtfPicture& picture);
     // Writes the paragraphs from first up to those of another row; returns the next one.
@@ -136,6 +157,7 @@ private:
     Output m_out;
     SRtfCharFormat m_format; // the format the text written last has
     size_t m_lines;          // the most lines a piece of text may fill
+    int m_marksAllowed = 0;  // right-to-left marks the text written last may still take
 };
 
 // The cells of the row whose paragraphs start at first, as written: the paragraphs that end
@@ -349,15 +371,48 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
 {
     const SRtfParaFormat& format = m_document.FormatOf(paragraph);
     m_out.StartParagraph();
+    m_marksAllowed = 0;
     for (const SRtfRun& run : paragraph.runs)
     {
+        // Right-to-left marks that lead a run stay with the letter before them, in its format.
+        size_t lead = 0;
+        std::u16string text;
+        while (run.picture < 0 && lead < run.text.size() && IsRightToLeftMark(run.text[lead]))
+            KeepMark(run.text[lead++], &text);
+        m_out.Text(text);
+        if (run.picture < 0 && lead == run.text.size())
+            continue;
         m_out.SetCharactersPerLine(SRtfWriter::CharactersPerLine(format, columnTwips, run.format));
         CharFormat(run.format);
-        if (run.picture < 0)
-            m_out.Text(run.text);
-        else if (run.picture < (int)m_document.pictures.size())
-            Picture(m_document.pictures[run.picture]);
+        if (run.picture >= 0)
+        {
+            m_marksAllowed = 0;
+            if (run.picture < (int)m_document.pictures.size())
+                Picture(m_document.pictures[run.picture]);
+            continue;
+        }
+        text.clear();
+        for (size_t i = lead; i < run.text.size(); i++)
+        {
+            char16_t c = run.text[i];
+            if (IsRightToLeftMark(c))
+                KeepMark(c, &text);
+            else
+            {
+                text += c;
+                m_marksAllowed = IsRightToLeft(c) ? SRtfWriter::kMaxMarks : 0;
+            }
+        }
+        m_out.Text(text);
     }
+}
+
+void DocumentWriter::KeepMark(char16_t mark, std::u16string* text)
+{
+    if (m_marksAllowed == 0)
+        return;
+    *text += mark;
+    m_marksAllowed--;
 }
 
 void DocumentWriter::Picture(const SRtfPicture& picture)

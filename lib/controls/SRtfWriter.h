@@ -16,6 +16,10 @@ class SRtfWriter
 public:
     // The document as RTF.
     static std::string Write(const SRtfDocument& document);
+    // Combining marks of right-to-left scripts one letter of those scripts may take; marks
+    // past them, and marks that follow no such letter, are dropped: the system's shaping of
+    // them read past its glyphs and ended the program.
+    static constexpr int kMaxMarks = 8;
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form; false (out emptied) when the data is not RTF.
     static bool Rewrite(const uint8_t* data, size_t size, std::string* out);

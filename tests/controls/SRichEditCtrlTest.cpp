@@ -529,6 +529,55 @@ TEST(SRichEditCtrl, PastesRtfRewrittenAndNothingElseUnread)
     EXPECT_STREQ("ab", Flat(f.edit));
 }
 
+namespace
+{
+std::wstring WideText(SWnd& window)
+{
+    wchar_t buffer[512] = {};
+    GETTEXTEX options = {sizeof(buffer), GT_DEFAULT, 1200, nullptr, nullptr};
+    window.SendMessage(EM_GETTEXTEX, (WPARAM)&options, (LPARAM)buffer);
+    return buffer;
+}
+
+std::string Escaped(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? std::string(1, (char)c) : "\\u" + std::to_string((int)(int16_t)c) + "?";
+    return out;
+}
+}
+
+// The system's shaping of a right-to-left combining mark that follows no letter of its
+// script in the same run read past its glyphs and ended the program. Such marks, and marks
+// piled past what a letter takes, are dropped; a mark formatted apart from its letter stays
+// with it.
+TEST(SRichEditCtrl, RightToLeftMarksStayWithTheirLetters)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring fathatan(1, 0x064B), beh(1, 0x0628), word = L"\x0643\x064E\x062A\x064E\x0628\x064E";
+    struct Case { const char* name; std::wstring text; std::string body; std::wstring shown; };
+    const Case cases[] = {
+        {"Arabic marks after Latin letters", L"", "f0" + Times("\\u1611?", 39), L"f0"},
+        {"a Hebrew point after Latin letters", L"", "ab\\u1456?", L"ab"},
+        {"a mark starting the paragraph", L"", "\\u1611?x", L"x"},
+        {"39 marks on one letter", L"", "\\u1576?" + Times("\\u1611?", 39),
+         beh + std::wstring(SRtfWriter::kMaxMarks, 0x064B)},
+        {"a word with its vowels", word, "", word},
+        {"vowels of another colour", L"", "{\\colortbl;\\red255\\green0\\blue0;}\\u1603?{\\cf1\\u1614?}\\u1578?",
+         L"\x0643\x064E\x062A"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string body = c.body.empty() ? Escaped(c.text) : c.body;
+        ASSERT_TRUE(LoadRtf(f.edit, Document(body))) << c.name;
+        std::wstring shown = WideText(f.edit);
+        shown.erase(std::remove(shown.begin(), shown.end(), L'\r'), shown.end());
+        EXPECT_EQ(Escaped(c.shown), Escaped(shown)) << c.name;
+    }
+}
+
 // A paragraph of 60,000 characters kept the system control laying it out for over a
 // minute; the rewrite breaks it into paragraphs that load in a few seconds, every word kept.
 TEST(SRichEditCtrl, AVeryLongParagraphLoadsWhole)
