@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SClipboard.h"
 #include "SControl.h"
 #include "SDraw.h"
 #include "SFile.h"
@@ -63,23 +64,6 @@ std::string RewriteText(const std::string& text)
     std::string rewritten;
     SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten);
     return rewritten;
-}
-
-// A clipboard format's data, read within its block's size; bytes of text up to their end.
-template <typename Char> std::basic_string<Char> ClipboardText(UINT format)
-{
-    std::basic_string<Char> text;
-    HANDLE data = GetClipboardData(format);
-    const Char* block = data ? (const Char*)GlobalLock(data) : nullptr;
-    if (!block)
-        return text;
-    const size_t count = GlobalSize(data) / sizeof(Char);
-    size_t length = 0;
-    while (length < count && block[length])
-        length++;
-    text.assign(block, length);
-    GlobalUnlock(data);
-    return text;
 }
 
 // Copies the rest of the source into the memory stream; false when a read fails.
@@ -141,14 +125,8 @@ void SRichEditCtrl::Paste()
 {
     if (GetStyle() & ES_READONLY)
         return;
-    std::string rtf;
-    std::wstring text;
-    if (!OpenClipboard(GetHandle()))
-        return;
-    rtf = ClipboardText<char>(RegisterClipboardFormatA("Rich Text Format"));
-    if (rtf.empty())
-        text = ClipboardText<wchar_t>(CF_UNICODETEXT);
-    CloseClipboard();
+    const std::string rtf = SClipboard::GetBytes(RegisterClipboardFormatA("Rich Text Format"));
+    const std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
     std::string rewritten;
     if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
     {

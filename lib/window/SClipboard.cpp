@@ -37,25 +37,35 @@ bool SClipboard::SetText(const char* text)
     return PutOnClipboard(CF_TEXT, block);
 }
 
-SString SClipboard::GetText()
+// The clipboard's data in a format as characters up to the first 0 within the block.
+template <typename Char> std::basic_string<Char> ClipboardCharacters(UINT format)
 {
-    SString text;
+    std::basic_string<Char> text;
     if (!OpenClipboard(nullptr))
         return text;
-    HANDLE data = GetClipboardData(CF_TEXT);
-    if (data) {
-        const char* bytes = static_cast<const char*>(GlobalLock(data));
-        if (bytes) {
-            // The block may lack its terminator: never read past its size.
-            SIZE_T size = GlobalSize(data);
-            size_t length = strnlen(bytes, size);
-            text = SString(bytes, (int)(length > 0x7FFFFFFF ? 0x7FFFFFFF : length));
-            GlobalUnlock(data);
-        }
+    HANDLE data = GetClipboardData(format);
+    const Char* block = data ? static_cast<const Char*>(GlobalLock(data)) : nullptr;
+    if (block) {
+        const size_t count = GlobalSize(data) / sizeof(Char);
+        size_t length = 0;
+        while (length < count && block[length])
+            length++;
+        text.assign(block, length);
+        GlobalUnlock(data);
     }
     CloseClipboard();
     return text;
 }
+
+SString SClipboard::GetText()
+{
+    const std::string text = GetBytes(CF_TEXT);
+    return SString(text.data(), (int)(text.size() > 0x7FFFFFFF ? 0x7FFFFFFF : text.size()));
+}
+
+std::string SClipboard::GetBytes(UINT format) { return ClipboardCharacters<char>(format); }
+
+std::wstring SClipboard::GetUnicodeText() { return ClipboardCharacters<wchar_t>(CF_UNICODETEXT); }
 
 bool SClipboard::SetData(SFile* stream, int count)
 {

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <string>
+
 // Seconds since an arbitrary start, from the performance counter.
 inline double BenchNow()
 {
@@ -44,4 +46,19 @@ inline void BenchReportLimit(const char* what, double seconds, double limitSecon
     printf("%-48s %10.2f ms   limit %10.2f ms   %s\n", what, seconds * 1000.0, limitSeconds * 1000.0,
            seconds <= limitSeconds ? "within" : "OVER");
     fflush(stdout);
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string BenchReadFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.append(chunk, got);
+    fclose(file);
+    return bytes;
 }

@@ -64,20 +64,6 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     fclose(file);
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::string bytes;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.append(chunk, got);
-    fclose(file);
-    return bytes;
-}
-
 // artists x albums folders, two songs each, every tenth album with a cover.
 void MakeLibrary(const std::string& root, int artists, int albums, const std::string& cover)
 {
@@ -112,7 +98,7 @@ size_t PeakWorkingSet()
 std::vector<Output> CollectOutput(const std::string& root)
 {
     std::vector<Output> files;
-    files.push_back({"Book.htm", ReadBytes(root + "Book.htm")});
+    files.push_back({"Book.htm", BenchReadFile(root + "Book.htm")});
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((root + "Book\\*").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE)
@@ -120,7 +106,7 @@ std::vector<Output> CollectOutput(const std::string& root)
         do
         {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                files.push_back({std::string("Book\\") + data.cFileName, ReadBytes(root + "Book\\" + data.cFileName)});
+                files.push_back({std::string("Book\\") + data.cFileName, BenchReadFile(root + "Book\\" + data.cFileName)});
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
@@ -177,7 +163,7 @@ int main()
     if (coverFile.Open(coverPath.c_str(), true, true, false))
         coverImage.Save(&coverFile, IMAGE_FORMAT_PNG);
     coverFile.Close();
-    const std::string cover = ReadBytes(coverPath);
+    const std::string cover = BenchReadFile(coverPath);
     SImage fallback;
     fallback.Create(64, 64);
     fallback.Fill(0xFF2E7D32);

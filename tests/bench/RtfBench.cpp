@@ -28,17 +28,7 @@ const double kRewriteShare = 0.2;
 
 std::string ReadFixture(const char* name)
 {
-    std::string path = std::string(RTF_FIXTURE_DIR) + "/" + name;
-    std::string data;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return data;
-    char buffer[65536];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        data.append(buffer, read);
-    fclose(file);
-    return data;
+    return BenchReadFile(std::string(RTF_FIXTURE_DIR) + "/" + name);
 }
 
 // Where the body starts: the first \pard outside every header group.
