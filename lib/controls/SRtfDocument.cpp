@@ -136,6 +136,11 @@ bool SRtfDocument::PictureSides(const SRtfPicture& picture, int* width, int* hei
         *width = (int)SReadBig32(data.data() + 16);
         *height = (int)SReadBig32(data.data() + 20);
     }
+    else if (picture.kind == SRtfPicture::PICTURE_JPEG)
+    {
+        if (!SImageHeader::JpegSides(data.data(), data.size(), width, height))
+            return false;
+    }
     else if (picture.kind == SRtfPicture::PICTURE_DIB && data.size() >= 12 && SReadLittle(data.data(), 4) == 12)
     {
         *width = (int)SReadLittle(data.data() + 4, 2);

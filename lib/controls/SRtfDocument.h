@@ -158,8 +158,8 @@ public:
     // True when the picture's data is of its kind, within the size limit, and its header
     // passes the picture screen (sides within the limit, no more bytes declared than held).
     static bool IsSoundPicture(const SRtfPicture& picture);
-    // The sides a sound PNG or bitmap declares, in pixels; false for a JPEG, whose sides
-    // only its frame header tells.
+    // The sides a sound PNG, JPEG (its frame header) or bitmap declares, in pixels: what
+    // decoding it costs, known before it is decoded.
     static bool PictureSides(const SRtfPicture& picture, int* width, int* height);
 
     // Appends text in the given format to the paragraph, joining it to the last run when

@@ -1,22 +1,45 @@
 #pragma once
-// Turns the PNG and JPEG pictures of an SRtfDocument into device-independent bitmaps,
-// decoded by the library's own picture decoding: every system rich edit reader shows
-// bitmaps, while some (Wine's) show no PNG or JPEG at all.
+// Turns the pictures of an SRtfDocument into device-independent bitmaps of the pixel size
+// they are shown at, decoded by the library's own picture decoding: every system rich
+// edit reader shows bitmaps, while some (Wine's) show no PNG or JPEG at all, and the
+// system control builds every pixel a bitmap's header declares.
 #include <stddef.h>
 #include <stdint.h>
 
+#include <vector>
+
 #include "SRtfDocument.h"
 
-// Bounds of the bitmaps SRtfPictures makes.
+// Bounds of the work and the bitmaps SRtfPictures makes.
 struct SRtfPictureLimits
 {
-    // Pixels one picture may decode to: 4096 x 4096. Decoding needs them all in
-    // memory, four bytes each, before the bitmap is made.
-    long long pixels = 4096LL * 4096;
-    // Bitmap bytes of all pictures of a document together: the system control keeps
-    // a copy of each, so a document of many large pictures would exhaust a 32-bit
-    // program.
-    size_t bytes = 256u << 20;
+    // Dots an inch of the screen pictures are shown on; 0 for the screen's own.
+    int dpi = 0;
+    // Pixels one picture may declare: a 6000 x 4000 photo. Decoding needs them all in
+    // memory at once, up to six bytes each, before the picture is scaled down.
+    long long pixels = 6000LL * 4000;
+    // Pixels decoded for one document, kept pictures and dropped ones alike: a fixed part
+    // and a part for each byte of the pictures' data. Decoding takes about 40 ns a pixel
+    // under Wine, so a document of a few KB costs at most about a sixth of a second (and
+    // makes at most 12 MB of bitmaps), while photos (one to ten pixels a byte) and ordinary
+    // drawings are all decoded.
+    long long decodeBase = 4LL << 20;
+    long long decodePerByte = 64;
+    // Bitmap bytes of all pictures of a document together. The rewrite writes them twice
+    // as large, in hex, and the system control keeps a copy of each: with the document
+    // itself, all of it has to fit a 32-bit program's address space.
+    size_t bytes = 32u << 20;
+
+    // Steps of the rich edit rewrite (SRtfWriter::Rewrite), for beforeStep.
+    enum Step
+    {
+        STEP_READ,
+        STEP_PICTURES,
+        STEP_WRITE
+    };
+    // For tests of running out of memory: called before each step of each attempt of the
+    // rewrite; a hook that throws std::bad_alloc fails that step as a failed allocation does.
+    void (*beforeStep)(Step step) = nullptr;
 };
 
 class SRtfPictures
@@ -24,13 +47,24 @@ class SRtfPictures
 public:
     using Limits = SRtfPictureLimits;
 
-    // Each PNG and JPEG picture becomes a 24-bit bitmap of its own pixel size, its shown
-    // size kept. A picture that fails to decode, or lies past the limits, is dropped (its
+    // Each PNG and JPEG picture, and each bitmap that is not a plain one (run-length coded,
+    // colour masks, embedded PNG or JPEG, 16 bits a pixel, top-down, other headers) or that
+    // has more pixels than it is shown at, becomes a 24-bit bitmap of the pixel size it is
+    // shown at (its goal size at the limits' dots an inch, never more than its own pixels),
+    // its shown size kept. A picture whose header declares more pixels than allowed, that
+    // would pass the document's decoding or byte budget, or fails to decode is dropped (its
     // data emptied, so that no writer writes it). Returns the pictures made bitmaps.
     static int ToBitmaps(SRtfDocument* document, const Limits& limits = Limits());
-    // A decoded picture as a bitmap information header and its pixels: 24-bit BI_RGB,
-    // bottom-up, rows padded to four bytes; false when it does not decode or has more
-    // pixels than allowed.
-    static bool Decode(const SRtfPicture& picture, long long maxPixels, std::vector<uint8_t>* dib, int* width,
-                       int* height);
+    // Empties every picture's data, giving its memory back.
+    static void Drop(SRtfDocument* document);
+    // The pixel size a picture is shown at: its goal size at the dots an inch, at least
+    // one pixel, at most its own sides.
+    static void ShownSides(const SRtfPicture& picture, int dpi, int* width, int* height);
+    // Pixels decoded so far by every ToBitmaps, dropped pictures' included.
+    static long long GetDecodedPixels();
+
+    // The limits the rich edit rewrite uses: those above, with the screen's dots an inch,
+    // until a test sets others.
+    static const Limits& RewriteLimits();
+    static void SetRewriteLimits(const Limits& limits);
 };

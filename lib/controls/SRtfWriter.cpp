@@ -538,10 +538,55 @@ std::string SRtfWriter::Write(const SRtfDocument& document)
 bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
 {
     out->clear();
-    SRtfDocument document;
-    if (!SRtfReader::Read(data, size, &document))
+    if (!SRtfReader::IsRtf(data, size))
         return false;
-    SRtfPictures::ToBitmaps(&document);
-    *out = Write(document);
-    return true;
+    using Limits = SRtfPictures::Limits;
+    const Limits limits = SRtfPictures::RewriteLimits();
+    auto step = [&](Limits::Step which) {
+        if (limits.beforeStep)
+            limits.beforeStep(which);
+    };
+    // The one place where running out of memory becomes a result rather than the end of the
+    // program: a document that does not fit is rewritten without its pictures, then as its
+    // bare text (each paragraph in the default format, tables laid out flat), each attempt
+    // after the memory of the one before is given back.
+    enum Attempt { WHOLE, WITHOUT_PICTURES, TEXT_ONLY };
+    for (int attempt = WHOLE; attempt <= TEXT_ONLY; attempt++)
+    {
+        try
+        {
+            SRtfDocument document;
+            step(Limits::STEP_READ);
+            SRtfReader::Read(data, size, &document);
+            if (attempt == WHOLE)
+            {
+                step(Limits::STEP_PICTURES);
+                SRtfPictures::ToBitmaps(&document, limits);
+            }
+            else
+                SRtfPictures::Drop(&document);
+            if (attempt == TEXT_ONLY)
+            {
+                for (SRtfParagraph& paragraph : document.paragraphs)
+                {
+                    std::u16string text;
+                    for (const SRtfRun& run : paragraph.runs)
+                        text += run.text;
+                    paragraph = SRtfParagraph();
+                    if (!text.empty())
+                        SRtfDocument::AppendText(&paragraph, SRtfCharFormat(), text.data(), text.size());
+                }
+                document.rows.clear();
+                document.formats.clear();
+            }
+            step(Limits::STEP_WRITE);
+            *out = Write(document);
+            return true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::string().swap(*out);
+        }
+    }
+    return false;
 }

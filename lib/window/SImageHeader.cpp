@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -342,10 +344,11 @@ bool SImageHeader::IsSoundPng(const uint8_t* data, size_t size)
            IsSide(SReadBig32(header + 8)) && IsSide(SReadBig32(header + 12));
 }
 
-bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
+bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size, int* width, int* height)
 {
     size_t at = 2;
     bool framed = false;
+    int widest = 0, tallest = 0;
     for (;;)
     {
         const uint8_t marker = NextJpegMarker(data, size, &at);
@@ -367,12 +370,26 @@ bool SImageHeader::IsSoundJpeg(const uint8_t* data, size_t size)
                 !IsSide(SReadBig16(frame + 3)) || !IsSide(SReadBig16(frame + 5)))
                 return false;
             framed = true;
+            tallest = std::max(tallest, (int)SReadBig16(frame + 3));
+            widest = std::max(widest, (int)SReadBig16(frame + 5));
         }
         // The compressed pixels follow the scan header; the decoder reads them with bounds.
         if (marker == JPEG_SOS)
+        {
+            if (framed && width && height)
+            {
+                *width = widest;
+                *height = tallest;
+            }
             return framed;
+        }
         at += length;
     }
+}
+
+bool SImageHeader::JpegSides(const uint8_t* data, size_t size, int* width, int* height)
+{
+    return KindOf(data, size) == KIND_JPEG && IsSoundJpeg(data, size, width, height);
 }
 
 bool SImageHeader::IsPlainPng(const uint8_t* data, size_t size)

@@ -35,6 +35,11 @@ public:
     // the pixels GDI+ makes from it (no palette, transparency key or colour management).
     static bool IsPlainPng(const uint8_t* data, size_t size);
 
+    // The sides a sound JPEG's frame header declares, which its decoder allocates for before
+    // it reads a pixel (the largest of each where there are several frame headers); false
+    // for data that is no sound JPEG.
+    static bool JpegSides(const uint8_t* data, size_t size, int* width, int* height);
+
 private:
     static bool IsSoundBitmapFile(const uint8_t* data, size_t size);
     static bool IsSoundIconFile(const uint8_t* data, size_t size);
@@ -47,6 +52,7 @@ private:
     static bool IsSoundGif(const uint8_t* data, size_t size);
     // The signature and the image header, which must come first.
     static bool IsSoundPng(const uint8_t* data, size_t size);
-    // Every marker segment up to the first scan, and the frame header before it.
-    static bool IsSoundJpeg(const uint8_t* data, size_t size);
+    // Every marker segment up to the first scan, and the frame header before it; the
+    // sides of its frame headers go to width and height.
+    static bool IsSoundJpeg(const uint8_t* data, size_t size, int* width = nullptr, int* height = nullptr);
 };
