@@ -1,7 +1,5 @@
 #include "SRtfPictures.h"
 
-#include <string.h>
-
 #include <algorithm>
 
 #include "SByteOrder.h"

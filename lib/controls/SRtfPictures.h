@@ -21,8 +21,8 @@ struct SRtfPictureLimits
     // Pixels decoded for one document, kept pictures and dropped ones alike: a fixed part
     // and a part for each byte of the pictures' data. Decoding takes about 40 ns a pixel
     // under Wine, so a document of a few KB costs at most about a sixth of a second (and
-    // makes at most 12 MB of bitmaps), while photos (one to ten pixels a byte) and ordinary
-    // drawings are all decoded.
+    // makes at most 12 MB of bitmaps), while photos and drawings, whose data takes a byte
+    // for a few pixels or at most some tens of them, are all decoded.
     long long decodeBase = 4LL << 20;
     long long decodePerByte = 64;
     // Bitmap bytes of all pictures of a document together. The rewrite writes them twice
@@ -57,9 +57,6 @@ public:
     static int ToBitmaps(SRtfDocument* document, const Limits& limits = Limits());
     // Empties every picture's data, giving its memory back.
     static void Drop(SRtfDocument* document);
-    // The pixel size a picture is shown at: its goal size at the dots an inch, at least
-    // one pixel, at most its own sides.
-    static void ShownSides(const SRtfPicture& picture, int dpi, int* width, int* height);
     // Pixels decoded so far by every ToBitmaps, dropped pictures' included.
     static long long GetDecodedPixels();
 
