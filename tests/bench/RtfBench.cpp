@@ -15,6 +15,7 @@
 
 #include "BenchSupport.h"
 #include "SFileMem.h"
+#include "SImage.h"
 #include "SLibrary.h"
 #include "SRichEditCtrl.h"
 #include "SRtfWriter.h"
@@ -108,6 +109,57 @@ LRESULT TextLength(SRichEditCtrl* edit)
     GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
     return edit->SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
 }
+
+// Five 4000 x 3000 photos shown three inches wide: the rewrite hands the control bitmaps of
+// the size shown, so it costs about what decoding the photos alone costs, and its size is
+// what the screen shows rather than the photos' own pixels in hex.
+void PictureFigures()
+{
+    const int width = 4000, height = 3000, count = 5;
+    std::vector<uint32_t> pixels((size_t)width * height);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t grain = (seed >> 16) & 3;
+            pixels[(size_t)y * width + x] = 0xff000000u | ((x * 200 / width + grain) & 0xff) << 16 |
+                                            ((y * 200 / height + grain) & 0xff) << 8 | (((x + y) / 70 + grain) & 0xff);
+        }
+    SImage photo;
+    SFileMem jpeg;
+    if (!photo.CreateFromPixels(pixels.data(), width, height) || !jpeg.Allocate(0) || !photo.Save(&jpeg, IMAGE_FORMAT_JPEG))
+    {
+        printf("cannot make the photos\n");
+        return;
+    }
+    photo.Dispose();
+    std::string pict = "photo {\\pict\\jpegblip\\picwgoal4320\\pichgoal3240 ";
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 0; i < jpeg.GetSize(); i++)
+    {
+        pict += digits[jpeg.GetBuffer()[i] >> 4];
+        pict += digits[jpeg.GetBuffer()[i] & 15];
+    }
+    pict += "}\\par\r\n";
+    std::string document = "{\\rtf1\\ansi ";
+    for (int i = 0; i < count; i++)
+        document += pict;
+    document += "}";
+    std::string rewritten;
+    double rewrite = BenchBest([&] { SRtfWriter::Rewrite((const uint8_t*)document.data(), document.size(), &rewritten); }, 2);
+    double decode = BenchBest([&] {
+        for (int i = 0; i < count; i++)
+        {
+            SImage decoded;
+            jpeg.Seek(0);
+            decoded.Load(&jpeg, -1);
+        }
+    }, 2);
+    printf("%d photos of %d x %d: %.1f MB of RTF rewritten to %.1f MB (%.0f MB at their own size)\n", count, width,
+           height, document.size() / 1048576.0, rewritten.size() / 1048576.0, count * 2.0 * 3 * width * height / 1048576.0);
+    BenchReport("rewrite of the photos shown 3 inches wide", rewrite, "decoding the photos alone", decode);
+}
 }
 
 int main(int argc, char** argv)
@@ -168,6 +220,8 @@ int main(int argc, char** argv)
             BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
         }
     }
+    if (result == 0)
+        PictureFigures();
     ExitLibrary();
     return result;
 }
