@@ -1,12 +1,18 @@
 // Loads RTF documents into a real rich edit control of the library, for the mutation
 // runs of tools/rtf-fuzz. Not a test: a crash or a hang of a child is the finding.
-//   rtf_fuzz FILE                        loads one document, paints it, exits 0
+//   rtf_fuzz [--route ROUTE] FILE        loads one document, paints it, exits 0; ROUTE is
+//                                        how it reaches the control: load (LoadFile, the
+//                                        default), settext (WM_SETTEXT), settextex
+//                                        (EM_SETTEXTEX as UTF-16) or streamin (EM_STREAMIN)
 //   rtf_fuzz --rewrite FILE OUT          writes the form the document reaches the control in
-//   rtf_fuzz --time-rtf FILE             loads one document as RTF and prints how long it took
+//   rtf_fuzz --time-rtf FILE [ROUTE]     loads one document as RTF (by ROUTE, LoadFile by
+//                                        default) and prints how long it took and how many
+//                                        characters the control holds
 //   rtf_fuzz --time FILE                 loads one document as RTF, then its text as plain
 //                                        text, and prints how long each load took
-//   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one path a
-//                                        line), printing each one's index when done
+//   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one a line:
+//                                        a path, or a route, a tab and a path), printing
+//                                        each one's index when done
 //   rtf_fuzz --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]
 //                                        runs every document of the list in children,
 //                                        JOBS at a time, PER_CHILD documents each; a
@@ -32,6 +38,99 @@
 namespace
 {
 
+// The ways a document reaches the control. The library rewrites RTF on each, through
+// code of each its own: a fault can lie on one route only.
+enum class Route
+{
+    Load,      // SRichEditCtrl::LoadFile
+    SetText,   // WM_SETTEXT with the bytes
+    SetTextEx, // EM_SETTEXTEX in code page 1200 with each byte widened
+    StreamIn,  // EM_STREAMIN of SF_RTF from the caller's stream
+};
+
+const char* const kRouteNames[] = {"load", "settext", "settextex", "streamin"};
+
+bool RouteNamed(const std::string& name, Route* route)
+{
+    for (size_t i = 0; i < sizeof(kRouteNames) / sizeof(kRouteNames[0]); i++)
+        if (name == kRouteNames[i])
+        {
+            *route = (Route)i;
+            return true;
+        }
+    return false;
+}
+
+// One document of a list: its route and its path.
+struct Entry
+{
+    Route route;
+    std::string path;
+};
+
+std::vector<uint8_t> ReadBytes(const char* path)
+{
+    std::vector<uint8_t> data;
+    FILE* in = fopen(path, "rb");
+    if (!in)
+        return data;
+    uint8_t buffer[65536];
+    for (size_t got; (got = fread(buffer, 1, sizeof(buffer), in)) > 0;)
+        data.insert(data.end(), buffer, buffer + got);
+    fclose(in);
+    return data;
+}
+
+// The bytes left for an EM_STREAMIN reading them.
+struct StreamSource
+{
+    const std::vector<uint8_t>* data;
+    size_t at;
+};
+
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read)
+{
+    StreamSource* source = (StreamSource*)cookie;
+    size_t take = count > 0 ? (size_t)count : 0;
+    if (take > source->data->size() - source->at)
+        take = source->data->size() - source->at;
+    if (take)
+        memcpy(buffer, source->data->data() + source->at, take);
+    source->at += take;
+    *read = (LONG)take;
+    return 0;
+}
+
+// Hands the document to the control by one route.
+void Deliver(SRichEditCtrl* edit, const char* path, Route route, bool rtf)
+{
+    if (route == Route::Load)
+    {
+        SFilePath file;
+        if (file.Open(path, false, false, true))
+            edit->LoadFile(&file, rtf);
+        return;
+    }
+    std::vector<uint8_t> data = ReadBytes(path);
+    if (route == Route::StreamIn)
+    {
+        StreamSource source = {&data, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStream};
+        edit->SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+        return;
+    }
+    // A zero byte ends the text of these messages, as it would a caller's.
+    if (route == Route::SetText)
+    {
+        std::string text(data.begin(), data.end());
+        edit->SendMessage(WM_SETTEXT, 0, (LPARAM)text.c_str());
+        return;
+    }
+    std::wstring wide(data.begin(), data.end());
+    SETTEXTEX options = {ST_DEFAULT, 1200};
+    edit->SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+}
+
 std::vector<std::string> ReadList(const char* path)
 {
     std::vector<std::string> lines;
@@ -54,16 +153,14 @@ std::vector<std::string> ReadList(const char* path)
 // Loads one document into a fresh control and draws all of it, so that layout and the
 // drawing of pictures run too. Gives the milliseconds that took, and the text loaded
 // when asked.
-DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = nullptr)
+DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = nullptr, Route route = Route::Load)
 {
     SRichEditCtrl edit;
     RECT rect = {0, 0, 400, 300};
     if (!edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
         return 0;
     DWORD start = GetTickCount();
-    SFilePath file;
-    if (file.Open(path, false, false, true))
-        edit.LoadFile(&file, rtf);
+    Deliver(&edit, path, route, rtf);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
@@ -85,7 +182,7 @@ DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = n
 
 // Whether a slow load is the system control's layout of long lines rather than the
 // library's reader: the same text loaded as plain text should take as long.
-int TimeOne(const char* path, bool plainToo)
+int TimeOne(const char* path, bool plainToo, Route route = Route::Load)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     int result = 2;
@@ -97,11 +194,12 @@ int TimeOne(const char* path, bool plainToo)
             GetTempPathA(sizeof(folder), folder) && GetTempFileNameA(folder, "rtf", 0, plainPath))
         {
             SString text;
-            DWORD rtfMs = LoadOne(&parent, path, true, &text);
+            DWORD rtfMs = LoadOne(&parent, path, true, &text, route);
             FILE* plain = plainToo ? fopen(plainPath, "wb") : nullptr;
             if (!plainToo)
             {
-                printf("rtf_ms %lu  characters %d\n", (unsigned long)rtfMs, text.GetLength());
+                printf("route %s  rtf_ms %lu  characters %d\n", kRouteNames[(int)route], (unsigned long)rtfMs,
+                       text.GetLength());
                 fflush(stdout);
                 result = 0;
             }
@@ -135,14 +233,7 @@ int TimeOne(const char* path, bool plainToo)
 // Writes the form a document reaches the control in, to look into a slow load.
 int WriteRewrite(const char* path, const char* outPath)
 {
-    FILE* in = fopen(path, "rb");
-    if (!in)
-        return 2;
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    for (size_t got; (got = fread(buffer, 1, sizeof(buffer), in)) > 0;)
-        data.insert(data.end(), buffer, buffer + got);
-    fclose(in);
+    std::vector<uint8_t> data = ReadBytes(path);
     std::string text;
     if (!SRtfWriter::Rewrite(data.data(), data.size(), &text))
         return 1;
@@ -153,7 +244,7 @@ int WriteRewrite(const char* path, const char* outPath)
     return fclose(out) == 0 && written ? 0 : 2;
 }
 
-int RunChild(int count, const char* const* paths, int firstIndex)
+int RunChild(const std::vector<Entry>& entries, int firstIndex)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -162,11 +253,11 @@ int RunChild(int count, const char* const* paths, int firstIndex)
         RECT rect = {0, 0, 420, 320};
         if (!parent.Create("rtf fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, &rect, nullptr))
             return 2;
-        for (int i = 0; i < count; i++)
+        for (size_t i = 0; i < entries.size(); i++)
         {
-            LoadOne(&parent, paths[i]);
+            LoadOne(&parent, entries[i].path.c_str(), true, nullptr, entries[i].route);
             char line[32];
-            int length = snprintf(line, sizeof(line), "%d\n", firstIndex + i);
+            int length = snprintf(line, sizeof(line), "%d\n", firstIndex + (int)i);
             DWORD written = 0;
             if (out && out != INVALID_HANDLE_VALUE)
                 WriteFile(out, line, (DWORD)length, &written, nullptr);
@@ -183,10 +274,21 @@ int RunList(const char* listPath, int first, int count)
         return 2;
     if (count > (int)list.size() - first)
         count = (int)list.size() - first;
-    std::vector<const char*> paths;
+    std::vector<Entry> entries;
     for (int i = first; i < first + count; i++)
-        paths.push_back(list[(size_t)i].c_str());
-    return RunChild(count, paths.data(), first);
+    {
+        const std::string& line = list[(size_t)i];
+        Entry entry = {Route::Load, line};
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+        {
+            if (!RouteNamed(line.substr(0, tab), &entry.route))
+                return 2;
+            entry.path = line.substr(tab + 1);
+        }
+        entries.push_back(entry);
+    }
+    return RunChild(entries, first);
 }
 
 // A range of the list given to one child.
@@ -417,10 +519,13 @@ int main(int argc, char** argv)
         return TimeOne(argv[2], true);
     if (argc == 4 && strcmp(argv[1], "--rewrite") == 0)
         return WriteRewrite(argv[2], argv[3]);
-    if (argc == 3 && strcmp(argv[1], "--time-rtf") == 0)
-        return TimeOne(argv[2], false);
+    Route route = Route::Load;
+    if ((argc == 3 || (argc == 4 && RouteNamed(argv[3], &route))) && strcmp(argv[1], "--time-rtf") == 0)
+        return TimeOne(argv[2], false, route);
     if (argc == 2)
-        return RunChild(1, &argv[1], 0);
-    fprintf(stderr, "usage: rtf_fuzz FILE | --time FILE | --time-rtf FILE | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
+        return RunChild({{Route::Load, argv[1]}}, 0);
+    if (argc == 4 && strcmp(argv[1], "--route") == 0 && RouteNamed(argv[2], &route))
+        return RunChild({{route, argv[3]}}, 0);
+    fprintf(stderr, "usage: rtf_fuzz [--route load|settext|settextex|streamin] FILE | --time FILE | --time-rtf FILE [ROUTE] | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
     return 2;
 }

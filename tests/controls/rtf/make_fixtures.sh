@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the writer-made RTF fixtures of this folder from the sources in src/ with
 # LibreOffice, AbiWord and pandoc (not part of the build: the results are committed).
-# The hand-written fixtures (wordpad.rtf, word.rtf, stylesheet-only.rtf) are not touched.
+# The hand-written fixtures (listed in README.md) are not touched.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
