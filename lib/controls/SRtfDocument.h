@@ -103,7 +103,9 @@ struct SRtfRow
 
 struct SRtfFont
 {
-    std::string name; // printable ASCII only, at most kMaxFontName letters
+    // At most kMaxFontName bytes in the code page of the font's character set, no control
+    // characters, a double-byte character never cut.
+    std::string name;
     int charset = 0;
 };
 
@@ -175,6 +177,7 @@ public:
     std::u16string PlainText() const;
 
     std::vector<SRtfFont> fonts;
+    int defaultFont = -1; // index into fonts of the font of runs whose font is -1; -1 when none is named
     std::vector<SRtfColor> colors; // colors[0] is the automatic colour when present
     std::vector<SRtfPicture> pictures;
     std::vector<SRtfRow> rows;

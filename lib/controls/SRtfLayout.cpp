@@ -39,6 +39,7 @@ void SRtfLayout::Prepare(bool inTable, bool opensRow)
         m_rowOpen = true;
         m_rowLoose = false;
         m_rowStart = m_document->paragraphs.size();
+        m_rowCells = 0;
     }
     m_paragraphInRow = (inTable || m_rowLoose) && m_rowOpen;
 }
@@ -63,6 +64,8 @@ bool SRtfLayout::End(bool cellEnd, bool force, const SRtfParaFormat* para)
         m_paragraphFormat = *para;
     m_paragraph.format = m_document->AddFormat(m_paragraphFormat);
     m_paragraph.cellEnd = cellEnd;
+    if (cellEnd && m_rowOpen)
+        m_rowCells++;
     paragraphs.push_back(std::move(m_paragraph));
     m_paragraph = SRtfParagraph();
     m_paragraphInRow = false;
@@ -84,12 +87,15 @@ void SRtfLayout::EndCell(const SRtfParaFormat& para, bool inTable)
         m_rowOpen = true;
         m_rowLoose = !inTable;
         m_rowStart = m_document->paragraphs.size();
+        m_rowCells = 0;
         m_paragraphInRow = true;
     }
     std::vector<SRtfParagraph>& paragraphs = m_document->paragraphs;
     // A nested table's last cell already ended a paragraph: that one ends the cell.
     if (m_paragraph.IsEmpty() && m_lastEndNested && paragraphs.size() > m_rowStart)
     {
+        if (!paragraphs.back().cellEnd)
+            m_rowCells++;
         paragraphs.back().cellEnd = true;
         m_lastEndNested = false;
         return;
@@ -115,6 +121,7 @@ void SRtfLayout::EndRow()
     m_rowOpen = false;
     m_paragraphInRow = false;
     m_lastEndNested = false;
+    m_rowCells = 0;
     std::vector<SRtfParagraph>& paragraphs = m_document->paragraphs;
     size_t end = paragraphs.size();
     if (end <= m_rowStart)
@@ -144,15 +151,11 @@ void SRtfLayout::EndRow()
 void SRtfLayout::StartRowDefinition()
 {
     // A row that holds all its defined cells ends where the next definition begins: LibreOffice
-    // leaves the row around a nested table without its row mark.
-    if (m_rowOpen && m_paragraph.IsEmpty() && !m_rowDefinition.rights.empty())
-    {
-        size_t cells = 0;
-        for (size_t i = m_rowStart; i < m_document->paragraphs.size(); i++)
-            cells += m_document->paragraphs[i].cellEnd;
-        if (cells >= m_rowDefinition.rights.size())
-            EndRow();
-    }
+    // leaves the row around a nested table without its row mark. The cells are counted as
+    // they end: a document may repeat the definition once for every paragraph of a row.
+    if (m_rowOpen && m_paragraph.IsEmpty() && !m_rowDefinition.rights.empty() &&
+        m_rowCells >= m_rowDefinition.rights.size())
+        EndRow();
     m_rowDefinition = SRtfRow();
 }
 

@@ -53,6 +53,7 @@ private:
     // only its row mark or the end closes it.
     bool m_rowLoose = false;
     size_t m_rowStart = 0;
+    size_t m_rowCells = 0; // the cells the open row has ended so far
     bool m_lastEndNested = false; // the last paragraph ended at a nested table's mark
     SRtfRow m_rowDefinition;
 };

@@ -18,7 +18,20 @@ enum Destination : uint8_t
     DEST_FONTS,
     DEST_COLORS,
     DEST_PICTURE,
-    DEST_NESTED_ROW // the definition of a nested table's row, which is laid out flat
+    DEST_NESTED_ROW, // the definition of a nested table's row, which is laid out flat
+    // A drawn shape's properties: only its picture (the value of "pib") is kept, shown where
+    // the shape is anchored.
+    DEST_SHAPE,
+    DEST_SHAPE_NAME,
+    DEST_SHAPE_PICTURE
+};
+
+// What the text that follows \loch, \hich or \dbch is made of.
+enum CharType : uint8_t
+{
+    CHAR_LOW,
+    CHAR_HIGH,
+    CHAR_DOUBLE
 };
 
 // What a group changes; each open group has its own copy.
@@ -34,6 +47,9 @@ struct State
     int nesting = 0;
     int skipCount = 1; // \ucN
     SRtfTab::Kind tabKind = SRtfTab::TAB_LEFT;
+    CharType charType = CHAR_LOW;
+    int doubleByteFont = -1; // the font \dbch\afN names for double-byte text
+    bool listText = false;   // a list item's number or bullet, which belongs to the paragraph after it
 };
 
 // Code pages of the font character sets; others read in the document's code page.
@@ -64,6 +80,13 @@ int CodePageOfCharset(int charset)
 
 // The code page of symbol fonts: their bytes are taken as they are.
 const int kSymbolCodePage = -1;
+const int kDefaultCharset = 1;
+const int kSymbolCharset = 2;
+
+bool IsDoubleByteCodePage(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
+}
 // Groups that keep a state of their own; deeper groups share the deepest state.
 const size_t kMaxStates = 64;
 // Characters skipped after \uN: writers give one or two; more would only hide text.
@@ -75,8 +98,8 @@ const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
 class Parser
 {
 public:
-    Parser(const uint8_t* data, size_t size, SRtfDocument* document)
-        : m_lexer(data, size), m_document(document), m_layout(document)
+    Parser(const uint8_t* data, size_t size, SRtfDocument* document, bool utf8)
+        : m_lexer(data, size), m_document(document), m_utf8(utf8), m_layout(document)
     {
         m_states.reserve(kMaxStates);
         m_states.emplace_back();
@@ -100,10 +123,14 @@ private:
     void Flush();
     void AddUnit(char16_t unit);
     void AddUnits(const char16_t* units, size_t length);
+    // Hands a list item's number or bullet, read before its paragraph's marks, to that paragraph.
+    void FlushListText(const State& state);
     void StartPicture();
     // Keeps the picture read when it is sound and of a kind the document carries.
     void FinishPicture();
     int FontIndex(int number) const;
+    // The code page text of the font of the given index is read in.
+    int FontCodePage(int font) const;
     int CodePage() const;
 
     SRtfLexer m_lexer;
@@ -115,8 +142,15 @@ private:
     bool m_rootHasDestination = false;
     int m_skip = 0; // characters still to skip after \uN
     int m_documentCodePage = 1252;
-    int m_defaultFont = -1;
+    bool m_utf8 = false; // "{\urtf": all text is UTF-8
+    int m_defaultFont = 0; // the number \deff gives; font 0 where it gives none, as readers take it
     std::unordered_map<int, int> m_fontNumbers; // font number -> index in the document
+    std::vector<bool> m_charsetGiven;           // by font index: \fcharset was given
+    // The groups past the deepest state share it; each such group's end brings back the
+    // deepest state as the first of them found it, so that nothing set there outlives them.
+    State m_overflowBase;
+    bool m_afterDbch = false; // the last word was \dbch, so \af names the double-byte font
+    SRtfParagraph m_listText; // a list item's number or bullet waiting for its paragraph
 
     std::string m_bytes; // text read but not yet decoded
     std::u16string m_units;
@@ -125,6 +159,8 @@ private:
 
     int m_font = -1;        // the font being read in the font table
     bool m_fontDone = false; // its name ended with ';'
+    // The next byte of the name is the second of a double-byte character, to keep or to drop.
+    enum { TRAIL_NONE, TRAIL_KEEP, TRAIL_DROP } m_fontTrail = TRAIL_NONE;
     SRtfColor m_color;
 
     bool m_inPicture = false;
@@ -136,6 +172,10 @@ private:
     int m_nibble = -1;
     int m_goalWidth = 0, m_goalHeight = 0, m_pictureWidth = 0, m_pictureHeight = 0;
     size_t m_picturesBytes = 0;
+
+    std::string m_shapeName;  // the name of the shape property being read
+    State m_shapeState;       // the state where the shape is anchored
+    bool m_shapeShown = false; // the shape's picture was placed: its result is not needed
 };
 
 int Clamp(long long value, long long low, long long high)
@@ -149,21 +189,34 @@ int Parser::FontIndex(int number) const
     return found == m_fontNumbers.end() ? -1 : found->second;
 }
 
+int Parser::FontCodePage(int font) const
+{
+    // A font of no character set, or of the default one, takes the document's code page;
+    // ANSI_CHARSET is code page 1252 whatever the document's.
+    if (font < 0 || font >= (int)m_document->fonts.size() || !m_charsetGiven[font])
+        return m_documentCodePage;
+    const int charset = m_document->fonts[font].charset;
+    if (charset == kSymbolCharset)
+        return kSymbolCodePage;
+    const int codePage = CodePageOfCharset(charset);
+    return charset == kDefaultCharset || codePage == 0 ? m_documentCodePage : codePage;
+}
+
 int Parser::CodePage() const
 {
-    int font = m_states.back().chars.font;
-    if (font < 0)
-        font = FontIndex(m_defaultFont);
-    if (font >= 0 && font < (int)m_document->fonts.size())
+    if (m_utf8)
+        return CP_UTF8;
+    const State& state = m_states.back();
+    const int codePage = FontCodePage(state.chars.font >= 0 ? state.chars.font : FontIndex(m_defaultFont));
+    // Word marks double-byte text with \dbch and names its font with \af: the bytes take
+    // that font's code page, whatever the font of the run.
+    if (codePage != kSymbolCodePage && state.charType == CHAR_DOUBLE)
     {
-        int charset = m_document->fonts[font].charset;
-        if (charset == 2)
-            return kSymbolCodePage;
-        int codePage = CodePageOfCharset(charset);
-        if (codePage != 0 && charset != 0)
-            return codePage;
+        const int doubleByte = FontCodePage(state.doubleByteFont);
+        if (IsDoubleByteCodePage(doubleByte))
+            return doubleByte;
     }
-    return m_documentCodePage;
+    return codePage;
 }
 
 void Parser::Run()
@@ -181,6 +234,12 @@ void Parser::Run()
         if (token.kind == SRtfToken::BYTE)
         {
             Text(&token.byte, 1);
+            continue;
+        }
+        // An escaped brace or backslash is a byte of the text: it may end a double-byte character.
+        if (token.kind == SRtfToken::SYMBOL && (token.name[0] == '\\' || token.name[0] == '{' || token.name[0] == '}'))
+        {
+            OnSymbol(token.name[0]);
             continue;
         }
         Flush();
@@ -208,7 +267,10 @@ void Parser::Run()
     }
     // A picture whose group the data leaves open is dropped with it.
     Flush();
+    if (!Top().listText)
+        FlushListText(Top());
     m_layout.Finish();
+    m_document->defaultFont = FontIndex(m_defaultFont);
 }
 
 void Parser::Open()
@@ -216,7 +278,8 @@ void Parser::Open()
     m_skip = 0;
     if (m_states.size() >= kMaxStates)
     {
-        m_overflow++;
+        if (m_overflow++ == 0)
+            m_overflowBase = Top();
         return;
     }
     bool root = IsRoot();
@@ -241,6 +304,7 @@ void Parser::Close()
     if (m_overflow > 0)
     {
         m_overflow--;
+        Top() = m_overflowBase;
         return;
     }
     if (m_states.size() <= 1)
@@ -290,6 +354,11 @@ void Parser::Text(const uint8_t* bytes, size_t length)
     case DEST_PICTURE:
         PictureBytes(bytes, length, true);
         break;
+    case DEST_SHAPE_NAME:
+        for (size_t i = 0; i < length && m_shapeName.size() < 16; i++)
+            if (bytes[i] > ' ')
+                m_shapeName += (char)bytes[i];
+        break;
     default:
         break;
     }
@@ -300,13 +369,35 @@ void Parser::FontText(const uint8_t* bytes, size_t length)
     if (m_font < 0)
         return;
     std::string& name = m_document->fonts[m_font].name;
+    const int codePage = m_utf8 ? CP_UTF8 : FontCodePage(m_font);
     for (size_t i = 0; i < length && !m_fontDone; i++)
     {
         uint8_t c = bytes[i];
+        if (m_fontTrail != TRAIL_NONE)
+        {
+            // The second byte of a double-byte character may be any byte from 0x40, a brace
+            // or backslash among them; before that, the first byte stood alone.
+            bool keep = m_fontTrail == TRAIL_KEEP;
+            m_fontTrail = TRAIL_NONE;
+            if (c >= 0x40)
+            {
+                if (keep)
+                    name += (char)c;
+                continue;
+            }
+            if (keep)
+                name.pop_back();
+        }
         if (c == ';')
             m_fontDone = true;
-        // Only printable ASCII is kept: the name is written back as it is.
-        else if (c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' && !(c == ' ' && name.empty()) &&
+        else if (c >= 0x80 && IsDoubleByteCodePage(codePage) && IsDBCSLeadByteEx((UINT)codePage, c))
+        {
+            // A name is cut between characters, never inside one.
+            m_fontTrail = name.size() + 2 <= SRtfDocument::kMaxFontName ? TRAIL_KEEP : TRAIL_DROP;
+            if (m_fontTrail == TRAIL_KEEP)
+                name += (char)c;
+        }
+        else if (c >= 0x20 && c != 0x7F && c != '\\' && c != '{' && c != '}' && !(c == ' ' && name.empty()) &&
                  name.size() < SRtfDocument::kMaxFontName)
             name += (char)c;
     }
@@ -392,16 +483,38 @@ void Parser::AddUnit(char16_t unit)
 
 void Parser::AddUnits(const char16_t* units, size_t length)
 {
-    if (Top().destination != DEST_BODY || Top().hidden)
+    const State& state = Top();
+    if (state.destination != DEST_BODY || state.hidden)
         return;
-    m_layout.AddText(units, length, Top().chars, Top().para, Top().inTable);
+    if (state.listText)
+    {
+        SRtfDocument::AppendText(&m_listText, state.chars, units, length);
+        return;
+    }
+    FlushListText(state);
+    m_layout.AddText(units, length, state.chars, state.para, state.inTable);
+}
+
+void Parser::FlushListText(const State& state)
+{
+    if (m_listText.runs.empty())
+        return;
+    // The number belongs to the paragraph that follows: it takes that paragraph's marks,
+    // in a table cell or not, never those of its own group.
+    for (const SRtfRun& run : m_listText.runs)
+        if (run.picture >= 0)
+            m_layout.AddPicture(run.picture, run.format, state.para, state.inTable);
+        else
+            m_layout.AddText(run.text.data(), run.text.size(), run.format, state.para, state.inTable);
+    m_listText.runs.clear();
 }
 
 void Parser::StartPicture()
 {
-    if (m_inPicture)
+    // A picture inside a picture is none, and so is one in groups past the deepest state,
+    // whose end the parser cannot tell apart.
+    if (m_inPicture || m_overflow > 0)
     {
-        // A picture inside a picture is none.
         Top().destination = DEST_DROPPED;
         return;
     }
@@ -434,11 +547,25 @@ void Parser::FinishPicture()
     // Without a size to show, a pixel is shown as 15 twips (96 dots an inch).
     picture.goalWidth = Clamp(m_goalWidth > 0 ? m_goalWidth : picture.width * 15LL, 1, SRtfDocument::kMaxTwips);
     picture.goalHeight = Clamp(m_goalHeight > 0 ? m_goalHeight : picture.height * 15LL, 1, SRtfDocument::kMaxTwips);
-    if (Top().destination != DEST_BODY || Top().hidden)
+    // A shape's picture is shown where the shape is anchored.
+    const bool shape = Top().destination == DEST_SHAPE_PICTURE;
+    const State& state = shape ? m_shapeState : Top();
+    if (state.destination != DEST_BODY || state.hidden)
         return;
+    m_shapeShown = m_shapeShown || shape;
     m_picturesBytes += picture.data.size();
     m_document->pictures.push_back(std::move(picture));
-    m_layout.AddPicture((int)m_document->pictures.size() - 1, Top().chars, Top().para, Top().inTable);
+    const int index = (int)m_document->pictures.size() - 1;
+    if (state.listText)
+    {
+        SRtfRun run;
+        run.format = state.chars;
+        run.picture = index;
+        m_listText.runs.push_back(std::move(run));
+        return;
+    }
+    FlushListText(state);
+    m_layout.AddPicture(index, state.chars, state.para, state.inTable);
 }
 
 void Parser::OnSymbol(char symbol)
@@ -473,7 +600,10 @@ void Parser::OnSymbol(char symbol)
         break;
     case '\n':
         if (Top().destination == DEST_BODY)
+        {
+            FlushListText(Top());
             m_layout.EndParagraph(Top().para, Top().inTable);
+        }
         break;
     default:
         break;
@@ -487,17 +617,30 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
     State& state = Top();
     const int parameter = token.parameter;
     const bool on = !token.hasParameter || parameter != 0;
-    if (m_skip > 0 && word != W_BIN)
+    const bool afterDbch = m_afterDbch;
+    m_afterDbch = false;
+    if (word == W_BIN)
+    {
+        // N bytes of data in any destination, kept or dropped: never read as RTF.
+        const uint8_t* bytes = nullptr;
+        size_t count = m_lexer.TakeBytes(parameter > 0 ? (size_t)parameter : 0, &bytes);
+        if (state.destination == DEST_PICTURE && !starred)
+            PictureBytes(bytes, count, false);
+        else if (starred && !IsRoot())
+            state.destination = DEST_DROPPED;
+        return;
+    }
+    if (m_skip > 0)
     {
         m_skip--;
         return;
     }
     // Writers mark some destinations the document carries with "\*" too (\*\shppict, \*\fldrslt).
     if (starred && word != W_PICT && word != W_NESTTABLEPROPS && word != W_FONTTBL && word != W_COLORTBL &&
-        word != W_TRANSPARENT)
+        word != W_TRANSPARENT && word != W_SHPINST)
         word = W_DROPPED;
     bool destination = word == W_FONTTBL || word == W_COLORTBL || word == W_DROPPED || word == W_PICT ||
-                       word == W_NESTTABLEPROPS;
+                       word == W_NESTTABLEPROPS || word == W_SHPINST;
     if (IsRoot() && m_states.size() == 2 && destination && word != W_PICT && word != W_NESTTABLEPROPS)
     {
         // A table in the root group itself: the groups after it are its entries.
@@ -514,7 +657,14 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         return;
     if (state.destination == DEST_COLORS && word != W_RED && word != W_GREEN && word != W_BLUE)
         return;
-    if (state.destination == DEST_PICTURE && word != W_BIN && word < W_PNGBLIP && !destination)
+    if (state.destination == DEST_PICTURE && word < W_PNGBLIP && !destination)
+        return;
+    // A shape keeps its picture property only.
+    if (state.destination == DEST_SHAPE && word != W_SN && word != W_SV)
+        return;
+    if (state.destination == DEST_SHAPE_NAME)
+        return;
+    if (state.destination == DEST_SHAPE_PICTURE && word != W_PICT)
         return;
     switch (word)
     {
@@ -535,12 +685,58 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
     case W_DROPPED:
         state.destination = DEST_DROPPED;
         break;
+    case W_LISTTEXT:
+        state.listText = true;
+        break;
+    case W_SHP:
+        m_shapeShown = false;
+        break;
+    case W_SHPINST:
+        if (state.destination == DEST_BODY && m_overflow == 0)
+        {
+            m_shapeState = state;
+            state.destination = DEST_SHAPE;
+        }
+        else
+            state.destination = DEST_DROPPED;
+        break;
+    case W_SN:
+        if (state.destination == DEST_SHAPE)
+        {
+            state.destination = DEST_SHAPE_NAME;
+            m_shapeName.clear();
+        }
+        break;
+    case W_SV:
+        if (state.destination == DEST_SHAPE)
+            state.destination = m_shapeName == "pib" ? DEST_SHAPE_PICTURE : DEST_DROPPED;
+        break;
+    case W_SHPRSLT:
+        // The shape's result stands in for the shape, which is already shown.
+        if (m_shapeShown)
+            state.destination = DEST_DROPPED;
+        m_shapeShown = false;
+        break;
     case W_ANSI:
         m_documentCodePage = 1252;
         break;
     case W_ANSICPG:
         // A code page the system lacks reads as Latin-1 when decoding fails.
         m_documentCodePage = parameter > 0 && parameter < 65536 ? parameter : 1252;
+        break;
+    case W_LOCH:
+        state.charType = CHAR_LOW;
+        break;
+    case W_HICH:
+        state.charType = CHAR_HIGH;
+        break;
+    case W_DBCH:
+        state.charType = CHAR_DOUBLE;
+        m_afterDbch = true;
+        break;
+    case W_AF:
+        if (afterDbch)
+            state.doubleByteFont = FontIndex(parameter);
         break;
     case W_MAC:
         m_documentCodePage = 10000;
@@ -565,32 +761,29 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
             m_skip = state.skipCount;
         }
         break;
-    case W_BIN:
-    {
-        const uint8_t* bytes = nullptr;
-        size_t count = m_lexer.TakeBytes(parameter > 0 ? (size_t)parameter : 0, &bytes);
-        if (state.destination == DEST_PICTURE)
-            PictureBytes(bytes, count, false);
-        break;
-    }
     case W_F:
         if (state.destination == DEST_FONTS)
         {
             m_font = -1;
             m_fontDone = false;
+            m_fontTrail = TRAIL_NONE;
             if (m_document->fonts.size() < SRtfDocument::kMaxFonts)
             {
                 m_font = (int)m_document->fonts.size();
                 m_document->fonts.emplace_back();
+                m_charsetGiven.push_back(false);
                 m_fontNumbers[parameter] = m_font;
             }
         }
         else
-            state.chars.font = FontIndex(parameter);
+            state.chars.font = parameter == m_defaultFont ? -1 : FontIndex(parameter);
         break;
     case W_FCHARSET:
         if (state.destination == DEST_FONTS && m_font >= 0)
+        {
             m_document->fonts[m_font].charset = Clamp(parameter, 0, 255);
+            m_charsetGiven[m_font] = true;
+        }
         break;
     case W_RED:
         m_color.automatic = false;
@@ -607,6 +800,8 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
     case W_PLAIN:
         state.chars = SRtfCharFormat();
         state.hidden = false;
+        state.charType = CHAR_LOW;
+        state.doubleByteFont = -1;
         break;
     case W_B:
         state.chars.bold = on;
@@ -725,21 +920,33 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         break;
     case W_CELL:
         if (state.destination == DEST_BODY)
+        {
+            FlushListText(state);
             m_layout.EndCell(state.para, state.inTable);
+        }
         break;
     case W_ROW:
         if (state.destination == DEST_BODY)
+        {
+            FlushListText(state);
             m_layout.EndRow();
+        }
         break;
     case W_NESTCELL:
     case W_NESTROW:
         if (state.destination == DEST_BODY || state.destination == DEST_NESTED_ROW)
+        {
+            FlushListText(state);
             m_layout.EndNestedCell(state.para);
+        }
         break;
     case W_PAR:
     case W_SECT:
         if (state.destination == DEST_BODY)
+        {
+            FlushListText(state);
             m_layout.EndParagraph(state.para, state.inTable);
+        }
         break;
     case W_LINE:
         AddUnit(u'\n');
@@ -788,7 +995,12 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
 
 bool SRtfReader::IsRtf(const uint8_t* data, size_t size)
 {
-    return data && size >= 5 && memcmp(data, "{\\rtf", 5) == 0;
+    return data && ((size >= 5 && memcmp(data, "{\\rtf", 5) == 0) || IsUtf8Rtf(data, size));
+}
+
+bool SRtfReader::IsUtf8Rtf(const uint8_t* data, size_t size)
+{
+    return data && size >= 6 && memcmp(data, "{\\urtf", 6) == 0;
 }
 
 bool SRtfReader::Read(const uint8_t* data, size_t size, SRtfDocument* document)
@@ -796,7 +1008,7 @@ bool SRtfReader::Read(const uint8_t* data, size_t size, SRtfDocument* document)
     *document = SRtfDocument();
     if (!IsRtf(data, size))
         return false;
-    Parser parser(data, size, document);
+    Parser parser(data, size, document, IsUtf8Rtf(data, size));
     parser.Run();
     return true;
 }

@@ -12,8 +12,9 @@
 class SRtfReader
 {
 public:
-    // True when the data starts with "{\rtf".
+    // True when the data starts with "{\rtf", or with "{\urtf" (RTF whose text is all UTF-8).
     static bool IsRtf(const uint8_t* data, size_t size);
+    static bool IsUtf8Rtf(const uint8_t* data, size_t size);
     // Reads the data into the document (emptied first); false when it is not RTF.
     static bool Read(const uint8_t* data, size_t size, SRtfDocument* document);
 };

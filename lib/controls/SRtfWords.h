@@ -7,11 +7,14 @@ enum SRtfWord : uint8_t
 {
     W_UNKNOWN,
     // Destinations
-    W_FONTTBL, W_COLORTBL, W_PICT, W_NESTTABLEPROPS, W_DROPPED, W_TRANSPARENT,
+    W_FONTTBL, W_COLORTBL, W_PICT, W_NESTTABLEPROPS, W_DROPPED, W_TRANSPARENT, W_LISTTEXT, W_SHPINST,
+    W_SN, W_SV,
+    // Shapes
+    W_SHP, W_SHPRSLT,
     // Document
     W_ANSI, W_ANSICPG, W_MAC, W_PC, W_PCA, W_DEFF, W_UC, W_U, W_BIN,
     // Fonts and colours
-    W_F, W_FCHARSET, W_RED, W_GREEN, W_BLUE,
+    W_F, W_FCHARSET, W_AF, W_LOCH, W_HICH, W_DBCH, W_RED, W_GREEN, W_BLUE,
     // Characters
     W_PLAIN, W_B, W_I, W_UL, W_ULNONE, W_STRIKE, W_FS, W_CF, W_SUPER, W_SUB, W_NOSUPERSUB, W_UP, W_DN, W_V,
     // Paragraphs

@@ -35,6 +35,22 @@ bool IsRightToLeftMark(char16_t c)
     return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
 }
 
+// A character no paragraph may start with: the second half of a surrogate pair, or a mark
+// that combines with the character before it.
+bool IsCombining(char16_t c)
+{
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return true;
+    if (c < 0x0300)
+        return false;
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
+}
+
+// Marks one letter may pile up before a paragraph break may fall among them: no script
+// stacks more, and a document of nothing but marks must still be broken somewhere.
+const int kMaxBreaklessMarks = 32;
+
 class Output
 {
 public:
@@ -72,6 +88,7 @@ private:
     uint64_t m_step = 1;              // the line units a character fills
     uint64_t m_limit = UINT64_MAX;    // the line units a paragraph may fill
     uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
+    int m_marks = 0;                    // combining characters written since the last base character
 };
 
 void Output::Text(const std::u16string& text)
@@ -80,10 +97,14 @@ void Output::Text(const std::u16string& text)
     {
         if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\f')
             continue;
-        if (m_filled && m_filled + m_step > m_limit && !IsRightToLeftMark(c))
+        // A break never splits a character: not a surrogate pair, nor a letter and its marks.
+        const bool combining = IsCombining(c);
+        m_marks = combining ? m_marks + 1 : 0;
+        if (m_filled && m_filled + m_step > m_limit && (!combining || (m_marks > kMaxBreaklessMarks && !IsRightToLeftMark(c))))
         {
             Put("\\par\n");
             m_filled = 0;
+            m_marks = 0;
         }
         m_filled += m_step;
         switch (c)
@@ -112,6 +133,7 @@ void Output::Text(const std::u16string& text)
         {
             Put("\\par\n");
             m_filled = 0;
+            m_marks = 0;
         }
     }
 }
@@ -155,7 +177,10 @@ private:
 
     const SRtfDocument& m_document;
     Output m_out;
-    SRtfCharFormat m_format; // the format the text written last has
+    // The format the text written last has; none at first, so that the first run writes its own.
+    SRtfCharFormat m_format;
+    bool m_formatWritten = false;
+    int m_defaultFont = -1; // the index written for runs of the default font; -1 when there are no fonts
     size_t m_lines;          // the most lines a piece of text may fill
     int m_marksAllowed = 0;  // right-to-left marks the text written last may still take
 };
@@ -243,7 +268,15 @@ template <typename Visit> void ForEachColumn(const SRtfDocument& document, Visit
 
 void DocumentWriter::Write()
 {
-    m_out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n");
+    // Every run names its font: the system's reader keeps the face across \\plain. Runs of
+    // the default font take the document's own, or one added when it names none.
+    const size_t fonts = std::min(m_document.fonts.size(), SRtfDocument::kMaxFonts);
+    if (fonts > 0)
+        m_defaultFont = m_document.defaultFont >= 0 && m_document.defaultFont < (int)fonts ? m_document.defaultFont
+                                                                                          : (int)fonts;
+    m_out.Put("{\\rtf1\\ansi\\ansicpg1252");
+    m_out.Word("deff", m_defaultFont >= 0 ? m_defaultFont : 0);
+    m_out.Put("\\uc1\n");
     Fonts();
     Colors();
     m_out.Word("plain");
@@ -276,18 +309,38 @@ void DocumentWriter::Fonts()
     for (size_t i = 0; i < count; i++)
     {
         const SRtfFont& font = m_document.fonts[i];
-        std::string name;
-        for (char c : font.name)
-            if (c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' && c != ';' &&
-                name.size() < SRtfDocument::kMaxFontName)
-                name += c;
+        // The name's bytes stay in its character set's code page; those past ASCII, and those
+        // RTF gives a meaning, are written as hex.
+        std::string name = font.name.substr(0, SRtfDocument::kMaxFontName);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
+        std::string written;
+        for (char c : name)
+        {
+            const uint8_t byte = (uint8_t)c;
+            if (byte < 0x20 || byte == 0x7F || byte == ';')
+                continue;
+            if (byte < 0x80 && byte != '\\' && byte != '{' && byte != '}')
+                written += c;
+            else
+            {
+                char hex[8];
+                snprintf(hex, sizeof(hex), "\\'%02x", byte);
+                written += hex;
+            }
+        }
         m_out.Put("{");
         m_out.Word("f", (long long)i);
         m_out.Word("fcharset", Clamp(font.charset, 0, 255));
-        m_out.Put(name.empty() ? "Arial" : name.c_str());
+        m_out.Put(written.empty() ? "Arial" : written.c_str());
         m_out.Put(";}");
+    }
+    if (m_defaultFont == (int)count)
+    {
+        // The document names no default font among its own: the system's default face.
+        m_out.Put("{");
+        m_out.Word("f", (long long)count);
+        m_out.Put("\\fnil\\fcharset1 Arial;}");
     }
     m_out.Put("}\n");
 }
@@ -342,13 +395,18 @@ void DocumentWriter::ParagraphStart(const SRtfParaFormat& format, bool inTable)
 
 void DocumentWriter::CharFormat(const SRtfCharFormat& format)
 {
-    if (format == m_format)
+    if (m_formatWritten && format == m_format)
         return;
     m_format = format;
+    m_formatWritten = true;
+    // \\plain alone leaves the face and the script as they were in the system's reader: the
+    // run's font and script are written whatever they are.
     m_out.Word("plain");
     if (format.font >= 0 && format.font < (int)m_document.fonts.size() &&
         format.font < (int)SRtfDocument::kMaxFonts)
         m_out.Word("f", format.font);
+    else if (m_defaultFont >= 0)
+        m_out.Word("f", m_defaultFont);
     m_out.Word("fs", SRtfDocument::ClampHalfPoints(format.halfPoints));
     if (format.bold)
         m_out.Word("b");
@@ -365,6 +423,8 @@ void DocumentWriter::CharFormat(const SRtfCharFormat& format)
         m_out.Word("super");
     else if (format.script == SRtfCharFormat::SCRIPT_SUB)
         m_out.Word("sub");
+    else
+        m_out.Word("nosupersub");
 }
 
 void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -343,4 +344,175 @@ TEST(SRtfReader, ParagraphsPastTheLimitGoOnAsLines)
     EXPECT_EQ(count, (size_t)std::count(text.begin(), text.end(), u'p'));
     EXPECT_NE(std::u16string::npos, text.find(u"c\tend"));
     ExpectPlainTables(document, "past the limit");
+}
+
+// Text comes out in the code page its writer meant: ANSI_CHARSET is 1252 whatever the
+// document's code page, a font without a character set takes the document's, double-byte
+// text Word marks with \dbch takes the font named there, and "{\urtf" is UTF-8.
+TEST(SRtfReader, DecodesTextInTheCodePageItsWriterMeant)
+{
+    const std::string japanese = "\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 M;}{\\f1\\fnil\\fcharset0 Calibri;}"
+                                 "{\\f2\\fnil\\fcharset1 D;}{\\f3 N;}}";
+    struct Case { const char* name; std::string text; const char* shown; };
+    const Case cases[] = {
+        {"ANSI_CHARSET in a Japanese document", Document(japanese + "\\f1 caf\\'e9 na\\'efve"), "caf\xc3\xa9 na\xc3\xafve"},
+        {"ANSI_CHARSET in a Russian document",
+         Document("\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 C;}{\\f1\\fcharset0 C;}}\\f0\\'cf\\'f0\\f1 caf\\'e9"),
+         "\xd0\x9f\xd1\x80" "caf\xc3\xa9"},
+        {"the double-byte font of the document", Document(japanese + "\\f0\\'93\\'fa\\'96\\'7b"), "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"DEFAULT_CHARSET and no character set take the document's",
+         Document(japanese + "\\f2\\'82\\'a0\\f3\\'82\\'a0"), "\xe3\x81\x82\xe3\x81\x82"},
+        {"Word's double-byte run", Document(japanese + "\\loch\\f1 \\hich\\af1 \\dbch\\af0 \\'82\\'a0\\loch\\f1 \\'e9"),
+         "\xe3\x81\x82\xc3\xa9"},
+        {"Word's double-byte run in a Western document",
+         Document("\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 T;}{\\f1\\fcharset128 M;}}\\loch\\f0 \\hich\\af0 \\dbch\\af1 "
+                  "\\'82\\'a0"),
+         "\xe3\x81\x82"},
+        {"trail bytes written as escaped symbols", Document(japanese + "\\f0\\'95\\\\\\'83\\\\\\'96\\{\\'83\\}\\'83|x"),
+         "\xe8\xa1\xa8\xe3\x82\xbd\xe6\x9c\xac\xe3\x83\x9e\xe3\x83\x9dx"},
+        {"UTF-8 RTF", "{\\urtf1\\ansicpg1251 caf\xc3\xa9 \xe6\x97\xa5}", "caf\xc3\xa9 \xe6\x97\xa5"},
+        {"a document without \\deff takes font 0",
+         Document("{\\fonttbl{\\f0\\fcharset204 C;}{\\f1\\fcharset0 L;}}\\'e0{\\f1\\'e0}"), "\xd0\xb0\xc3\xa0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown, Utf8(Read(c.text).PlainText())) << c.name;
+    EXPECT_TRUE(SRtfReader::IsRtf((const uint8_t*)"{\\urtf1 x}", 9));
+}
+
+TEST(SRtfReader, KeepsFontNamesInTheirCodePage)
+{
+    struct Case { const char* name; std::string table; std::string font; };
+    const Case cases[] = {
+        {"a Japanese name", "\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}",
+         "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"},
+        {"trail bytes that RTF escapes", "{\\fonttbl{\\f0\\fcharset128 \\'95\\\\\\'96\\{x;}}", "\x95\\\x96{x"},
+        {"cut between characters", "{\\fonttbl{\\f0\\fcharset128 a" + Times("\\'82\\'a0", 20) + ";}}",
+         "a" + Times("\x82\xa0", 15)},
+        {"a Western name past ASCII", "{\\fonttbl{\\f0\\fcharset0 Caf\\'e9;}}", "Caf\xe9"},
+        {"control characters and a lone lead byte", "{\\fonttbl{\\f0\\fcharset128 a\\'01\\'82;}}", "a"},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(Document(c.table + "x"));
+        ASSERT_EQ(1u, document.fonts.size()) << c.name;
+        EXPECT_EQ(c.font, document.fonts[0].name) << c.name;
+        EXPECT_LE(document.fonts[0].name.size(), SRtfDocument::kMaxFontName) << c.name;
+    }
+}
+
+// Formatting is the document's: the default font as \deff names it, and a group's
+// changes end with the group however deep it is.
+TEST(SRtfReader, FormatsEndWithTheirGroups)
+{
+    SRtfDocument deff = Read(Document("\\deff1{\\fonttbl{\\f0\\fcharset2 Symbol;}{\\f1 Arial;}}a{\\f0 b}\\plain c"));
+    EXPECT_EQ(1, deff.defaultFont);
+    ASSERT_EQ(3u, deff.paragraphs[0].runs.size());
+    EXPECT_EQ(-1, deff.paragraphs[0].runs[0].format.font);
+    EXPECT_EQ(0, deff.paragraphs[0].runs[1].format.font);
+    EXPECT_EQ(-1, deff.paragraphs[0].runs[2].format.font);
+    for (int depth : {10, 63, 64, 65, 200})
+    {
+        SCOPED_TRACE(depth);
+        SRtfDocument document = Read(Document(Times("{", depth) + "\\b a{\\*\\dropped x}{\\i b}c" + Times("}", depth) +
+                                              "d{\\*\\gone y}e"));
+        EXPECT_EQ("abcde|", Outline(document));
+        const SRtfRun& last = document.paragraphs[0].runs.back();
+        ASSERT_GE(last.text.size(), 2u);
+        EXPECT_EQ(u"de", last.text.substr(last.text.size() - 2));
+        EXPECT_FALSE(last.format.bold);
+        EXPECT_FALSE(last.format.italic);
+    }
+}
+
+TEST(SRtfReader, TakesBinaryDataInEveryDestination)
+{
+    struct Case { const char* name; std::string body; const char* outline; };
+    const Case cases[] = {
+        {"a brace in an object's data", "Alpha{\\*\\objdata\\bin1 {}Bravo\\par Charlie", "AlphaBravo|Charlie|"},
+        {"the rest of the document in an object's data", "Alpha{\\*\\objdata\\bin7 }junk}}", "Alpha|"},
+        {"in a dropped group", "a{\\info\\bin3 }}}b}c", "ac|"},
+        {"as the starred word", "a{\\*\\bin2 }}b}c", "ac|"},
+        {"in the font table", "{\\fonttbl{\\f0\\bin2 ;}Arial;}}a", "a|"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.outline, OutlineOf(Document(c.body))) << c.name;
+}
+
+// A list item's number is part of the paragraph after it: in a table cell it neither ends
+// nor splits the row, in Word's layout (before the cell's marks) or LibreOffice's (after).
+TEST(SRtfReader, ListNumbersBelongToTheirParagraphs)
+{
+    const std::string row = "\\trowd\\cellx1000\\cellx2000\\cellx3000";
+    struct Case { const char* name; std::string body; const char* outline; };
+    const Case cases[] = {
+        {"Word's layout",
+         row + "{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\intbl a\\cell{\\listtext\\pard\\plain 2.\\tab}"
+               "\\pard\\intbl b\\cell c\\cell\\row\\pard after",
+         "[\xc2\xb7\ta|2.\tb|c|]after|"},
+        {"LibreOffice's layout",
+         row + "\\pard\\plain\\intbl{\\listtext\\pard\\plain \\u8226\\'95\\tab}a\\cell\\pard\\plain\\intbl"
+               "{\\listtext\\pard\\plain 2.\\tab}b\\cell\\pard\\intbl c\\cell\\row",
+         "[\xe2\x80\xa2\ta|2.\tb|c|]"},
+        {"old numbering", row + "{\\pntext\\pard 1.\\tab}\\pard\\intbl a\\cell b\\cell c\\cell\\row", "[1.\ta|b|c|]"},
+        {"a number before a cell mark", row + "\\intbl{\\listtext\\pard x}\\cell b\\cell c\\cell\\row", "[x|b|c|]"},
+        {"outside tables", "{\\listtext\\pard 1.\\tab}a\\par{\\listtext 2.}\\par", "1.\ta|2.|"},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(Document(c.body));
+        EXPECT_EQ(c.outline, Outline(document)) << c.name;
+        ExpectPlainTables(document, c.name);
+    }
+}
+
+// Word's floating picture is shown where its shape is anchored, once; the shape's result
+// stands in only when the shape has no picture to show.
+TEST(SRtfReader, ShowsTheRasterPictureOfAShape)
+{
+    const std::string png = "{\\pict\\pngblip\\picw1\\pich1 " + Hex(Png()) + "}";
+    const std::string metafile = "{\\pict\\wmetafile8\\picw10\\pich10 0100090000}";
+    struct Case { const char* name; std::string body; const char* outline; };
+    const Case cases[] = {
+        {"a picture shape",
+         "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv " + png +
+             "}}}{\\shprslt\\par\\pard " + metafile + "}}b",
+         "a<png>b|"},
+        {"a shape without a picture keeps its result",
+         "a{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt{\\*\\shppict" + png + "}}}b", "a<png>b|"},
+        {"a shape's fill picture is no picture of the text",
+         "a{\\shp{\\*\\shpinst{\\sp{\\sn fillBlip}{\\sv " + png + "}}{\\shptxt boxed}}}b", "ab|"},
+        {"a shape whose picture does not decode", "a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 0102}}}}"
+                                                  "{\\shprslt x}}b",
+         "axb|"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.outline, OutlineOf(Document(c.body))) << c.name;
+}
+
+// Row definitions repeated inside an open row cost what the document's length costs: the
+// cells are counted as they end, not again at every definition.
+TEST(SRtfReader, RepeatedRowDefinitionsReadInLinearTime)
+{
+    auto timeOf = [](const std::string& text) {
+        double best = 1e9;
+        for (int i = 0; i < 3; i++)
+        {
+            LARGE_INTEGER start, end, frequency;
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            SRtfDocument document;
+            SRtfReader::Read((const uint8_t*)text.data(), text.size(), &document);
+            QueryPerformanceCounter(&end);
+            best = std::min(best, (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+        }
+        return best;
+    };
+    const int count = 60000;
+    const std::string plain = Document("\\trowd\\cellx1\\intbl " + Times("p\\par ", count) + "\\cell\\row");
+    const std::string repeated = Document("\\trowd\\cellx1\\intbl " + Times("p\\par\\trowd\\cellx1 ", count) + "\\cell\\row");
+    SRtfDocument document = Read(repeated);
+    EXPECT_EQ((size_t)count + 1, document.paragraphs.size());
+    ExpectPlainTables(document, "repeated definitions");
+    // Quadratic counting took thirty times as long as the plain document; linear, about as long.
+    EXPECT_LT(timeOf(repeated), 6 * timeOf(plain) + 0.05);
 }

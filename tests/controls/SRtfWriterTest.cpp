@@ -50,6 +50,7 @@ SRtfDocument Sample()
 {
     SRtfDocument document;
     document.fonts = {{"Arial", 0}, {"Times New Roman", 0}, {"Symbol", 2}};
+    document.defaultFont = 0;
     SRtfColor red;
     red.automatic = false;
     red.red = 255;
@@ -234,10 +235,12 @@ TEST(SRtfWriter, BoundsWhatTheModelHolds)
     const std::string text = SRtfWriter::Write(document);
     EXPECT_EQ(std::string::npos, text.find("\\pict"));
     const SRtfDocument back = ReadBack(text);
-    ASSERT_EQ(2u, back.fonts.size());
+    // The model names no default font: one is added, which the run of no font takes.
+    ASSERT_EQ(3u, back.fonts.size());
     EXPECT_EQ(std::string(SRtfDocument::kMaxFontName, 'N'), back.fonts[0].name);
     EXPECT_EQ(255, back.fonts[0].charset);
     EXPECT_EQ("Arial", back.fonts[1].name);
+    EXPECT_EQ(2, back.defaultFont);
     const SRtfRun& run = back.paragraphs[0].runs[0];
     EXPECT_EQ(-1, run.format.font);
     EXPECT_EQ(0, run.format.color);
@@ -366,4 +369,78 @@ TEST(SRtfWriter, BreaksPiecesOnlyPastTheLayoutBudget)
         }
         EXPECT_EQ(back.paragraphs.size(), next);
     }
+}
+
+// The system's reader keeps the face and the script across \plain: every run names its
+// font (the document's default as \deff names it) and its script.
+TEST(SRtfWriter, WritesEachRunsFontAndScriptInFull)
+{
+    SRtfDocument document;
+    document.fonts = {{"Symbol", 2}, {"Arial", 0}, {"\x82\x6c\x82\x72 \x96\xbe\x92\xa9", 128}};
+    document.defaultFont = 1;
+    SRtfCharFormat symbol, raised, lowered, japanese;
+    symbol.font = 0;
+    raised.script = SRtfCharFormat::SCRIPT_SUPER;
+    lowered.script = SRtfCharFormat::SCRIPT_SUB;
+    japanese.font = 2;
+    SRtfParagraph paragraph = Paragraph(u"\u00b7", symbol);
+    const SRtfCharFormat formats[] = {SRtfCharFormat(), raised, SRtfCharFormat(), lowered, SRtfCharFormat(), japanese};
+    const char16_t* texts[] = {u"after", u"2", u"normal", u"2", u"O", u"\u3042"};
+    for (int i = 0; i < 6; i++)
+        SRtfDocument::AppendText(&paragraph, formats[i], texts[i], std::char_traits<char16_t>::length(texts[i]));
+    document.paragraphs.push_back(paragraph);
+    const std::string text = SRtfWriter::Write(document);
+    EXPECT_NE(std::string::npos, text.find("\\deff1 ")) << text;
+    EXPECT_NE(std::string::npos, text.find("\\plain \\f1 \\fs24 \\nosupersub after")) << text;
+    EXPECT_NE(std::string::npos, text.find("\\plain \\f1 \\fs24 \\nosupersub normal")) << text;
+    EXPECT_NE(std::string::npos, text.find("\\f2 \\fcharset128 \\'82l\\'82r \\'96\\'be\\'92\\'a9;")) << text;
+    const SRtfDocument back = ReadBack(text);
+    ASSERT_EQ(1u, back.paragraphs.size());
+    ASSERT_EQ(7u, back.paragraphs[0].runs.size());
+    for (size_t i = 0; i < 7; i++)
+        EXPECT_TRUE(paragraph.runs[i].format == back.paragraphs[0].runs[i].format) << i;
+    EXPECT_EQ(document.fonts[2].name, back.fonts[2].name);
+    EXPECT_EQ(1, back.defaultFont);
+}
+
+// A paragraph broken for the layout budget is broken between whole characters: never
+// inside a surrogate pair, never between a letter and its combining marks.
+TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
+{
+    struct Case { const char* name; std::u16string unit; size_t count; };
+    const Case cases[] = {
+        {"emoji", u"\U0001F600", 30000},
+        {"letters with an accent", u"e\u0301", 40000},
+        {"letters with two marks", u"a\u0301\u0323", 30000},
+        {"Devanagari with its vowel signs", u"\u0915\u093f\u0902", 30000},
+        {"emoji with a variation selector", u"\u2764\uFE0F", 40000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::u16string whole;
+        for (size_t i = 0; i < c.count; i++)
+            whole += c.unit;
+        SRtfDocument document;
+        document.paragraphs.push_back(Paragraph(whole));
+        const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
+        ASSERT_GT(back.paragraphs.size(), 1u);
+        std::u16string read;
+        for (const SRtfParagraph& paragraph : back.paragraphs)
+        {
+            ASSERT_FALSE(paragraph.runs.empty());
+            const std::u16string& text = paragraph.runs[0].text;
+            // Each part starts where a whole unit starts.
+            EXPECT_EQ(0u, read.size() % c.unit.size()) << "a break at " << read.size();
+            for (const SRtfRun& run : paragraph.runs)
+                read += run.text;
+            (void)text;
+        }
+        EXPECT_EQ(whole, read);
+    }
+    // Marks piled past any script's use may still be broken, so that a document of nothing
+    // but marks keeps its layout bounded.
+    SRtfDocument marks;
+    marks.paragraphs.push_back(Paragraph(u"a" + std::u16string(200000, u'\u0301')));
+    EXPECT_GT(ReadBack(SRtfWriter::Write(marks)).paragraphs.size(), 1u);
 }
