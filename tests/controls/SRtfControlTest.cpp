@@ -9,6 +9,7 @@
 
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
+#include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
@@ -33,17 +34,10 @@ struct Control
         stream.Rewind();
         return edit.LoadFile(&stream, true);
     }
-    // The control's text as UTF-16.
     std::u16string Text()
     {
-        GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
-        LRESULT count = edit.SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
-        if (count <= 0)
-            return std::u16string();
-        std::vector<char16_t> buffer((size_t)count + 1);
-        GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(char16_t)), GT_DEFAULT, 1200, nullptr, nullptr};
-        LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
-        return std::u16string(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+        const std::wstring text = RichEditText(edit);
+        return std::u16string(text.begin(), text.end());
     }
     // The character format over the first occurrence of a phrase; false when absent.
     bool FormatOf(const std::u16string& phrase, CHARFORMAT2W* format)

@@ -8,6 +8,7 @@
 
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
+#include "RichEditTestSupport.h"
 #include "SFilePath.h"
 #include "SRichEditCtrl.h"
 
@@ -47,20 +48,6 @@ std::vector<std::string> Phrases(const char* list, char separator = '|')
         start = end + 1;
     }
     return out;
-}
-
-// The control's whole text as UTF-16, each paragraph end one character as in the
-// control's character positions.
-std::wstring WideText(SWnd& edit)
-{
-    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
-    LRESULT count = edit.SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
-    if (count <= 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer((size_t)count + 1);
-    GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
-    LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
-    return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
 }
 
 // The character range of the first occurrence of a phrase; cpMin -1 when absent.
@@ -319,7 +306,7 @@ TEST(SRtfFixture, DocumentsOfRealWritersLoadWhole)
         for (const std::string& phrase : Phrases(c.source.absent))
             if (Find(edit, phrase).cpMin >= 0)
                 intruding += "[" + phrase + "] ";
-        EXPECT_EQ("", missing) << "shown: " << Utf8(WideText(edit));
+        EXPECT_EQ("", missing) << "shown: " << Utf8(RichEditText(edit));
         EXPECT_EQ("", intruding);
         struct Look { const char* phrases; DWORD effect; Effect expected; };
         const Look looks[] = {
@@ -339,7 +326,7 @@ TEST(SRtfFixture, DocumentsOfRealWritersLoadWhole)
                 }
             }
         EXPECT_EQ(c.pictures, ObjectCount(edit));
-        EXPECT_EQ("", StraySymbols(WideText(edit), Wide(c.symbols)));
+        EXPECT_EQ("", StraySymbols(RichEditText(edit), Wide(c.symbols)));
         for (const std::string& phrase : Phrases(c.source.normal))
         {
             CHARRANGE range = Find(edit, phrase);

@@ -1,0 +1,23 @@
+#pragma once
+// Reading back what a rich edit control shows, for the tests of its loading.
+#include <richedit.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "SWnd.h"
+
+// The control's whole text as UTF-16, each paragraph end one character as in the
+// control's character positions.
+inline std::wstring RichEditText(SWnd& edit)
+{
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    LRESULT count = edit.SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    if (count <= 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer((size_t)count + 1);
+    GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+    LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
+    return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+}
