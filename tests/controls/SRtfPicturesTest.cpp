@@ -244,10 +244,20 @@ TEST(SRtfPictures, JpegSidesComeFromTheFrameHeaderBeforeDecoding)
     EXPECT_EQ(20, document.pictures[0].height);
 }
 
-// Bitmaps that are not plain come out as 24-bit bitmaps of the same pixels, decoded by the
-// library; a plain one within its shown size passes as it is; one larger than shown is
-// scaled down by the exact average of the areas.
-TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
+namespace
+{
+struct BitmapCase
+{
+    const char* name;
+    Bytes dib;
+    int goalWidth, goalHeight; // twips, 0 for the reader's default
+    bool unchanged;
+    int width, height;
+    std::vector<uint32_t> pixels; // top row first
+};
+
+// Bitmaps of every kind the library decodes, and plain ones, with what they come out as.
+std::vector<BitmapCase> BitmapCases()
 {
     const uint32_t red = 0xff0000, blue = 0x0000ff, green = 0x00ff00;
     // Palette entries are blue, green, red, 0.
@@ -279,16 +289,7 @@ TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
             blocks[40 + 12 + 3 * x + channel] = top[x];
         }
     Bytes jpegInside = Dib(2, 2, 0, 4, {}, rtftest::Jpeg());
-    struct Case
-    {
-        const char* name;
-        Bytes dib;
-        int goalWidth, goalHeight; // twips, 0 for the reader's default
-        bool unchanged;
-        int width, height;
-        std::vector<uint32_t> pixels; // top row first
-    };
-    const Case cases[] = {
+    return {
         {"run-length, 8 bits", Dib(4, 2, 8, BI_RLE8, redBlue, runs, 2), 0, 0, false, 4, 2,
          {blue, blue, red, red, red, red, red, red}},
         {"run-length, 4 bits", Dib(4, 2, 4, BI_RLE4, redBlue, rle4Runs, 2), 0, 0, false, 4, 2,
@@ -303,7 +304,15 @@ TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
         {"plain, shown smaller: three pixels as two", greys, 30, 15, false, 2, 1, {0x0a0a0a, 0x464646}},
         {"plain, shown smaller: 2 x 2 blocks", blocks, 30, 15, false, 2, 1, {0x020202, 0x020202}},
     };
-    for (const Case& c : cases)
+}
+}
+
+// Bitmaps that are not plain come out as 24-bit bitmaps of the same pixels, decoded by the
+// library; a plain one within its shown size passes as it is; one larger than shown is
+// scaled down by the exact average of the areas.
+TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
+{
+    for (const BitmapCase& c : BitmapCases())
     {
         std::string goal = c.goalWidth ? "\\picwgoal" + std::to_string(c.goalWidth) + "\\pichgoal" +
                                              std::to_string(c.goalHeight) + " "
@@ -335,6 +344,64 @@ TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
             EXPECT_GT(PixelOf(picture.data, 0, 0) >> 16, 0xc0u) << c.name;
         }
     }
+}
+
+// Pictures damaged at random (a fixed seed), in their headers above all, either come out
+// as sound bitmaps no larger than they are shown, or are dropped; none ends the program.
+TEST(SRtfPictures, DamagedPicturesComeOutSoundOrNotAtAll)
+{
+    std::vector<SRtfPicture> samples;
+    for (const BitmapCase& c : BitmapCases())
+    {
+        samples.emplace_back();
+        samples.back().kind = SRtfPicture::PICTURE_DIB;
+        samples.back().data = c.dib;
+    }
+    for (const Bytes& data : {rtftest::Jpeg(), rtftest::Png()})
+    {
+        samples.emplace_back();
+        samples.back().kind = data[0] == 0xff ? SRtfPicture::PICTURE_JPEG : SRtfPicture::PICTURE_PNG;
+        samples.back().data = data;
+    }
+    uint32_t seed = 20261212;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    int kept = 0, tried = 0;
+    for (const SRtfPicture& sample : samples)
+        for (int round = 0; round < 120; round++)
+        {
+            SRtfDocument document;
+            document.pictures.push_back(sample);
+            SRtfPicture& picture = document.pictures[0];
+            const int changes = 1 + (int)next(3);
+            for (int i = 0; i < changes; i++)
+            {
+                // Most changes fall in the first 64 bytes, where the headers are.
+                const size_t range = next(4) ? std::min<size_t>(64, picture.data.size()) : picture.data.size();
+                const uint8_t values[] = {0, 1, 0x7f, 0x80, 0xff, (uint8_t)next(256)};
+                picture.data[next((uint32_t)range)] = values[next(6)];
+            }
+            int width = 1, height = 1;
+            SRtfDocument::PictureSides(picture, &width, &height);
+            picture.width = width;
+            picture.height = height;
+            picture.goalWidth = picture.goalHeight = 450; // 30 pixels
+            SRtfPictures::ToBitmaps(&document, AtDpi(96));
+            tried++;
+            if (picture.data.empty())
+                continue;
+            kept++;
+            EXPECT_TRUE(SRtfDocument::IsSoundPicture(picture)) << tried;
+            EXPECT_EQ(SRtfPicture::PICTURE_DIB, picture.kind) << tried;
+            int outWidth = 0, outHeight = 0;
+            ASSERT_TRUE(SRtfDocument::PictureSides(picture, &outWidth, &outHeight)) << tried;
+            EXPECT_LE(outWidth, 30) << tried;
+            EXPECT_LE(outHeight, 30) << tried;
+        }
+    // Damage leaves many pictures decodable.
+    EXPECT_GT(kept, tried / 10);
 }
 
 TEST(SRtfPictures, PhotosBecomeBitmapsOfTheSizeTheyAreShownAt)
