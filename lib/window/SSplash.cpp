@@ -21,7 +21,7 @@ const int kDrawStretched = 9;
 
 SSplash::_SWnd::_SWnd()
     : m_startTime(0), m_closeMode(SSPLASH_CLOSE_BY_OWNER), m_timeout(0), m_target{0, 0, 0, 0}, m_zoom(0),
-      m_shown(0), m_zoomDone(0)
+      m_shown(0), m_zoomDone(0), m_zoomStepAt(0)
 {
 }
 
@@ -33,6 +33,8 @@ void SSplash::_SWnd::Start(int closeMode, int timeout, const RECT& target, bool 
     m_zoom = zoom ? 1 : 0;
     m_shown = 0;
     m_zoomDone = 0;
+    m_checks = TimeoutChecks();
+    m_zoomStepAt = 0;
     m_startTime = timeGetTime();
     if (m_timeout)
         SetTimer(kTimeoutTimer, kTimeoutPeriod);
@@ -56,7 +58,8 @@ void SSplash::_SWnd::ZoomStep()
     int64_t height = m_target.bottom - m_target.top;
     width = width < 0 ? -width : width;
     height = height < 0 ? -height : height;
-    int64_t elapsed = (int64_t)(DWORD)(timeGetTime() - m_startTime);
+    m_zoomStepAt = timeGetTime() - m_startTime;
+    int64_t elapsed = (int64_t)m_zoomStepAt;
     int64_t grown = width / 2 + (width / 2) * elapsed / kZoomDuration;
     if (grown < width)
     {
@@ -72,6 +75,20 @@ void SSplash::_SWnd::ZoomStep()
         m_zoomDone = 1;
     }
     UpdateLayeredImage(255);
+}
+
+void SSplash::_SWnd::CheckTimeout()
+{
+    if (!m_timeout)
+        return;
+    m_checks.count++;
+    m_checks.beforeLast = m_checks.last;
+    m_checks.last = timeGetTime() - m_startTime;
+    if (m_checks.last > (DWORD)m_timeout)
+    {
+        m_checks.closed = true;
+        Destroy();
+    }
 }
 
 LRESULT SSplash::_SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -95,8 +112,7 @@ LRESULT SSplash::_SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kTimeoutTimer)
         {
-            if (m_timeout && (DWORD)(timeGetTime() - m_startTime) > (DWORD)m_timeout)
-                Destroy();
+            CheckTimeout();
             return 0;
         }
         if (wParam == kZoomTimer)

@@ -32,8 +32,24 @@ public:
         // The zoom has reached the full size.
         bool IsZoomDone() const { return m_zoomDone != 0; }
 
+        // What the time-out timer did, counted rather than timed: its checks so far, the ms
+        // after the start at which the last two were made (0 before there was one), and
+        // whether the last one closed the window.
+        struct TimeoutChecks
+        {
+            int count = 0;
+            DWORD last = 0;
+            DWORD beforeLast = 0;
+            bool closed = false;
+        };
+        const TimeoutChecks& GetTimeoutChecks() const { return m_checks; }
+        // ms after the start at which the zoom last grew the window (0 before its first step).
+        DWORD GetLastZoomStepAt() const { return m_zoomStepAt; }
+
     private:
         void ZoomStep();
+        // The time-out timer's check: closes the window once its time is over.
+        void CheckTimeout();
 
         // ms clock at the start (timeGetTime).
         DWORD m_startTime;
@@ -49,6 +65,10 @@ public:
         unsigned char m_shown;
         // The zoom has reached the target.
         unsigned char m_zoomDone;
+        // The time-out timer's checks since the start.
+        TimeoutChecks m_checks;
+        // ms after the start of the latest zoom step.
+        DWORD m_zoomStepAt;
     };
 
     SSplash();

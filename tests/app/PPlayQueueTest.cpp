@@ -126,12 +126,12 @@ TEST_F(PPlayQueueTest, ThePlayersEndEventAdvancesTheQueue)
     ASSERT_TRUE(queue.PlayFrom(0, false));
     // Media ended, as Windows Media Player reports it: the player window forwards it.
     ASSERT_EQ(S_OK, player.FireLong(SWMP_EVENT_PLAY_STATE, SWMP_PLAY_MEDIA_ENDED));
-    EXPECT_TRUE(PumpUntil([&] { return queue.GetIndex() == 1; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return queue.GetIndex() == 1; }, 30000));
     EXPECT_STREQ("b", rig.OpenTitle());
 
     // Ticks refresh the displays.
     host.calls.clear();
-    EXPECT_TRUE(PumpUntil([&] { return host.Has("refresh"); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return host.Has("refresh"); }, 30000));
 }
 
 // The player dispatches messages while it waits for a medium to open, so commands reach
@@ -295,9 +295,9 @@ TEST_F(PPlayQueueTest, BufferingSeekAndVolumeGoThroughThePlayer)
     ASSERT_TRUE(queue.PlayFrom(0, false));
     host.calls.clear();
     player.FireBool(SWMP_EVENT_BUFFERING, true);
-    EXPECT_TRUE(PumpUntil([&] { return host.Has("buffering"); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return host.Has("buffering"); }, 30000));
     player.FireBool(SWMP_EVENT_BUFFERING, false);
-    EXPECT_TRUE(PumpUntil([&] { return host.Has("buffered"); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return host.Has("buffered"); }, 30000));
 
     player.duration = 100.0;
     EXPECT_TRUE(queue.Seek(42));

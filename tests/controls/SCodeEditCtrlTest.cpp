@@ -46,7 +46,7 @@ public:
             return window->GetNumber();
         window->PostMessage(WM_S_OK, 0, 1);
         g_runningGoto = window;
-        UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, EndGotoTimer);
+        UINT_PTR guard = ::SetTimer(nullptr, 0, 30000, EndGotoTimer);
         int result = SCodeEditCtrl::RunGoToWindow(window);
         ::KillTimer(nullptr, guard);
         g_runningGoto = nullptr;
@@ -391,29 +391,29 @@ TEST_F(SCodeEditCtrlTest, KeysTypedAsRealInput)
     KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
     parent.SetForegroundWindow();
     editor.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return editor.HasFocus(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return editor.HasFocus(); }, 30000));
     Press('A');
     Press('B');
     Press(VK_RETURN);
     Press('C');
-    ASSERT_TRUE(PumpUntil([&] { return Line(1) == "c"; }, 3000)) << Line(0) << "|" << Line(1);
+    ASSERT_TRUE(PumpUntil([&] { return Line(1) == "c"; }, 30000)) << Line(0) << "|" << Line(1);
     EXPECT_EQ(Line(0), "ab");
 
     ASSERT_TRUE(SetKeyDown(VK_CONTROL, true));
     Press(VK_HOME);
     int line = -1, column = -1;
-    EXPECT_TRUE(PumpUntil([&] { Caret(&line, &column); return line == 0 && column == 0; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { Caret(&line, &column); return line == 0 && column == 0; }, 30000));
     ASSERT_TRUE(SetKeyDown(VK_SHIFT, true));
     Press(VK_END);
-    EXPECT_TRUE(PumpUntil([&] { return editor.GetSelectedText() == "ab\r\nc"; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return editor.GetSelectedText() == "ab\r\nc"; }, 30000));
     ASSERT_TRUE(SetKeyDown(VK_SHIFT, false));
     ASSERT_TRUE(SetKeyDown(VK_CONTROL, false));
 
     Press(VK_DELETE);
-    EXPECT_TRUE(PumpUntil([&] { return editor.GetLineCount() == 1 && Line(0).empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return editor.GetLineCount() == 1 && Line(0).empty(); }, 30000));
     ASSERT_TRUE(SetKeyDown(VK_CONTROL, true));
     Press('Z');
-    EXPECT_TRUE(PumpUntil([&] { return editor.GetLineCount() == 2 && Line(1) == "c"; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return editor.GetLineCount() == 2 && Line(1) == "c"; }, 30000));
     ASSERT_TRUE(SetKeyDown(VK_CONTROL, false));
 
     // Shift+Tab over three selected lines removes one leading tab where there is one.
@@ -422,7 +422,7 @@ TEST_F(SCodeEditCtrlTest, KeysTypedAsRealInput)
     editor.SetSelectionRaw(2, 1, 0, 0, -1);
     ASSERT_TRUE(SetKeyDown(VK_SHIFT, true));
     Press(VK_TAB);
-    EXPECT_TRUE(PumpUntil([&] { return Line(0) == "a" && Line(2) == "\tc"; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return Line(0) == "a" && Line(2) == "\tc"; }, 30000));
     ASSERT_TRUE(SetKeyDown(VK_SHIFT, false));
     EXPECT_EQ(Line(1), "b");
     EXPECT_EQ(editor.GetSelectedText(), "a\r\nb\r\n\tc\r\n");

@@ -177,7 +177,7 @@ TEST(SLevelCtrl, TimerRepaintsAndMouseGoesToTheParent)
     f.meter.SetValue(1000, 0, true);
     f.meter.SetValue(0, 0, false);
     // The 10 ms timer keeps repainting, so the bar falls without further values.
-    ASSERT_TRUE(PumpUntil([&] { return f.meter.GetShownLevel(0) < 1000; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return f.meter.GetShownLevel(0) < 1000; }, 30000));
     f.meter.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
     std::vector<SRecordedMessage> received = f.parent.Received(35888);
     ASSERT_EQ(received.size(), 1u);

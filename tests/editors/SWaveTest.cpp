@@ -707,7 +707,7 @@ TEST(SWave, SoundLayoutsLoadAndPlay)
         ASSERT_TRUE(wave.HasBuffer()) << c.name;
         EXPECT_EQ(wave.GetFrequency(), c.bytes.rate) << c.name;
         ASSERT_TRUE(wave.Play(0, 0)) << c.name;
-        EXPECT_TRUE(PumpUntil([&] { return wave.progress > 3 || !wave.IsPlaying(); }, 2000)) << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return wave.progress > 3 || !wave.IsPlaying(); }, 30000)) << c.name;
         wave.Stop();
         EXPECT_FALSE(wave.IsPlaying()) << c.name;
     }

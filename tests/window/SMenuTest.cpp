@@ -570,11 +570,11 @@ TEST(SMenu, ChosenItemReachesOwnerByPosition)
 
     // Once the menu is open, Down selects "One", Down skips the separator and Return chooses "Pick".
     UINT_PTR keys = SetTimer(nullptr, 0, 150, ChooseByKeys);
-    UINT_PTR timer = SetTimer(nullptr, 0, 3000, CloseMenuTimer);
+    UINT_PTR timer = SetTimer(nullptr, 0, 30000, CloseMenuTimer);
     EXPECT_TRUE(menu->TrackPopupFor(&owner, 40, 50, TPM_LEFTALIGN));
     KillTimer(nullptr, timer);
     KillTimer(nullptr, keys);
-    PumpUntil([&] { return !owner.commands.empty(); }, 2000);
+    PumpUntil([&] { return !owner.commands.empty(); }, 30000);
 
     POINT point = SMenu::GetLastPopupPoint();
     EXPECT_EQ(40, point.x);

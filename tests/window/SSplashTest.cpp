@@ -93,17 +93,26 @@ TEST_F(SSplashTest, ClosesByItselfAfterItsTimeAndShowsAgain)
     std::atomic<DWORD> hiddenAt(0);
     std::thread watcher([&] {
         DWORD begin = timeGetTime();
-        while (IsWindowVisible(handle) && timeGetTime() - begin < 3000)
+        while (IsWindowVisible(handle) && timeGetTime() - begin < 30000)
             Sleep(2);
         hiddenAt = timeGetTime();
     });
-    bool closed = PumpUntil([&] { return !splash.IsOpen(); }, 5000);
+    // Generous: only a window that never closes fails here, however busy the machine.
+    bool closed = PumpUntil([&] { return !splash.IsOpen(); }, 30000);
     watcher.join();
     ASSERT_TRUE(closed);
-    DWORD elapsed = hiddenAt - start;
-    // Checked every 100 ms once the time is past.
-    EXPECT_GE(elapsed, (DWORD)timeout);
-    EXPECT_LT(elapsed, (DWORD)timeout + 250);
+    // Never before its time.
+    EXPECT_GE(hiddenAt - start, (DWORD)timeout);
+    // Its own timer closed it at the first check past its time: the check before found the
+    // time not yet over. A late timer on a busy machine moves the checks, not this.
+    const SSplash::_SWnd::TimeoutChecks& checks = splash.GetWindow()->GetTimeoutChecks();
+    EXPECT_TRUE(checks.closed);
+    EXPECT_GT(checks.last, (DWORD)timeout);
+    EXPECT_TRUE(checks.count == 1 || checks.beforeLast <= (DWORD)timeout)
+        << checks.count << " checks, the one before the last at " << checks.beforeLast;
+    // The checks come every 100 ms, so a slow machine may make fewer of them but not ten
+    // times fewer: a timer of seconds would show here.
+    EXPECT_GE(checks.count, (int)(checks.last / 1000)) << checks.count << " checks in " << checks.last << " ms";
     EXPECT_FALSE(IsWindow(handle));
 
     // The object stays and shows the picture again, here at a place and owned.
@@ -166,15 +175,16 @@ TEST_F(SSplashTest, ZoomGrowsFromHalfSizeToThePicture)
     EXPECT_TRUE(IsWindowVisible(handle));
     RECT first = WindowRect(handle);
     int width = first.right - first.left, height = first.bottom - first.top;
-    // Half the width (plus what a few ms of growth add) and the picture's aspect ratio.
-    EXPECT_GE(width, 200);
-    EXPECT_LE(width, 220);
+    // Half the width plus the growth of the time the step was taken at (the zoom takes
+    // 500 ms), in the picture's aspect ratio.
+    DWORD at = splash.GetWindow()->GetLastZoomStepAt();
+    EXPECT_EQ(at >= 500 ? 400 : 200 + 200 * (int)at / 500, width) << "stepped at " << at << " ms";
     EXPECT_EQ(width * 200 / 400, height);
     const RECT& target = splash.GetScreenRect();
     EXPECT_EQ((target.left + target.right) / 2 - width / 2, first.left);
     EXPECT_EQ((target.top + target.bottom) / 2 - height / 2, first.top);
 
-    ASSERT_TRUE(PumpUntil([&] { return splash.GetWindow()->IsZoomDone(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return splash.GetWindow()->IsZoomDone(); }, 30000));
     RECT last = WindowRect(handle);
     EXPECT_TRUE(EqualRect(&last, &target));
     EXPECT_TRUE(splash.IsOpen());

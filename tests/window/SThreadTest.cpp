@@ -247,10 +247,12 @@ TEST(SThread, DestructionStopsTheWorkerWithoutKillingIt)
         SValue nothing;
         bool inLoop = false;
         DWORD waitStart = GetTickCount();
-        while (!(inLoop = plain.PostToWorker(1, &nothing)) && GetTickCount() - waitStart < 2000)
+        while (!(inLoop = plain.PostToWorker(1, &nothing)) && GetTickCount() - waitStart < 30000)
             Sleep(1);
         EXPECT_TRUE(inLoop);
         start = GetTickCount();
     }
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    // A wait for the kill time-out lasts its whole 5000 ms; an end on the request, however
+    // slow the machine, comes well before.
+    EXPECT_LT(GetTickCount() - start, 4500u);
 }
