@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <climits>
+
 #include <string>
 
 #include "SControl.h"
@@ -66,16 +68,36 @@ SString Blanks(int count)
     return text;
 }
 
-// Whole-character offset of a scroll position.
+// Whole-character offset of a scroll position, within the int range on either side.
 int ScrollOffset(int chars, double position)
 {
-    return SRound::Truncate(chars + position) - chars;
+    long long offset = SRound::Truncate64(chars + position) - (long long)chars;
+    return offset > INT_MAX ? INT_MAX : (offset < -INT_MAX ? -INT_MAX : (int)offset);
+}
+
+// How many cells of the pitch reach into extent pixels, at most count.
+int VisibleCount(long long extent, long long pitch, int count)
+{
+    if (extent <= 0)
+        return 0;
+    long long visible = (extent + pitch - 1) / pitch;
+    return visible < count ? (int)visible : count;
+}
+
+// A rectangle of 64-bit edges cut to the client (one pixel of margin), so it fits a RECT.
+RECT ClientPart(long long left, long long top, long long right, long long bottom, const RECT& client)
+{
+    auto cut = [](long long value, long long high) { return (LONG)(value < -1 ? -1 : (value > high ? high : value)); };
+    RECT rect = {cut(left, client.right + 1LL), cut(top, client.bottom + 1LL), cut(right, client.right + 1LL),
+                 cut(bottom, client.bottom + 1LL)};
+    return rect;
 }
 }
 
 SLcdCtrl::SLcdCtrl()
     : m_cellColor(RGB(75, 162, 209)), m_dotColor(RGB(10, 10, 10)), m_dotWidth(2), m_dotHeight(2),
-      m_charCount(16), m_lineCount(1), m_alignment(0), m_scrolling(false), m_lastTick(0)
+      m_charCount(16), m_lineCount(1), m_alignment(0), m_scrolling(false), m_lastTick(0), m_paintedCells(0),
+      m_paintedCharacters(0)
 {
     SetKind(SKIND_LCD);
     m_speeds.Add(kDefaultSpeed);
@@ -280,33 +302,56 @@ SString SLcdCtrl::ComposeText(DWORD now)
 
 SString SLcdCtrl::ComposeShownText(DWORD now)
 {
+    std::string cells = ComposeCells(now, m_charCount, m_lineCount);
+    return SString(cells.data(), (int)cells.size());
+}
+
+std::string SLcdCtrl::ComposeCells(DWORD now, int columns, int lines)
+{
     std::shared_ptr<_SText> held = Text();
+    std::string out;
     if (!m_scrolling && m_alignment >= 1 && m_alignment <= 3)
-        return AlignedLines(*held);
+    {
+        const _SText& aligned = AlignedLines(*held, lines);
+        for (size_t line = 0; line < aligned.alignedLines.size(); line++)
+        {
+            if (line > 0)
+                out += "\r\n";
+            int length = aligned.alignedLines[line].second;
+            out.append((const char*)aligned.aligned + aligned.alignedLines[line].first,
+                       (size_t)(length < columns ? length : columns));
+        }
+        return out;
+    }
     double elapsed = 0;
     if (m_scrolling)
     {
         elapsed = (double)(DWORD)(now - m_lastTick);
         m_lastTick = now;
     }
-    std::string out;
     for (int line = 0; line < m_lineCount; line++)
     {
+        // Lines below the composed ones still move their tickers.
+        if (line >= lines && !m_scrolling)
+            break;
         int start = 0, length = 0;
         if (!FindLine(*held, line, &start, &length))
             break;
         int blanks = 0, skip = 0;
         if (m_scrolling)
             StepLine(line, length, elapsed, &blanks, &skip);
+        if (line >= lines)
+            continue;
         if (line > 0)
             out += "\r\n";
-        out.append((size_t)blanks, ' ');
-        int room = m_charCount - blanks;
+        int shownBlanks = blanks < columns ? blanks : columns;
+        out.append((size_t)shownBlanks, ' ');
+        int room = columns - shownBlanks;
         int count = length - skip < room ? length - skip : room;
         if (count > 0)
             out.append((const char*)held->text + start + skip, (size_t)count);
     }
-    return SString(out.data(), (int)out.size());
+    return out;
 }
 
 namespace
@@ -357,21 +402,21 @@ void AppendAlignmentSource(std::string* out, const char* p, int length, int widt
 }
 }
 
-const SString& SLcdCtrl::AlignedLines(_SText& text)
+const SLcdCtrl::_SText& SLcdCtrl::AlignedLines(_SText& text, int lines)
 {
-    int key[3] = {m_alignment, m_charCount, m_lineCount};
+    int key[3] = {m_alignment, m_charCount, lines};
     if (text.alignedKey[0] == key[0] && text.alignedKey[1] == key[1] && text.alignedKey[2] == key[2])
-        return text.aligned;
+        return text;
     // Only the first text lines can reach the display: each gives at least one aligned line.
     std::string source;
     const char* p = text.text;
     int size = text.text.GetLength();
-    for (int line = 0; line < m_lineCount; line++)
+    for (int line = 0; line < lines; line++)
     {
         int start = 0, length = 0;
         if (!FindLine(text, line, &start, &length))
             break;
-        AppendAlignmentSource(&source, p + start, length, m_charCount, m_lineCount);
+        AppendAlignmentSource(&source, p + start, length, m_charCount, lines);
         // Every break as CR LF: a CR and an LF kept apart by a line that was cut away stay two.
         if (start + length < size)
             source += "\r\n";
@@ -380,19 +425,22 @@ const SString& SLcdCtrl::AlignedLines(_SText& text)
     aligned.text = SString(source.data(), (int)source.size());
     aligned.text.AlignText(m_alignment, m_charCount, true);
     std::string shown;
-    for (int line = 0; line < m_lineCount; line++)
+    text.alignedLines.clear();
+    for (int line = 0; line < lines; line++)
     {
         int start = 0, length = 0;
         if (!FindLine(aligned, line, &start, &length))
             break;
         if (line > 0)
             shown += "\r\n";
-        shown.append((const char*)aligned.text + start, (size_t)(length < m_charCount ? length : m_charCount));
+        int kept = length < m_charCount ? length : m_charCount;
+        text.alignedLines.push_back({(int)shown.size(), kept});
+        shown.append((const char*)aligned.text + start, (size_t)kept);
     }
     text.aligned = SString(shown.data(), (int)shown.size());
     for (int i = 0; i < 3; i++)
         text.alignedKey[i] = key[i];
-    return text.aligned;
+    return text;
 }
 
 void SLcdCtrl::GetCharColumns(char ch, unsigned char columns[5])
@@ -423,68 +471,73 @@ void SLcdCtrl::GetCharColumns(char ch, unsigned char columns[5])
 
 void SLcdCtrl::Paint(HDC dc)
 {
-    SString text = ComposeShownText(timeGetTime());
+    m_paintedCells = 0;
+    m_paintedCharacters = 0;
     RECT client = {0, 0, 0, 0};
     GetClientRect(&client);
-    int displayWidth = 6 * m_dotWidth * m_charCount;
-    int displayHeight = 8 * m_dotHeight * m_lineCount;
-    int left = 0, top = 0;
-    if (displayWidth - m_dotWidth < client.right)
-        left = (client.right + m_dotWidth - displayWidth) / 2;
-    if (displayHeight - m_dotHeight < client.bottom)
-        top = (client.bottom + m_dotHeight - displayHeight) / 2;
+    // Sizes and places in 64 bits: counts and dot sizes are any int, and their products are not.
+    long long dotWidth = m_dotWidth, dotHeight = m_dotHeight;
+    long long cellWidth = 6 * dotWidth, cellHeight = 8 * dotHeight;
+    long long displayWidth = cellWidth * m_charCount, displayHeight = cellHeight * m_lineCount;
+    long long left = 0, top = 0;
+    if (displayWidth - dotWidth < client.right)
+        left = (client.right + dotWidth - displayWidth) / 2;
+    if (displayHeight - dotHeight < client.bottom)
+        top = (client.bottom + dotHeight - displayHeight) / 2;
+    // Only the cells that reach into the window are composed and drawn: a display of millions
+    // of cells costs what its window shows.
+    int columns = VisibleCount(client.right - left, cellWidth, m_charCount);
+    int lines = VisibleCount(client.bottom - top, cellHeight, m_lineCount);
+    std::string cells = ComposeCells(timeGetTime(), columns, lines);
 
     HBRUSH cell = CreateSolidBrush(m_cellColor);
     if (cell)
     {
-        for (int line = 0; line < m_lineCount; line++)
-            for (int column = 0; column < m_charCount; column++)
+        for (int line = 0; line < lines; line++)
+            for (int column = 0; column < columns; column++)
             {
-                int x = left + column * 6 * m_dotWidth, y = top + line * 8 * m_dotHeight;
-                RECT rect = {x, y, x + 5 * m_dotWidth, y + 7 * m_dotHeight};
+                long long x = left + column * cellWidth, y = top + line * cellHeight;
+                RECT rect = ClientPart(x, y, x + 5 * dotWidth, y + 7 * dotHeight, client);
                 FillRect(dc, &rect, cell);
+                m_paintedCells++;
             }
         DeleteObject(cell);
     }
-    DrawCharacters(dc, text, left, top);
+    DrawCharacters(dc, cells, left, top, client);
 }
 
-void SLcdCtrl::DrawCharacters(HDC dc, const SString& text, int left, int top)
+void SLcdCtrl::DrawCharacters(HDC dc, const std::string& cells, long long left, long long top, const RECT& client)
 {
     HBRUSH dot = CreateSolidBrush(m_dotColor);
     if (!dot)
         return;
-    int bottom = top + 8 * m_dotHeight * m_lineCount;
+    long long dotWidth = m_dotWidth, dotHeight = m_dotHeight;
     int line = 0, column = 0;
-    const char* p = text;
-    for (int i = 0; i < text.GetLength(); i++)
+    for (size_t i = 0; i < cells.size(); i++)
     {
-        char ch = p[i];
+        char ch = cells[i];
+        // The cells come as lines joined with CR LF.
         if (ch == '\r' || ch == '\n')
         {
-            if (ch == '\r' && i + 1 < text.GetLength() && p[i + 1] == '\n')
+            if (ch == '\r' && i + 1 < cells.size() && cells[i + 1] == '\n')
                 i++;
             line++;
             column = 0;
-            if (top + line * 8 * m_dotHeight >= bottom)
-                break;
             continue;
         }
-        // A character past the right edge is dropped with the rest of its line.
-        if (column >= m_charCount)
-            continue;
-        unsigned char columns[5];
-        GetCharColumns(ch, columns);
-        int x = left + column * 6 * m_dotWidth, y = top + line * 8 * m_dotHeight;
+        unsigned char columnBits[5];
+        GetCharColumns(ch, columnBits);
+        long long x = left + column * 6 * dotWidth, y = top + line * 8 * dotHeight;
         for (int c = 0; c < 5; c++)
             for (int row = 0; row < 7; row++)
-                if (columns[c] & (0x80 >> row))
+                if (columnBits[c] & (0x80 >> row))
                 {
-                    RECT rect = {x + c * m_dotWidth, y + row * m_dotHeight, x + (c + 1) * m_dotWidth,
-                                 y + (row + 1) * m_dotHeight};
+                    RECT rect = ClientPart(x + c * dotWidth, y + row * dotHeight, x + (c + 1) * dotWidth,
+                                           y + (row + 1) * dotHeight, client);
                     FillRect(dc, &rect, dot);
                 }
         column++;
+        m_paintedCharacters++;
     }
     DeleteObject(dot);
 }

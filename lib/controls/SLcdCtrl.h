@@ -58,8 +58,12 @@ public:
     // characters per line, joined with CR LF; the ticker advances as in ComposeText. Its
     // cost follows the cells, not the text's length.
     SString ComposeShownText(DWORD now);
-    // Paints the display into a device context (the ticker advances to now).
+    // Paints the display into a device context (the ticker advances to now). Only the cells
+    // that reach into the window are composed and drawn.
     void Paint(HDC dc);
+    // The work of the latest paint, counted: the cells it filled and the characters it drew.
+    int GetPaintedCells() const { return m_paintedCells; }
+    int GetPaintedCharacters() const { return m_paintedCharacters; }
     // The five column bytes of a character (bit 7 the top row, bit 1 the bottom one).
     static void GetCharColumns(char ch, unsigned char columns[5]);
 
@@ -75,8 +79,10 @@ private:
         SString text;
         // Start and length of the first text lines found so far.
         std::vector<std::pair<int, int>> lines;
-        // The first lines aligned for the key below (the alignment and its sizes).
+        // The first lines aligned for the key below (the alignment and its sizes), and the
+        // start and length of each of them in it.
         SString aligned;
+        std::vector<std::pair<int, int>> alignedLines;
         int alignedKey[3] = {0, 0, 0};
     };
     std::shared_ptr<_SText> Text();
@@ -85,9 +91,14 @@ private:
     // Advances a line's ticker by elapsed ms over a text line of the length: the composed line is
     // *blanks blanks, then the text line from *skip on. Calls OnScrollStep when the offset moves.
     void StepLine(int line, int length, double elapsed, int* blanks, int* skip);
-    // The first display lines of the aligned text.
-    const SString& AlignedLines(_SText& text);
-    void DrawCharacters(HDC dc, const SString& text, int left, int top);
+    // The aligned text's first display lines, as many as lines.
+    const _SText& AlignedLines(_SText& text, int lines);
+    // The shown cells as ComposeShownText has them, of the first display lines only (as many
+    // as lines), each cut to columns cells; the ticker advances on every line as there.
+    std::string ComposeCells(DWORD now, int columns, int lines);
+    // Draws composed cells from the display's corner at left, top; what falls outside the
+    // client is cut, so no coordinate leaves the 32-bit range.
+    void DrawCharacters(HDC dc, const std::string& cells, long long left, long long top, const RECT& client);
 
     COLORREF m_cellColor;     // fill of each character cell
     COLORREF m_dotColor;      // lit dots
@@ -101,4 +112,6 @@ private:
     SArray<double> m_speeds;  // characters per second, one per line
     SArray<double> m_positions; // scroll position in characters, one per line
     std::shared_ptr<_SText> m_text; // null until fetched after a text change
+    int m_paintedCells;       // cells filled by the latest paint
+    int m_paintedCharacters;  // characters drawn by the latest paint
 };

@@ -1,7 +1,8 @@
 // Paints the character LCD with a line of 10,000,000 characters, standing and
-// scrolling, and aligned lines of 20,000: each paint shows the same few dozen
-// cells, so it should cost about what a paint of a short text costs. Not a
-// test: `make bench` runs it.
+// scrolling, on a display of 16 and of 10,000,000 characters per line, and
+// aligned lines of 20,000: each paint shows the same few dozen cells, so it
+// should cost about what a paint of a short text costs. Not a test: `make
+// bench` runs it.
 #include <stdio.h>
 #include <windows.h>
 
@@ -50,6 +51,8 @@ struct Figures
     double shortText = 0;
     double standing = 0;
     double scrolling = 0;
+    double wide = 0;
+    double wideScrolling = 0;
     double alignedShort = 0;
     double aligned = 0;
 };
@@ -78,6 +81,12 @@ Figures Measure(SWnd& host)
     lcd.SetScroll(true);
     figures.scrolling = PaintTime(lcd, 3);
     lcd.SetScroll(false);
+    lcd.SetCharCount(10000000);
+    figures.wide = PaintTime(lcd, 3);
+    lcd.SetScroll(true);
+    figures.wideScrolling = PaintTime(lcd, 3);
+    lcd.SetScroll(false);
+    lcd.SetCharCount(16);
 
     lcd.SetWindowText(aligned.c_str());
     lcd.SetAlignment(1);
@@ -107,9 +116,13 @@ int main()
             BenchReport("paint, a line of 10,000,000", f.standing, "paint, two lines of 16", f.shortText);
             BenchReport("paint scrolling, a line of 10,000,000", f.scrolling, "paint, two lines of 16",
                         f.shortText);
+            BenchReport("paint, 10,000,000 characters per line", f.wide, "paint, two lines of 16", f.shortText);
+            BenchReport("paint scrolling, 10,000,000 per line", f.wideScrolling, "paint, two lines of 16",
+                        f.shortText);
             BenchReport("paint centred, two lines of 20,000", f.aligned, "paint centred, two lines of 16",
                         f.alignedShort);
             BenchReportLimit("paint scrolling, a line of 10,000,000", f.scrolling, 0.016);
+            BenchReportLimit("paint, 10,000,000 characters per line", f.wide, 0.016);
             host.Destroy();
         }
     }

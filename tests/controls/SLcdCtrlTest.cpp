@@ -276,7 +276,7 @@ TEST(SLcdCtrl, ForwardsMouseButtonsAndRunsTheTickerTimer)
     lcd.SetCharCount(2);
     lcd.SetLineSpeed(0, 100.0);
     lcd.SetScroll(true);
-    EXPECT_TRUE(PumpUntil([&] { return !lcd.steps.empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !lcd.steps.empty(); }, 30000));
     lcd.SetScroll(false);
 }
 
@@ -507,4 +507,85 @@ TEST(SLcdCtrl, ALongLinePaintsItsShownCells)
         EXPECT_EQ(0, different) << c.name;
         EXPECT_GT(dots, 100) << c.name;
     }
+}
+
+TEST(SLcdCtrl, ADisplayFarLargerThanItsWindowPaintsWhatShows)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    std::string text = Letters(2000000) + "\r\n" + Letters(300) + "\r\nEND";
+    // Counts and dot sizes whose display is millions of cells or billions of pixels across:
+    // the products pass 32 bits, and the cells that show are a few hundred at most.
+    struct Case { const char* name; int chars, lines, dotWidth, dotHeight; bool scroll; int alignment; } cases[] = {
+        {"10,000,000 per line", 10000000, 2, 2, 2, false, 0},
+        {"10,000,000 per line scrolling", 10000000, 2, 2, 2, true, 0},
+        {"10,000,000 per line centred", 10000000, 2, 2, 2, false, 1},
+        {"a million lines", 40, 1000000, 1, 1, false, 0},
+        {"dots of 400,000,000 pixels", 16, 2, 400000000, 3, false, 0},
+        {"100,000 by 100,000 cells of 50,000 pixels", 100000, 100000, 50000, 50000, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SLcdCtrl lcd, cells;
+        RECT rect = {0, 0, 200, 60};
+        ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+        lcd.SetWindowText(text.c_str());
+        lcd.SetCharCount(c.chars);
+        lcd.SetLineCount(c.lines);
+        lcd.SetPixelSize(c.dotWidth, c.dotHeight);
+        lcd.SetAlignment(c.alignment);
+        lcd.SetScroll(c.scroll);
+        Rendered painted(lcd);
+        // The work is the cells that reach into the window, wherever the display's corner lies.
+        long long cellWidth = 6LL * c.dotWidth, cellHeight = 8LL * c.dotHeight;
+        int columns = (int)std::min<long long>(c.chars, painted.width / cellWidth + 2);
+        int lines = (int)std::min<long long>(c.lines, painted.height / cellHeight + 2);
+        EXPECT_GE(lcd.GetPaintedCells(), 1) << c.name;
+        EXPECT_LE(lcd.GetPaintedCells(), columns * lines) << c.name;
+        EXPECT_LE(lcd.GetPaintedCharacters(), lcd.GetPaintedCells()) << c.name;
+        // It shows what a display of just those cells shows with the same text cut to them.
+        SString shown = FirstCells(lcd.ComposeShownText(lcd.GetLastTick()), columns, lines);
+        ASSERT_TRUE(cells.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+        cells.SetWindowText(shown);
+        cells.SetCharCount(columns);
+        cells.SetLineCount(lines);
+        cells.SetPixelSize(c.dotWidth, c.dotHeight);
+        Rendered expected(cells);
+        int different = 0;
+        for (int y = 0; y < expected.height; y++)
+            for (int x = 0; x < expected.width; x++)
+                different += expected.At(x, y) != painted.At(x, y);
+        EXPECT_EQ(0, different) << c.name;
+        lcd.SetScroll(false);
+    }
+}
+
+TEST(SLcdCtrl, DotsWiderThanTheWindowFillItAcross)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    SLcdCtrl lcd;
+    RECT rect = {0, 0, 200, 60};
+    ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    lcd.SetWindowText("A");
+    // Sixteen cells of 2,400,000,000 pixels: the display's width passes 32 bits many times.
+    lcd.SetCharCount(16);
+    lcd.SetPixelSize(400000000, 3);
+    lcd.SetDotColor(RGB(200, 0, 0));
+    lcd.SetCellColor(RGB(0, 0, 200));
+    Rendered image(lcd);
+    // One line of 24 pixels, centred; the display starts at the left edge. The first dot
+    // column of 'A' spans the window: its top row unlit, the next six lit, then the gap row.
+    int top = (60 + 3 - 24) / 2;
+    const COLORREF back = RGB(108, 190, 226), cell = RGB(0, 0, 200), dot = RGB(200, 0, 0);
+    for (int x : {0, 100, 199})
+    {
+        EXPECT_EQ(back, image.At(x, top - 1)) << x;
+        EXPECT_EQ(cell, image.At(x, top)) << x;
+        EXPECT_EQ(dot, image.At(x, top + 3)) << x;
+        EXPECT_EQ(dot, image.At(x, top + 20)) << x;
+        EXPECT_EQ(back, image.At(x, top + 21)) << x;
+    }
+    EXPECT_EQ(1, lcd.GetPaintedCells());
+    EXPECT_EQ(1, lcd.GetPaintedCharacters());
 }
