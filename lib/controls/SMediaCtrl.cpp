@@ -73,10 +73,11 @@ SMediaCtrl::SMediaCtrl()
     : m_wideLength(0), m_textColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_WINDOWTEXT)), m_image(nullptr),
       m_alignment(0x10), m_wrapping(false), m_trimming(true), m_marginLeft(1), m_marginTop(1),
       m_marginRight(1), m_marginBottom(1), m_contentWidth(0), m_contentHeight(0), m_checkedFont(nullptr),
-      m_checkedFontUsable(false), m_scrollX(0), m_scrollY(0),
-      m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0), m_positionY(0), m_speedX(0),
-      m_speedY(0), m_lastTick(0), m_tags(false), m_linkColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_HIGHLIGHT)),
-      m_resources(nullptr), m_opaqueSurface(false), m_limitToUpdate(false), m_updateBox()
+      m_checkedFontUsable(false), m_plainWidth(0), m_plainFont(nullptr), m_laidOut(0), m_scrollX(0),
+      m_scrollY(0), m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0), m_positionY(0),
+      m_speedX(0), m_speedY(0), m_lastTick(0), m_tags(false),
+      m_linkColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_HIGHLIGHT)), m_resources(nullptr), m_opaqueSurface(false),
+      m_limitToUpdate(false), m_updateBox()
 {
     SetKind(SKIND_MEDIA);
 }
@@ -271,35 +272,40 @@ void SMediaCtrl::Parse()
     SMediaGdiMeasurer measurer(dc.Get(), m_wrapping);
     SMediaMeasureCache measures(&measurer);
     m_layout.Layout(m_tagList, input, &measures, this);
+    m_laidOut += measurer.GetLaidOutCharacters();
     m_contentWidth = m_layout.GetContentWidth();
     m_contentHeight = m_layout.GetContentHeight();
 }
 
 void SMediaCtrl::Remeasure()
 {
+    m_plainLines.starts.clear();
     if (!GetHandle())
         return;
     m_layout.Clear();
     FreeImages();
     ClearLinks();
-    SIZE size = MeasureText(nullptr);
+    SIZE size = MeasureWide(m_wide, m_wideLength, &m_plainLines);
     m_contentWidth = size.cx;
     m_contentHeight = size.cy;
 }
 
 SIZE SMediaCtrl::MeasureText(const char* text)
 {
+    if (!text)
+        return MeasureWide(m_wide, m_wideLength, nullptr);
+    SUniString converted;
+    SMediaWiden(text, (int)strlen(text), &converted);
+    return MeasureWide(converted, converted.GetLength(), nullptr);
+}
+
+SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* lines)
+{
     SIZE size = {0, 0};
     if (!GetHandle())
         return size;
     RECT area = {0, 0, 0, 0};
     GetTextRect(&area);
-    SUniString converted;
-    if (text)
-        SMediaWiden(text, (int)strlen(text), &converted);
-    const wchar_t* wide = text ? (const wchar_t*)converted : (const wchar_t*)m_wide;
-    int length = text ? converted.GetLength() : m_wideLength;
-
     const HFONT windowFont = WindowFont(this);
     if (length <= 0 && windowFont == m_checkedFont)
     {
@@ -318,10 +324,40 @@ SIZE SMediaCtrl::MeasureText(const char* text)
     m_checkedFontUsable = format && font.GetLastStatus() == Ok;
     if (format && font.GetLastStatus() == Ok && length > 0)
     {
-        RectF layout(0, 0, m_wrapping ? (float)(area.right - area.left) : kUnlimited, kUnlimited);
-        RectF bounds;
-        if (graphics.MeasureString(wide, length, &font, layout, format, &bounds) == Ok)
+        float width = m_wrapping ? (float)(area.right - area.left) : kUnlimited;
+        // GDI+ lays out each line of a wrapped string by measuring all the rest of it: a long
+        // plain text is measured a line at a time instead, to the same box.
+        LOGFONTA description;
+        SMediaBox box = {0, 0, 0, 0};
+        SMediaLineBreaks breaks;
+        bool byLines = false;
+        if (m_wrapping && length >= SMediaGdiMeasurer::kLongRun &&
+            GetObjectA(windowFont, sizeof(description), &description) == sizeof(description))
         {
+            unsigned horizontal = m_alignment & 0x0F;
+            SMediaGdiMeasurer measurer(dc.Get(), true);
+            byLines = measurer.MeasureLines(wide, length, description, horizontal == 1 ? 1 : horizontal == 2 ? 2 : 0,
+                                            width, &box, &breaks);
+            m_laidOut += measurer.GetLaidOutCharacters();
+        }
+        RectF bounds;
+        INT fitted = 0, filled = 0;
+        if (byLines)
+        {
+            size.cx = SRound::Truncate(box.width) + 1;
+            size.cy = SRound::Truncate(box.height) + 1;
+            if (lines)
+            {
+                lines->starts.swap(breaks.starts);
+                lines->lineHeight = breaks.lineHeight;
+                m_plainWidth = area.right - area.left;
+                m_plainFont = windowFont;
+            }
+        }
+        else if (graphics.MeasureString(wide, length, &font, RectF(0, 0, width, kUnlimited), format, &bounds,
+                                        &fitted, &filled) == Ok)
+        {
+            m_laidOut += (long long)length * (filled > 1 ? filled : 1);
             size.cx = SRound::Truncate(bounds.Width) + 1;
             size.cy = SRound::Truncate(bounds.Height) + 1;
         }
@@ -428,6 +464,8 @@ void SMediaCtrl::PaintTagged(HDC dc, Graphics& graphics, const RECT& area)
     // GDI+ and GDI clip apart: the runs that go straight to GDI are clipped to the area here.
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    // What lies above the area, or above the update region being repainted, never shows.
+    float shownTop = (float)(m_limitToUpdate && m_updateBox.top > area.top ? m_updateBox.top : area.top);
     // Lines above the area are found, not walked: painting stays proportional to what shows.
     for (int l = m_layout.FindLine(-originY); l < m_layout.GetLineCount(); l++)
     {
@@ -446,7 +484,7 @@ void SMediaCtrl::PaintTagged(HDC dc, Graphics& graphics, const RECT& area)
             else if (draw && run->start + run->length <= m_wideLength && m_layout.GetFont(run->font))
                 m_painter.DrawRun(dc, graphics, (const wchar_t*)m_wide + run->start, *run,
                                   *m_layout.GetFont(run->font), x, y, TextArgb(run->color), m_wrapping,
-                                  m_opaqueSurface, (float)area.bottom);
+                                  m_opaqueSurface, shownTop, (float)area.bottom);
             if (run->link)
             {
                 m_linkTexts.Add(m_text.Mid(run->start, run->length));
@@ -481,8 +519,51 @@ void SMediaCtrl::PaintPlain(HDC dc, Graphics& graphics, const RECT& area)
     RectF box((float)(area.left + m_scrollX), (float)(area.top + m_scrollY), (float)width,
               scrollingY ? kUnlimited : (float)height);
     SolidBrush brush{Color(TextArgb(m_textColor))};
-    graphics.DrawString((const wchar_t*)m_wide, m_wideLength, &font, box, format, &brush);
+    if (!PaintPlainLines(graphics, font, format, box, area, brush))
+    {
+        // GDI+ lays out each line over all the rest of the text; away from the top it first
+        // measures every line to place them.
+        float lineHeight = font.GetHeight(&graphics);
+        long long lines = lineHeight > 0 ? (long long)(m_contentHeight / lineHeight) + 1 : 1;
+        m_laidOut += m_wideLength * lines;
+        graphics.DrawString((const wchar_t*)m_wide, m_wideLength, &font, box, format, &brush);
+    }
     delete format;
+}
+
+bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* format, const RectF& box,
+                                 const RECT& area, const Brush& brush)
+{
+    const SMediaLineBreaks& lines = m_plainLines;
+    if (!m_wrapping || lines.starts.empty() || !(lines.lineHeight > 0) || lines.starts.back() >= m_wideLength ||
+        m_plainWidth != (int)box.Width || m_plainFont != WindowFont(this))
+        return false;
+    // GDI+ puts the whole text's box at the line alignment in the drawing box.
+    float contentHeight = lines.lineHeight * (float)lines.starts.size();
+    StringAlignment lineAlignment = format->GetLineAlignment();
+    float textTop = box.Y;
+    if (lineAlignment == StringAlignmentCenter)
+        textTop += (box.Height - contentHeight) / 2;
+    else if (lineAlignment == StringAlignmentFar)
+        textTop += box.Height - contentHeight;
+    float top = box.Y > (float)area.top ? box.Y : (float)area.top;
+    float bottom = box.Y + box.Height < (float)area.bottom ? box.Y + box.Height : (float)area.bottom;
+    if (m_limitToUpdate)
+    {
+        top = top > (float)m_updateBox.top ? top : (float)m_updateBox.top;
+        bottom = bottom < (float)m_updateBox.bottom ? bottom : (float)m_updateBox.bottom;
+    }
+    SMediaShownPiece shown;
+    if (!SMediaFindShownPiece(lines, m_wideLength, textTop, top, bottom, &shown))
+        return true;
+    RectF piece(box.X, shown.firstTop, box.Width, box.Y + box.Height - shown.firstTop);
+    format->SetLineAlignment(StringAlignmentNear);
+    // The whole text would have been clipped to its own box.
+    graphics.IntersectClip(box);
+    graphics.DrawString((const wchar_t*)m_wide + shown.begin, shown.end - shown.begin, &font, piece, format,
+                        &brush);
+    m_laidOut += (long long)(shown.end - shown.begin) * shown.lines;
+    return true;
 }
 
 // --- links ---

@@ -8,6 +8,7 @@
 
 #include "SArray.h"
 #include "SDisk.h"
+#include "SMediaGdi.h"
 #include "SMediaLayout.h"
 #include "SMediaPainter.h"
 #include "SMediaText.h"
@@ -92,6 +93,13 @@ public:
     const SMediaLayout& GetLayout() const { return m_layout; }
     // Client rectangle less the margins; false for a null out or without a window.
     bool GetTextRect(RECT* out) const;
+    // Where the wrapped plain text's lines begin, when it was long enough to be measured a
+    // line at a time (tags off); empty otherwise.
+    const SMediaLineBreaks& GetPlainLines() const { return m_plainLines; }
+    // The work handed to GDI+ to lay text out since the view was made: for each measure or
+    // drawing, the characters given times the lines laid out (for a drawing of a whole text or
+    // run, as many as its box or the text holds).
+    long long GetLaidOutCharacters() const { return m_laidOut + m_painter.GetLaidOutCharacters(); }
 
     // --- drawing and links ---
     // Draws the control into a device context (also used by layered windows), colours
@@ -137,6 +145,12 @@ private:
     void PaintFrame(Gdiplus::Graphics& graphics, int width, int height);
     void PaintTagged(HDC dc, Gdiplus::Graphics& graphics, const RECT& area);
     void PaintPlain(HDC dc, Gdiplus::Graphics& graphics, const RECT& area);
+    // Size of a UTF-16 text in the window font; its line starts into lines when given.
+    SIZE MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* lines);
+    // Draws the lines of the plain text that show in the box, from the line starts; false when
+    // they do not describe the text at this width and font.
+    bool PaintPlainLines(Gdiplus::Graphics& graphics, Gdiplus::Font& font, Gdiplus::StringFormat* format,
+                         const Gdiplus::RectF& box, const RECT& area, const Gdiplus::Brush& brush);
     void OnLeftButtonDown(LPARAM lParam);
     void StopScrolling();
 
@@ -156,6 +170,11 @@ private:
     // without a device context and a GDI+ font each time.
     HFONT m_checkedFont;
     bool m_checkedFontUsable;
+    // Line starts of the wrapped plain text, and the width and font they were measured at.
+    SMediaLineBreaks m_plainLines;
+    int m_plainWidth;
+    HFONT m_plainFont;
+    long long m_laidOut;
     int m_scrollX, m_scrollY;
     bool m_scrolling;
     bool m_loop;

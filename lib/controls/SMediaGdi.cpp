@@ -1,5 +1,6 @@
 #include "SMediaGdi.h"
 
+#include <math.h>
 #include <string.h>
 
 using namespace Gdiplus;
@@ -54,6 +55,25 @@ Font* SMediaFontCache::Get(const LOGFONTA& font)
     return made;
 }
 
+bool SMediaFindShownPiece(const SMediaLineBreaks& breaks, int length, float textTop, float top, float bottom,
+                          SMediaShownPiece* piece)
+{
+    int count = (int)breaks.starts.size();
+    if (count == 0 || !(breaks.lineHeight > 0) || breaks.starts.back() >= length)
+        return false;
+    double before = floor((top - textTop) / breaks.lineHeight) - 1;
+    double after = ceil((bottom - textTop) / breaks.lineHeight) + 1;
+    int first = before < 0 ? 0 : before > count ? count : (int)before;
+    int past = after < 0 ? 0 : after > count ? count : (int)after;
+    if (first >= past)
+        return false;
+    piece->begin = breaks.starts[first];
+    piece->end = past + 1 < count ? breaks.starts[past + 1] : length;
+    piece->lines = (past < count ? past + 1 : count) - first;
+    piece->firstTop = textTop + breaks.lineHeight * (float)first;
+    return true;
+}
+
 SMediaGdiMeasurer::SMediaGdiMeasurer(HDC dc, bool wrapping)
     : m_graphics(dc), m_fonts(dc), m_format(SMediaCreateFormat(wrapping, 0)), m_wrapping(wrapping)
 {
@@ -80,8 +100,11 @@ bool SMediaGdiMeasurer::MeasureOnce(const wchar_t* text, int length, Font* font,
     return measured;
 }
 
-bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* font, float width, SMediaBox* box)
+bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* font, float width, SMediaBox* box,
+                                       SMediaLineBreaks* breaks)
 {
+    if (breaks)
+        breaks->starts.clear();
     // A layout one pixel high: GDI+ lays out the first line of the piece and stops.
     RectF line(0, 0, width, 1);
     int lines = 0;
@@ -123,7 +146,11 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
         if (bounds.Width > box->width)
             box->width = bounds.Width;
         if (fitted > 0)
+        {
             lines++;
+            if (breaks)
+                breaks->starts.push_back(start);
+        }
         // The next line starts behind the spaces at the break.
         int lineStart = start;
         start += fitted;
@@ -137,6 +164,36 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
     if (!MeasureOnce(text, 1, font, unlimited, &one, &fitted, &filled))
         return false;
     box->height = one.Height * (float)lines;
+    if (breaks)
+        breaks->lineHeight = one.Height;
+    return true;
+}
+
+Font* SMediaGdiMeasurer::Prepare(const LOGFONTA& font, int alignment)
+{
+    Font* made = m_fonts.Get(font);
+    if (!made || !m_format)
+        return nullptr;
+    m_format->SetAlignment(alignment == 1 ? StringAlignmentCenter
+                           : alignment == 2 ? StringAlignmentFar : StringAlignmentNear);
+    m_format->SetLineAlignment(StringAlignmentNear);
+    return made;
+}
+
+bool SMediaGdiMeasurer::MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
+                                     float width, SMediaBox* box, SMediaLineBreaks* breaks)
+{
+    if (!m_wrapping || width < 0 || !text || length < kLongRun || !SMediaIsPlainText(text, length))
+        return false;
+    Font* made = Prepare(font, alignment);
+    SMediaBox lines = {0, 0, 0, 0};
+    if (!made || !MeasureByLines(text, length, made, width, &lines, breaks))
+    {
+        if (breaks)
+            breaks->starts.clear();
+        return false;
+    }
+    *box = lines;
     return true;
 }
 
@@ -144,18 +201,13 @@ SMediaBox SMediaGdiMeasurer::Measure(const wchar_t* text, int length, const LOGF
                                      float width)
 {
     SMediaBox box = {0, 0, 0, 0};
-    Font* made = m_fonts.Get(font);
-    if (!made || !m_format || !text || length <= 0)
+    if (!text || length <= 0)
         return box;
-    m_format->SetAlignment(alignment == 1 ? StringAlignmentCenter
-                           : alignment == 2 ? StringAlignmentFar : StringAlignmentNear);
-    m_format->SetLineAlignment(StringAlignmentNear);
-    if (m_wrapping && width >= 0 && length >= kLongRun && SMediaIsPlainText(text, length))
-    {
-        SMediaBox lines = {0, 0, 0, 0};
-        if (MeasureByLines(text, length, made, width, &lines))
-            return lines;
-    }
+    if (MeasureLines(text, length, font, alignment, width, &box, nullptr))
+        return box;
+    Font* made = Prepare(font, alignment);
+    if (!made)
+        return box;
     RectF layout(0, 0, width < 0 ? kUnlimited : width, kUnlimited);
     RectF bounds;
     int fitted = 0, filled = 0;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <vector>
+
 #include "SArray.h"
 #include "SMediaLayout.h"
 
@@ -33,6 +35,33 @@ private:
     SArray<Gdiplus::Font*> m_fonts;
 };
 
+// Where GDI+ breaks a wrapped string into lines: the first character of each line
+// that holds one, and the height every such line takes.
+struct SMediaLineBreaks
+{
+    std::vector<int> starts;
+    float lineHeight = 0;
+};
+
+// The part of a wrapped text that DrawString needs to show the lines between two heights as
+// the whole text shows them: from the line before the first that shows to the line after the
+// last one (glyphs may reach past their line), and the characters of one line more, so that the
+// last line drawn breaks as in the whole text. GDI+ puts each line one line height below the one
+// before, so the lines that show follow from the line height alone.
+struct SMediaShownPiece
+{
+    // Characters [begin, end) of the text, whose first line's top is at firstTop; lines is how
+    // many lines GDI+ lays out for it.
+    int begin, end;
+    int lines;
+    float firstTop;
+};
+
+// The piece of a text of length characters broken at breaks, its first line's top at textTop,
+// that shows between top and bottom; false when none of it does.
+bool SMediaFindShownPiece(const SMediaLineBreaks& breaks, int length, float textTop, float top, float bottom,
+                          SMediaShownPiece* piece);
+
 // Measures runs with Graphics::MeasureString, as the view draws them. GDI+ breaks a
 // wrapped string by measuring all the rest of it for each line, so a long run is
 // measured a line at a time on a piece of it just long enough to decide that line.
@@ -44,6 +73,10 @@ public:
     ~SMediaGdiMeasurer() override;
 
     SMediaBox Measure(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width) override;
+    // The wrapped box of a long plain run measured a line at a time, and where its lines
+    // begin; false (nothing measured) for a run that GDI+ has to lay out whole.
+    bool MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width,
+                      SMediaBox* box, SMediaLineBreaks* breaks);
     // False when the graphics or the format could not be made.
     bool IsReady() const;
     // The work handed to GDI+ so far: for each call the characters given times the lines laid out.
@@ -53,8 +86,12 @@ public:
     static constexpr int kLongRun = 512;
 
 private:
-    // The wrapped box of a long run, a line at a time; false when GDI+ does not answer as expected.
-    bool MeasureByLines(const wchar_t* text, int length, Gdiplus::Font* font, float width, SMediaBox* box);
+    // The wrapped box of a long run, a line at a time, and its line starts when asked;
+    // false when GDI+ does not answer as expected.
+    bool MeasureByLines(const wchar_t* text, int length, Gdiplus::Font* font, float width, SMediaBox* box,
+                        SMediaLineBreaks* breaks);
+    // The font of a description with the format set for a measure at the horizontal alignment.
+    Gdiplus::Font* Prepare(const LOGFONTA& font, int alignment);
     // One call of MeasureString, counted.
     bool MeasureOnce(const wchar_t* text, int length, Gdiplus::Font* font, const Gdiplus::RectF& layout,
                      Gdiplus::RectF* bounds, int* fitted, int* lines);

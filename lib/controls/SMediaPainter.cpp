@@ -34,6 +34,7 @@ void SMediaPainter::Reset()
             DeleteObject(face->handle);
     }
     m_faces.RemoveAll();
+    m_runLines.clear();
     delete m_format;
     m_format = nullptr;
 }
@@ -72,9 +73,33 @@ const SMediaPainter::Face* SMediaPainter::FindFace(HDC dc, const LOGFONTA& font)
     return m_faces.GetPtr(m_faces.GetCount() - 1);
 }
 
+const SMediaLineBreaks* SMediaPainter::FindLines(HDC dc, const wchar_t* text, const SMediaRun& run,
+                                                const LOGFONTA& font, float width)
+{
+    if (run.length < SMediaGdiMeasurer::kLongRun)
+        return nullptr;
+    for (const RunLines& lines : m_runLines)
+        if (lines.start == run.start && lines.length == run.length && lines.width == width &&
+            memcmp(&lines.font, &font, sizeof(font)) == 0)
+            return lines.measured ? &lines.breaks : nullptr;
+    RunLines lines;
+    lines.start = run.start;
+    lines.length = run.length;
+    lines.font = font;
+    lines.width = width;
+    SMediaGdiMeasurer measurer(dc, true);
+    SMediaBox box;
+    lines.measured = measurer.MeasureLines(text, run.length, font, run.horizontalAlignment, width, &box,
+                                           &lines.breaks) &&
+                     !lines.breaks.starts.empty() && lines.breaks.lineHeight > 0;
+    m_laidOut += measurer.GetLaidOutCharacters();
+    m_runLines.push_back(lines);
+    return m_runLines.back().measured ? &m_runLines.back().breaks : nullptr;
+}
+
 void SMediaPainter::DrawRun(HDC dc, Graphics& graphics, const wchar_t* text, const SMediaRun& run,
                             const LOGFONTA& font, float x, float y, unsigned argb, bool wrapping,
-                            bool opaqueSurface, float bottom)
+                            bool opaqueSurface, float top, float bottom)
 {
     const Face* face = FindFace(dc, font);
     if (!face || !text || run.length <= 0)
@@ -115,5 +140,23 @@ void SMediaPainter::DrawRun(HDC dc, Graphics& graphics, const wchar_t* text, con
     float shown = bottom + (float)face->height - y;
     if (face->height > 0 && box.Height > shown)
         box.Height = shown > 1 ? shown : 1;
-    graphics.DrawString(text, run.length, face->font, box, m_format, &m_brush);
+    const SMediaLineBreaks* lines = wrapping ? FindLines(dc, text, run, font, box.Width) : nullptr;
+    if (!lines)
+    {
+        // GDI+ lays out every line of the run down to the box's bottom, each over all the rest.
+        float laidOut = box.Height < run.height + 1 ? box.Height : run.height + 1;
+        m_laidOut += (long long)run.length * (face->height > 0 ? (int)(laidOut / (float)face->height) + 1 : 1);
+        graphics.DrawString(text, run.length, face->font, box, m_format, &m_brush);
+        return;
+    }
+    // A long run is drawn from about where it shows, each line where the whole run puts it: its
+    // lines out of sight are never laid out.
+    SMediaShownPiece part;
+    if (!SMediaFindShownPiece(*lines, run.length, y, top, bottom, &part))
+        return;
+    RectF piece(x, part.firstTop, box.Width, box.Y + box.Height - part.firstTop);
+    if (piece.Height < 1)
+        return;
+    m_laidOut += (long long)(part.end - part.begin) * part.lines;
+    graphics.DrawString(text + part.begin, part.end - part.begin, face->font, piece, m_format, &m_brush);
 }

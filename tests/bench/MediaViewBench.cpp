@@ -2,9 +2,12 @@
 // centred headings, many links and pictures) in the rich text view, at 100 KB
 // and 1 MB: the figures grow linearly with the text, and a relayout after a
 // width change stays well under 100 ms at 100 KB. Damaged texts of 30,000
-// characters (tags never closed) cost no more than their size says. Not a test:
-// `make bench` runs it.
+// characters (tags never closed) cost no more than their size says, and one
+// unbroken word of 7,500 to 60,000 characters narrowed to 120 pixels costs in
+// step with its length. Not a test: `make bench` runs it (`--long-words` runs
+// the last figures only).
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -199,9 +202,57 @@ DamagedFigures MeasureDamaged(SWnd& host, const std::string& text, bool wrapping
     return figures;
 }
 
+// One unbroken word through the window: text set, painted, narrowed to 120 pixels and
+// painted again, in a new view each round (its own alignment, wrapping on).
+double MeasureLongWord(SWnd& host, const std::string& word, bool tags)
+{
+    return BenchBest([&] {
+        BenchMedia view;
+        RECT rect = {0, 0, kWidth, kHeight};
+        view.CreateChild("", WS_VISIBLE, 0, &rect, host.GetHandle());
+        view.SetWrapping(true);
+        view.SetTags(tags);
+        view.SetWindowText(word.c_str());
+        view.RedrawNow();
+        view.SetWindowPos(nullptr, 0, 0, 120, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+        view.RedrawNow();
+        view.Destroy();
+    }, 2);
 }
 
-int main()
+// Words of 7,500 to 60,000 '<' (the tag language's opening, left as text) and letters, as plain
+// and as tagged text: each against the 7,500 word times its length, the time per character,
+// and the cost of 60,000 against 7,500 beside the linear 8.
+void ReportLongWords(SWnd& host)
+{
+    const int lengths[] = {7500, 15000, 30000, 60000};
+    const int count = (int)(sizeof(lengths) / sizeof(lengths[0]));
+    const char letters[] = {'<', 'x'};
+    for (int tags = 0; tags < 2; tags++)
+        for (char letter : letters)
+        {
+            double seconds[count];
+            for (int i = 0; i < count; i++)
+            {
+                seconds[i] = MeasureLongWord(host, std::string(lengths[i], letter), tags != 0);
+                char what[96], baseline[64];
+                snprintf(what, sizeof(what), "%s word of %d '%c', 120 px", tags ? "tagged" : "plain", lengths[i],
+                         letter);
+                snprintf(baseline, sizeof(baseline), "%d x the %d word", lengths[i] / lengths[0], lengths[0]);
+                BenchReport(what, seconds[i], baseline, seconds[0] * lengths[i] / lengths[0]);
+            }
+            printf("    per character: ");
+            for (int i = 0; i < count; i++)
+                printf("%s%.2f us", i ? ", " : "", seconds[i] * 1e6 / lengths[i]);
+            printf("; %d against %d: %.1f times (linear %d)\n", lengths[count - 1], lengths[0],
+                   seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0]);
+            fflush(stdout);
+        }
+}
+
+}
+
+int main(int argc, char** argv)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     int result = 0;
@@ -215,6 +266,13 @@ int main()
         }
         else
         {
+            if (argc > 1 && strcmp(argv[1], "--long-words") == 0)
+            {
+                ReportLongWords(host);
+                host.Destroy();
+                ExitLibrary();
+                return 0;
+            }
             Pictures pictures;
             std::string small = MakeDescription(100 * 1024);
             std::string large = MakeDescription(1024 * 1024);
@@ -250,6 +308,7 @@ int main()
                 BenchReport(repaint.c_str(), figures.repaint, "one page while scrolling, 1 MB",
                             b.scroll / (b.pages ? b.pages : 1));
             }
+            ReportLongWords(host);
             host.Destroy();
         }
     }

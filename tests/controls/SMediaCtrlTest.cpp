@@ -77,6 +77,15 @@ private:
     SShellLauncher* m_previous;
 };
 
+// Fills a width x height surface with one colour.
+void FillSurface(HDC dc, int width, int height, COLORREF color)
+{
+    RECT all = {0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+}
+
 // A 32-bit top-down picture of what the view paints over a plain background.
 class Canvas
 {
@@ -93,10 +102,7 @@ public:
         m_dc = CreateCompatibleDC(nullptr);
         m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
         m_old = SelectObject(m_dc, m_bitmap);
-        RECT all = {0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(background);
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
+        FillSurface(m_dc, width, height, background);
     }
     ~Canvas()
     {
@@ -845,6 +851,72 @@ int LowestInk(const Canvas& canvas, int width, int height, COLORREF background)
     return -1;
 }
 
+// A surface like the window's back buffer, filled with a background colour, for the
+// reference drawings the view's pixels are compared with.
+class BackBuffer
+{
+public:
+    BackBuffer(SWnd& view, int width, int height, COLORREF background) : m_width(width), m_height(height)
+    {
+        HDC windowDc = view.GetDC();
+        m_dc = CreateCompatibleDC(windowDc);
+        m_bitmap = CreateCompatibleBitmap(windowDc, width, height);
+        view.ReleaseDC(windowDc);
+        m_old = SelectObject(m_dc, m_bitmap);
+        FillSurface(m_dc, width, height, background);
+    }
+    ~BackBuffer()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    HDC Dc() const { return m_dc; }
+    void CopyTo(Canvas* canvas) const { BitBlt(canvas->Dc(), 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY); }
+
+private:
+    int m_width, m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+// Draws every run of the view's layout whole, each with one DrawString in its box, the
+// content's top left corner at (originX, originY), clipped to the text area of a view of
+// the given size with margins of 1.
+void DrawRunsWhole(const BackBuffer& surface, TestMedia& view, int width, int height, int originX, int originY,
+                   bool wrapping)
+{
+    Gdiplus::Graphics graphics(surface.Dc());
+    graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+    Gdiplus::StringFormat* format = SMediaCreateFormat(wrapping, 0);
+    if (!format)
+        return;
+    const SMediaLayout& layout = view.GetLayout();
+    SString text = view.GetText();
+    for (int l = 0; l < layout.GetLineCount(); l++)
+    {
+        const SMediaLine* line = layout.GetLine(l);
+        for (int r = 0; r < line->runCount; r++)
+        {
+            const SMediaRun* run = layout.GetRun(line, r);
+            std::wstring wide(run->length, L' ');
+            MultiByteToWideChar(CP_ACP, 0, (const char*)text + run->start, run->length, &wide[0], run->length);
+            Gdiplus::Font font(surface.Dc(), layout.GetFont(run->font));
+            Gdiplus::SolidBrush ink{Gdiplus::Color(run->color | 0xFF000000u)};
+            format->SetAlignment(run->horizontalAlignment == 1   ? Gdiplus::StringAlignmentCenter
+                                 : run->horizontalAlignment == 2 ? Gdiplus::StringAlignmentFar
+                                                                 : Gdiplus::StringAlignmentNear);
+            Gdiplus::RectF box((float)originX + run->x, (float)(originY + line->top) + run->y, run->width,
+                               run->height + 1);
+            graphics.DrawString(wide.c_str(), run->length, &font, box, format, &ink);
+        }
+    }
+    delete format;
+}
+
 }
 
 TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
@@ -876,47 +948,10 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
         ShotOf(f.view, &shown, width, height);
 
         // The reference: every run through DrawString on a surface like the window's back buffer.
-        HDC windowDc = f.view.GetDC();
-        HDC memory = CreateCompatibleDC(windowDc);
-        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
-        f.view.ReleaseDC(windowDc);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(back);
-        FillRect(memory, &all, brush);
-        DeleteObject(brush);
-        {
-            Gdiplus::Graphics graphics(memory);
-            graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
-            Gdiplus::StringFormat* format = SMediaCreateFormat(c.wrapping, 0);
-            ASSERT_NE(nullptr, format);
-            const SMediaLayout& layout = f.view.GetLayout();
-            SString text = f.view.GetText();
-            for (int l = 0; l < layout.GetLineCount(); l++)
-            {
-                const SMediaLine* line = layout.GetLine(l);
-                for (int r = 0; r < line->runCount; r++)
-                {
-                    const SMediaRun* run = layout.GetRun(line, r);
-                    std::wstring wide(run->length, L' ');
-                    MultiByteToWideChar(CP_ACP, 0, (const char*)text + run->start, run->length, &wide[0],
-                                        run->length);
-                    Gdiplus::Font font(memory, layout.GetFont(run->font));
-                    Gdiplus::SolidBrush ink{Gdiplus::Color(run->color | 0xFF000000u)};
-                    format->SetAlignment(run->horizontalAlignment == 1   ? Gdiplus::StringAlignmentCenter
-                                         : run->horizontalAlignment == 2 ? Gdiplus::StringAlignmentFar
-                                                                         : Gdiplus::StringAlignmentNear);
-                    Gdiplus::RectF box(1 + run->x, 1 + line->top + run->y, run->width, run->height + 1);
-                    graphics.DrawString(wide.c_str(), run->length, &font, box, format, &ink);
-                }
-            }
-            delete format;
-        }
+        BackBuffer surface(f.view, width, height, back);
+        DrawRunsWhole(surface, f.view, width, height, 1, 1, c.wrapping);
         Canvas expected(width, height, RGB(255, 255, 255));
-        BitBlt(expected.Dc(), 0, 0, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
+        surface.CopyTo(&expected);
 
         EXPECT_GT(LowestInk(shown, width, height, back), 0) << std::string(c.text).substr(0, 40);
         EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << std::string(c.text).substr(0, 40);
@@ -1095,5 +1130,282 @@ TEST_F(SMediaCtrlTest, DamagedLongTextsAreLaidOutAsGdiplusWrapsTheirRunsWhole)
             delete format;
         }
         f.view.ReleaseDC(dc);
+    }
+}
+
+namespace
+{
+
+// Where GDI+ breaks the whole text into lines: each line as MeasureString lays out the
+// first line of all the rest of the text, the next starting behind the blanks at the break.
+std::vector<int> WholeTextLineStarts(HDC dc, const std::wstring& text, HFONT windowFont, float width)
+{
+    std::vector<int> starts;
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Font font(dc, windowFont);
+    Gdiplus::StringFormat* format = SMediaCreateFormat(true, 0);
+    if (!format)
+        return starts;
+    int length = (int)text.size();
+    int start = 0;
+    while (start < length)
+    {
+        Gdiplus::RectF bounds;
+        INT fitted = 0, lines = 0;
+        graphics.MeasureString(text.c_str() + start, length - start, &font, Gdiplus::RectF(0, 0, width, 1), format,
+                               &bounds, &fitted, &lines);
+        if (lines == 0)
+            break;
+        // Blanks that fill a line alone take no height: GDI+ laid out the line after them too.
+        bool blankLine = lines > 1 || fitted == 0;
+        if (!blankLine)
+            starts.push_back(start);
+        int next = blankLine ? start : start + fitted;
+        while (next < length && text[next] == L' ')
+            next++;
+        if (next == start)
+            break;
+        start = next;
+    }
+    delete format;
+    return starts;
+}
+
+}
+
+// Long unbroken words and long plain texts without tags: the size, the line breaks and the
+// pixels are those of GDI+ laying out and drawing the whole text, though it is measured a line
+// at a time and only the lines that show are drawn. A text taller than the view and aligned
+// to the middle or the bottom shows the lines that GDI+ places in the view: the whole text's
+// box at that alignment (Wine's GDI+ stops laying out at the box's height before moving the
+// text up, and showed nothing there).
+TEST_F(SMediaCtrlTest, LongPlainTextsBreakAndDrawAsTheWholeText)
+{
+    std::vector<std::wstring> runs = LongRuns();
+    std::wstring letters = L"<" + std::wstring(2999, L'x');
+    HFONT verdana = CreateFontA(-15, 0, 0, 0, FW_BOLD, TRUE, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
+    ASSERT_NE(nullptr, verdana);
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        unsigned alignment;
+        HFONT font;
+        // A vertical scroll offset: the text is drawn in a box of unlimited height from it.
+        int scrollY;
+        int width, height;
+    } cases[] = {
+        {"3,000 '<', top left", std::wstring(3000, L'<'), 0x00, nullptr, 0, 120, 100},
+        {"3,000 '<', centred both ways", std::wstring(3000, L'<'), 0x11, nullptr, 0, 120, 100},
+        {"'<' and letters, middle right", letters, 0x12, nullptr, 0, 120, 100},
+        {"'<' and letters, bold italic, bottom", letters, 0x20, verdana, 0, 120, 100},
+        {"prose, middle left", runs[2], 0x10, nullptr, 0, 120, 100},
+        {"prose, bold italic, centred", runs[2], 0x11, verdana, 0, 120, 100},
+        {"leading blanks, bottom right", runs[3], 0x22, nullptr, 0, 120, 100},
+        {"trailing blanks, top centre", runs[4], 0x01, nullptr, 0, 120, 100},
+        {"a first line of blanks, middle left", runs[5], 0x10, nullptr, 0, 120, 100},
+        {"Latin-1 marks, middle left", runs[6], 0x10, nullptr, 0, 120, 100},
+        {"3,000 '<', scrolled up", std::wstring(3000, L'<'), 0x10, nullptr, -333, 120, 100},
+        {"prose, scrolled up", runs[2], 0x11, verdana, -1001, 120, 100},
+        // Texts that fit the view, in its middle and at its bottom.
+        {"600 '<' fitting, centred both ways", std::wstring(600, L'<'), 0x11, nullptr, 0, 360, 280},
+        {"prose fitting, bold italic, bottom right", runs[6].substr(0, 600), 0x22, verdana, 0, 360, 280},
+    };
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases)
+    {
+        const int width = c.width, height = c.height;
+        std::string narrow(c.text.begin(), c.text.end());
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SendMessage(WM_SETFONT, (WPARAM)c.font, FALSE);
+        f.view.SetWrapping(true);
+        f.view.SetAlignment(c.alignment);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetWindowText(narrow.c_str());
+        if (c.scrollY)
+        {
+            POINT start = {0, c.scrollY};
+            f.view.SetAutoScroll(0, -30, true, &start);
+        }
+        HFONT windowFont = c.font ? c.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+        const float area = (float)(width - 2);
+
+        // The size of the whole text as GDI+ measures it in the view's format.
+        HDC dc = f.view.GetDC();
+        ASSERT_NE(nullptr, dc);
+        Gdiplus::RectF whole;
+        {
+            Gdiplus::Graphics graphics(dc);
+            Gdiplus::Font font(dc, windowFont);
+            Gdiplus::StringFormat* format = SMediaCreateFormat(true, c.alignment);
+            ASSERT_NE(nullptr, format);
+            graphics.MeasureString(c.text.c_str(), (int)c.text.size(), &font,
+                                   Gdiplus::RectF(0, 0, area, 2147483648.0f), format, &whole);
+            delete format;
+        }
+        EXPECT_EQ((int)whole.Width + 1, f.view.GetContentWidth()) << c.name;
+        EXPECT_EQ((int)whole.Height + 1, f.view.GetContentHeight()) << c.name;
+        // The same breaks, and every character on a line but the blanks of a line that holds nothing else.
+        std::vector<int> starts = f.view.GetPlainLines().starts;
+        EXPECT_EQ(WholeTextLineStarts(dc, c.text, windowFont, area), starts) << c.name;
+        f.view.ReleaseDC(dc);
+        ASSERT_FALSE(starts.empty()) << c.name;
+        for (int k = 0; k < starts.front(); k++)
+            ASSERT_EQ(L' ', c.text[k]) << c.name << " character " << k;
+        for (size_t i = 1; i < starts.size(); i++)
+            ASSERT_GT(starts[i], starts[i - 1]) << c.name << " line " << i;
+        EXPECT_LT(starts.back(), (int)c.text.size()) << c.name;
+
+        Canvas shown(width, height, RGB(255, 255, 255));
+        ShotOf(f.view, &shown, width, height);
+        // The reference: the whole text through one DrawString, on a surface like the window's
+        // back buffer; a text that overflows the view at the middle or bottom is drawn from the
+        // top of its box placed there.
+        BackBuffer surface(f.view, width, height, back);
+        {
+            Gdiplus::Graphics graphics(surface.Dc());
+            Gdiplus::Font font(surface.Dc(), windowFont);
+            Gdiplus::StringFormat* format = SMediaCreateFormat(true, c.alignment);
+            ASSERT_NE(nullptr, format);
+            format->SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+            Gdiplus::RectF box(1, 1.0f + c.scrollY, area, c.scrollY ? 2147483648.0f : (float)(height - 2));
+            graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+            unsigned vertical = c.alignment & 0xF0;
+            if (c.scrollY)
+                format->SetLineAlignment(Gdiplus::StringAlignmentNear);
+            else if (vertical && whole.Height > box.Height)
+            {
+                float offset = (box.Height - whole.Height) / (vertical == 0x10 ? 2 : 1);
+                graphics.IntersectClip(box);
+                box.Y += offset;
+                box.Height -= offset;
+                format->SetLineAlignment(Gdiplus::StringAlignmentNear);
+            }
+            Gdiplus::SolidBrush ink{Gdiplus::Color(0xFF000000u)};
+            graphics.DrawString(c.text.c_str(), (int)c.text.size(), &font, box, format, &ink);
+            delete format;
+        }
+        Canvas expected(width, height, RGB(255, 255, 255));
+        surface.CopyTo(&expected);
+
+        EXPECT_GT(LowestInk(shown, width, height, back), height / 2) << c.name;
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << c.name;
+        f.view.SetAutoScroll(0, 0);
+        f.view.SendMessage(WM_SETFONT, 0, FALSE);
+    }
+    DeleteObject(verdana);
+}
+
+// Tagged texts whose long runs begin above the view (laid out in its middle or at its
+// bottom, or scrolled): each run shows as DrawString draws it whole in its box, though only
+// its lines that show are laid out.
+TEST_F(SMediaCtrlTest, LongRunsAboveTheViewDrawAsTheWholeRun)
+{
+    const int width = 120, height = 100;
+    std::vector<std::wstring> runs = LongRuns();
+    std::string prose(runs[2].begin(), runs[2].end());
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        unsigned alignment;
+        int scrollY;
+    } cases[] = {
+        {"3,000 '<', middle", std::string(3000, '<'), 0x10, 0},
+        {"bold letters, bottom", "<b>" + std::string(3000, 'x') + "</b>", 0x20, 0},
+        {"centred '<', middle", "<C>" + std::string(3000, '<'), 0x10, 0},
+        {"right-aligned prose in italics, bottom", "<R><i>" + prose + "</i></R>", 0x20, 0},
+        {"bold letters then '<', middle", "<b>" + std::string(1500, 'x') + "</b>" + std::string(1500, '<'), 0x10, 0},
+        {"prose, scrolled up", "<u>" + prose + "</u>", 0x00, -777},
+        {"lines and a long run, scrolled up", "one\ntwo <b>bold</b>\n" + std::string(3000, '<') + "\nlast", 0x00,
+         -1234},
+    };
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases)
+    {
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SetAlignment(c.alignment);
+        f.view.SetWrapping(true);
+        f.view.SetTags(true);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetWindowText(c.text.c_str());
+        if (c.scrollY)
+        {
+            POINT start = {0, c.scrollY};
+            f.view.SetAutoScroll(0, -30, true, &start);
+        }
+        int content = f.view.GetContentHeight();
+        ASSERT_GT(content, 4 * height) << c.name;
+        int originY = c.scrollY ? 1 + c.scrollY
+                      : c.alignment & 0x10 ? (int)((1 + height - 1) / 2.0 - content / 2)
+                      : c.alignment & 0x20 ? height - 1 - content
+                                           : 1;
+        long long before = f.view.GetLaidOutCharacters();
+        Canvas shown(width, height, RGB(255, 255, 255));
+        ShotOf(f.view, &shown, width, height);
+        // Only what shows was laid out: far less than the long run's characters for each of its lines.
+        EXPECT_LT(f.view.GetLaidOutCharacters() - before, 30LL * (long long)c.text.size()) << c.name;
+
+        BackBuffer surface(f.view, width, height, back);
+        DrawRunsWhole(surface, f.view, width, height, 1, originY, true);
+        Canvas expected(width, height, RGB(255, 255, 255));
+        surface.CopyTo(&expected);
+
+        EXPECT_GT(LowestInk(shown, width, height, back), height / 2) << c.name;
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << c.name;
+        f.view.SetAutoScroll(0, 0);
+    }
+}
+
+// A word of 60,000 characters through the window (text set, painted, narrowed, painted
+// again) costs GDI+ about eight times what a word of 7,500 does, not sixty-four: as plain
+// text and as a tagged text, in the view's own alignment (its middle).
+TEST_F(SMediaCtrlTest, ALongWordCostsInStepWithItsLength)
+{
+    const int lengths[] = {7500, 60000};
+    struct Case
+    {
+        bool tags;
+        char letter;
+    } cases[] = {{false, '<'}, {false, 'x'}, {true, '<'}, {true, 'x'}};
+    for (const Case& c : cases)
+    {
+        std::string what = std::string(c.tags ? "tagged " : "plain ") + c.letter;
+        long long work[2] = {0, 0};
+        for (int i = 0; i < 2; i++)
+        {
+            MediaFixture f;
+            ASSERT_TRUE(f.Create(380, 200));
+            f.view.SetWrapping(true);
+            f.view.SetTags(c.tags);
+            std::string word(lengths[i], c.letter);
+            long long before = f.view.GetLaidOutCharacters();
+            f.view.SetWindowText(word.c_str());
+            f.view.RedrawNow();
+            f.view.SetWindowPos(nullptr, 0, 0, 120, 200, SWP_NOMOVE | SWP_NOZORDER);
+            f.view.RedrawNow();
+            work[i] = f.view.GetLaidOutCharacters() - before;
+            EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << what;
+            if (c.tags)
+            {
+                // One run holds every character.
+                const SMediaLine* line = f.view.GetLayout().GetLine(0);
+                ASSERT_NE(nullptr, line) << what;
+                ASSERT_EQ(1, line->runCount) << what;
+                EXPECT_EQ(lengths[i], f.view.GetLayout().GetRun(line, 0)->length) << what;
+                continue;
+            }
+            // Every character is on a line: the lines follow one another without a gap.
+            const std::vector<int>& starts = f.view.GetPlainLines().starts;
+            ASSERT_GT(starts.size(), 100u) << what;
+            EXPECT_EQ(0, starts.front()) << what;
+            EXPECT_LT(starts.back(), lengths[i]) << what;
+            for (size_t l = 1; l < starts.size(); l++)
+                ASSERT_GT(starts[l], starts[l - 1]) << what;
+        }
+        EXPECT_GE(work[0], 2LL * lengths[0]) << what;
+        EXPECT_LE(work[1], 8LL * work[0] * 3 / 2) << what;
     }
 }
