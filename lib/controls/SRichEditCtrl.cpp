@@ -1,6 +1,8 @@
 #include "SRichEditCtrl.h"
 
 #include <richedit.h>
+#include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -50,10 +52,33 @@ DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     return 0;
 }
 
+// Characters one message deletes when the control empties itself piece by piece.
+const LONG kEmptyPiece = 8192;
+
 // Whether the system control reads text it is given to show as RTF.
 bool SystemReadsAsRtf(const char* text)
 {
     return strncmp(text, "{\\rtf", 5) == 0 || strncmp(text, "{\\urtf", 6) == 0;
+}
+
+// RTF given as UTF-16 in the byte form the reader takes: every character past ASCII is
+// written as a \uN escape (N signed 16-bit, each unit of a surrogate pair on its own, "?"
+// its one-character fallback), so that no character is lost to a code page.
+std::string RtfFromUtf16(const wchar_t* text)
+{
+    std::string rtf;
+    for (const wchar_t* at = text; *at; at++)
+    {
+        if (*at < 0x80)
+            rtf += (char)*at;
+        else
+        {
+            char escape[16];
+            snprintf(escape, sizeof(escape), "\\u%d?", (int)(int16_t)*at);
+            rtf += escape;
+        }
+    }
+    return rtf;
 }
 
 // The library's rewrite of text the system would read as RTF.
@@ -108,7 +133,7 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
 {
     if (!source || !GetHandle())
         return false;
-    SetWindowText("");
+    Empty();
     if (!rtf)
         return StreamIn((DWORD_PTR)source, ReadStream, SF_TEXT);
     // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
@@ -119,6 +144,36 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     text.FreeBuffer();
     MemoryCursor cursor = {plain.data(), plain.size(), 0};
     return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF);
+}
+
+LONG SRichEditCtrl::TextLength()
+{
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    return (LONG)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+}
+
+void SRichEditCtrl::Empty()
+{
+    // Wine's control deletes text one run at a time, and for each run walks the paragraphs
+    // from the first and the lines deleted so far by the same message: emptying a document of
+    // 12,000 paragraphs at once took over a minute. Pieces from the end, each its own message,
+    // let the control drop the lines of one piece before the next.
+    const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
+    LONG piece = kEmptyPiece;
+    for (LONG length = TextLength(); length > piece;)
+    {
+        CHARRANGE range = {length - piece, -1};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+        SendMessage(EM_REPLACESEL, FALSE, (LPARAM)"");
+        const LONG left = TextLength();
+        // The control keeps a table row whole: a piece that starts inside one may take nothing.
+        if (left >= length)
+            piece = piece < length / 2 ? piece * 2 : length;
+        length = left;
+    }
+    SendMessage(EM_SETEVENTMASK, 0, events);
+    // The rest at once, which also empties the undo buffer and clears the modified flag.
+    SetWindowText("");
 }
 
 void SRichEditCtrl::Paste()
@@ -221,11 +276,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             for (const wchar_t* at = (const wchar_t*)lParam; *at && text.size() < 6; at++)
                 text += *at < 0x80 ? (char)*at : '?';
             if (SystemReadsAsRtf(text.c_str()))
-            {
-                text.clear();
-                for (const wchar_t* at = (const wchar_t*)lParam; *at; at++)
-                    text += *at < 0x100 ? (char)*at : '?';
-            }
+                text = RtfFromUtf16((const wchar_t*)lParam);
         }
         else if (SystemReadsAsRtf((const char*)lParam))
             text = (const char*)lParam;

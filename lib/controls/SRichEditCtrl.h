@@ -32,6 +32,10 @@ public:
 
 private:
     void PrintClient(HDC dc);
+    // The number of characters, each paragraph mark one.
+    LONG TextLength();
+    // Empties the control and its undo buffer, a piece at a time (see the source).
+    void Empty();
     // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
     void Paste();
     // Streams what the reader gives into the control in the given format; the control's

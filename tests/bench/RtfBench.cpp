@@ -110,6 +110,29 @@ LRESULT TextLength(SRichEditCtrl* edit)
     return edit->SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
 }
 
+// LoadFile into a control that already holds the document, against LoadFile into an empty
+// control: the control must first be emptied of the old document. One round, the slow one.
+void ReloadFigures(SWnd* parent, const RECT& rect, const std::string& document, double emptyLoad)
+{
+    SRichEditCtrl control;
+    if (!control.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
+        return;
+    control.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+    auto load = [&] {
+        SFileMem file;
+        file.Write(document.data(), (int)document.size());
+        file.Seek(0);
+        control.LoadFile(&file, true);
+    };
+    load();
+    const LRESULT loaded = TextLength(&control);
+    double reload = BenchBest(load, 1);
+    printf("%ld characters shown after the reload, %ld before\n", (long)TextLength(&control), (long)loaded);
+    BenchReport("reload over the document (LoadFile)", reload, "LoadFile into an empty control", emptyLoad);
+    BenchReportLimit("reload at most 2 times the load into an empty", reload, 2.0 * emptyLoad);
+    control.Destroy();
+}
+
 // Five 4000 x 3000 photos shown three inches wide: the rewrite hands the control bitmaps of
 // the size shown, so it costs about what decoding the photos alone costs, and its size is
 // what the screen shows rather than the photos' own pixels in hex.
@@ -218,6 +241,7 @@ int main(int argc, char** argv)
             BenchReport("LoadFile (rewrite + control's load)", whole, "control's load of the rewrite", load);
             BenchReportLimit("LoadFile at most 20% over the control's load", whole, (1.0 + kRewriteShare) * load);
             BenchReportLimit("rewrite at most 20% of the control's load", rewrite, kRewriteShare * load);
+            ReloadFigures(&parent, rect, document, whole);
         }
     }
     if (result == 0)

@@ -695,3 +695,96 @@ TEST(SRichEditCtrl, PicturesThatDoNotDecodeOrFitAreDropped)
         EXPECT_STREQ("ab", Flat(f.edit)) << text;
     }
 }
+
+// RTF set as UTF-16 text keeps every character: those past ASCII reach the rewrite as \uN
+// escapes, not narrowed to a code page ("?" for all past U+00FF).
+TEST(SRichEditCtrl, RtfSetAsUtf16KeepsEveryCharacter)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring emoji = L"\xD83D\xDE00"; // U+1F600, a surrogate pair
+    struct Case { const char* name; std::wstring rtf; std::wstring shown; };
+    const Case cases[] = {
+        {"Cyrillic", L"{\\rtf1\\ansi \x0416}", L"\x0416"},
+        {"Japanese", L"{\\rtf1\\ansi \x65E5\x672C}", L"\x65E5\x672C"},
+        {"an emoji", L"{\\rtf1\\ansi a" + emoji + L"b}", L"a" + emoji + L"b"},
+        {"Latin-1 and code page 1252's own range", L"{\\rtf1\\ansi caf\x00E9 \x20AC\x2019}", L"caf\x00E9 \x20AC\x2019"},
+        {"straight after control words", L"{\\rtf1\\ansi{\\b\x0416}\\par\x00E9}", L"\x0416\x00E9"},
+        {"all at once", L"{\\rtf1\\ansi \x0416 \x65E5\x672C " + emoji + L" \x00E9}",
+         L"\x0416 \x65E5\x672C " + emoji + L" \x00E9"},
+    };
+    for (const Case& c : cases)
+    {
+        SETTEXTEX wide = {ST_DEFAULT, 1200};
+        f.edit.SetWindowText("before");
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&wide, (LPARAM)c.rtf.c_str());
+        std::wstring shown = WideText(f.edit);
+        shown.erase(std::remove(shown.begin(), shown.end(), L'\r'), shown.end());
+        EXPECT_EQ(Escaped(c.shown), Escaped(shown)) << c.name;
+    }
+    // The escapes carry the formatting around them as any text does.
+    SETTEXTEX wide = {ST_DEFAULT, 1200};
+    f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&wide, (LPARAM)L"{\\rtf1\\ansi {\\b \x0416}\x65E5}");
+    ASSERT_EQ(Escaped(L"\x0416\x65E5"), Escaped(WideText(f.edit)));
+    EXPECT_TRUE(FormatOf(f.edit, 0, 1).dwEffects & CFE_BOLD);
+    EXPECT_FALSE(FormatOf(f.edit, 1, 2).dwEffects & CFE_BOLD);
+}
+
+namespace
+{
+// A document of about 20,000 characters: formatted paragraphs with a table row after every
+// tenth, and a table at its very start when asked, so that the control is emptied of it in
+// pieces whose edges fall in rows and runs of every kind.
+std::string LargeDocument(bool tableFirst)
+{
+    const std::string row = "\\trowd\\cellx2000\\cellx4000\\intbl old cell\\cell old {\\i cell}\\cell\\row\n";
+    std::string body = tableFirst ? row + row : "";
+    for (int i = 0; i < 500; i++)
+    {
+        body += "old paragraph " + std::to_string(i) + " with {\\b bold} and {\\ul underlined} words\\par\n";
+        if (i % 10 == 9)
+            body += row;
+    }
+    return Document(body + "old end");
+}
+}
+
+// Loading over a large document replaces it whole in the same window: the old text is gone and
+// undo cannot bring it back.
+TEST(SRichEditCtrl, LoadingOverALargeDocumentReplacesItWhole)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    f.edit.SendMessage(EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+    const LRESULT events = ENM_CHANGE | ENM_SELCHANGE;
+    f.edit.SendMessage(EM_SETEVENTMASK, 0, events);
+    const HWND handle = f.edit.GetHandle();
+    const DWORD style = f.edit.GetStyle();
+    struct Case { const char* name; bool tableFirst; const char* text; bool rtf; const char* shown; };
+    const Case cases[] = {
+        {"RTF over a document that starts with a table", true, "{\\rtf1\\ansi {\\b new} text\\par second}", true,
+         "new textsecond"},
+        {"RTF over a document that starts with text", false, "{\\rtf1\\ansi {\\b new} text\\par second}", true,
+         "new textsecond"},
+        {"plain text", false, "new plain\r\nsecond", false, "new plainsecond"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadRtf(f.edit, LargeDocument(c.tableFirst)));
+        const SString old = Flat(f.edit);
+        ASSERT_GT(old.GetLength(), 20000);
+        // Wine shows a row's cells one after the other, each ended by a tab.
+        const char* start = c.tableFirst ? "old cell\told cell\t" : "old paragraph 0 ";
+        ASSERT_EQ(0, strncmp(start, old, strlen(start))) << (const char*)old.Left(40);
+        SFileMem source;
+        EXPECT_TRUE(f.edit.LoadFile(Fill(&source, c.text), c.rtf));
+        EXPECT_STREQ(c.shown, Flat(f.edit));
+        EXPECT_EQ(handle, f.edit.GetHandle());
+        EXPECT_EQ(style, f.edit.GetStyle());
+        EXPECT_EQ(events, f.edit.SendMessage(EM_GETEVENTMASK, 0, 0));
+        EXPECT_FALSE(f.edit.SendMessage(EM_CANUNDO, 0, 0));
+        f.edit.SendMessage(EM_UNDO, 0, 0);
+        EXPECT_STREQ(c.shown, Flat(f.edit)) << "after an undo";
+    }
+}
