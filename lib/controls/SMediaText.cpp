@@ -214,12 +214,30 @@ void SMediaWiden(const char* text, int length, SUniString* out)
     }
 }
 
+namespace
+{
+
+// The typographic marks of code page 1252 beyond Latin: circumflex and tilde, dashes, quotes,
+// daggers, the bullet, the ellipsis, per mille, single guillemets, the euro and trade mark signs.
+bool IsWesternMark(wchar_t c)
+{
+    static const wchar_t marks[] = {0x02C6, 0x02DC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201A,
+                                    0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026,
+                                    0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
+    for (wchar_t mark : marks)
+        if (c == mark)
+            return true;
+    return false;
+}
+
+}
+
 bool SMediaIsPlainText(const wchar_t* text, int length)
 {
     for (int i = 0; i < length; i++)
     {
         wchar_t c = text[i];
-        if (c < 0x20 || (c > 0x7E && c < 0xA0) || c > 0x24F)
+        if (c < 0x20 || (c > 0x7E && c < 0xA0) || (c > 0x24F && !IsWesternMark(c)))
             return false;
     }
     return true;

@@ -85,6 +85,7 @@ unsigned SMediaArgb(unsigned color);
 // for one (a byte that does not convert alone becomes U+FFFD).
 void SMediaWiden(const char* text, int length, SUniString* out);
 
-// Whether every character is a blank or a Latin letter, digit or punctuation mark: no tabs,
-// controls or scripts that join or kern, so GDI+ lays each out as itself, one after another.
+// Whether every character is a blank, a Latin letter, digit or punctuation mark or one of the
+// typographic marks of code page 1252 (quotes, dashes, the euro sign...): no tabs, controls or
+// scripts that join or kern, so GDI+ lays each out as itself, one after another.
 bool SMediaIsPlainText(const wchar_t* text, int length);

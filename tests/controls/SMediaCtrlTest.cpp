@@ -575,7 +575,8 @@ TEST_F(SMediaCtrlTest, RunsSummedFromTheirWordsMeasureAsTheWholeRun)
         {"Courier New", -9, FW_NORMAL, false, false},
     };
     const wchar_t* runs[] = {L"album recorded live ", L"in the studio with strings and a choir ", L"remastered",
-                             L"  bonus tracks  ", L"Chapter 12: \u00e9dition, (live) & more! ", L"a b c d e f g "};
+                             L"  bonus tracks  ", L"Chapter 12: \u00e9dition, (live) & more! ", L"a b c d e f g ",
+                             L"\u201cquoted\u201d \u2013 \u20ac12\u2026 \u2122 \u2039\u2022\u203a "};
     for (const Case& c : fonts)
     {
         LOGFONTA font;
@@ -1023,9 +1024,12 @@ std::vector<std::wstring> LongRuns()
         prose += words[(seed >> 16) % 10];
         prose.append(1 + ((seed >> 8) % 7 == 0 ? (seed >> 4) % 40 : 0), L' ');
     }
+    std::wstring marks;
+    while (marks.size() < 900)
+        marks += L"\u201cquoted\u201d \u2013 \u20ac12\u2026\u2122\u2014\u2030 ";
     return {std::wstring(2000, L'<'), L"<" + std::wstring(2000, L'x'), prose, L"   " + prose.substr(0, 900),
             prose.substr(0, 700) + L"     ", std::wstring(600, L' ') + prose.substr(0, 600),
-            L"a\u00a0b\u00ad" + prose.substr(0, 800)};
+            L"a\u00a0b\u00ad" + prose.substr(0, 800), marks, std::wstring(700, L'\u2026')};
 }
 
 }
@@ -1205,6 +1209,8 @@ TEST_F(SMediaCtrlTest, LongPlainTextsBreakAndDrawAsTheWholeText)
         {"trailing blanks, top centre", runs[4], 0x01, nullptr, 0, 120, 100},
         {"a first line of blanks, middle left", runs[5], 0x10, nullptr, 0, 120, 100},
         {"Latin-1 marks, middle left", runs[6], 0x10, nullptr, 0, 120, 100},
+        {"typographic marks, centred both ways", runs[7], 0x11, nullptr, 0, 120, 100},
+        {"a word of ellipses, bold italic, middle right", runs[8], 0x12, verdana, 0, 120, 100},
         {"3,000 '<', scrolled up", std::wstring(3000, L'<'), 0x10, nullptr, -333, 120, 100},
         {"prose, scrolled up", runs[2], 0x11, verdana, -1001, 120, 100},
         // Texts that fit the view, in its middle and at its bottom.
@@ -1215,7 +1221,10 @@ TEST_F(SMediaCtrlTest, LongPlainTextsBreakAndDrawAsTheWholeText)
     for (const Case& c : cases)
     {
         const int width = c.width, height = c.height;
-        std::string narrow(c.text.begin(), c.text.end());
+        std::string narrow(c.text.size() * 2, ' ');
+        narrow.resize(WideCharToMultiByte(CP_ACP, 0, c.text.c_str(), (int)c.text.size(), &narrow[0],
+                                          (int)narrow.size(), nullptr, nullptr));
+        ASSERT_EQ(c.text.size(), narrow.size()) << c.name;
         MediaFixture f;
         ASSERT_TRUE(f.Create(width, height));
         f.view.SendMessage(WM_SETFONT, (WPARAM)c.font, FALSE);

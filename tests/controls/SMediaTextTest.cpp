@@ -462,3 +462,30 @@ TEST(SMediaMeasureCache, LayoutThroughTheCacheMatchesTheDirectLayout)
         EXPECT_LT(behind.calls.size(), direct.calls.size()) << c.width;
     }
 }
+
+// The texts whose characters GDI+ lays out each as itself: Latin letters, digits, blanks and
+// punctuation, and the typographic marks that code page 1252 adds; not tabs, line ends,
+// controls, combining or joining marks or other scripts.
+TEST(SMediaText, PlainTextIsLatinAndTheWesternMarks)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool plain;
+    } cases[] = {
+        {L"album recorded live, (bonus) & more!", true},
+        {L"\u00e9dition stra\u00dfe \u0152uvre \u0160 \u017d \u0178 \u0192 \u00a0\u00ad", true},
+        {L"\u201cquoted\u201d \u2018single\u2019 \u201alow\u201e \u2013 \u2014 \u2026 \u2022 \u2020\u2021", true},
+        {L"\u20ac12 \u2122 \u2030 \u2039x\u203a \u02c6 \u02dc", true},
+        {L"tab\there", false},
+        {L"line\r\nend", false},
+        {L"c1 \u0085 control", false},
+        {L"e\u0301 combining acute", false},
+        {L"zero\u200dwidth joiner", false},
+        {L"\u0430\u043b\u044c\u0431\u043e\u043c", false},
+        {L"\u3042", false},
+        {L"\ufffd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.plain, SMediaIsPlainText(c.text, (int)wcslen(c.text))) << (int)(&c - cases);
+}
