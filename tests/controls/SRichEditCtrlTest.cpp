@@ -759,18 +759,20 @@ TEST(SRichEditCtrl, LoadingOverALargeDocumentReplacesItWhole)
     const LRESULT events = ENM_CHANGE | ENM_SELCHANGE;
     f.edit.SendMessage(EM_SETEVENTMASK, 0, events);
     const HWND handle = f.edit.GetHandle();
-    const DWORD style = f.edit.GetStyle();
-    struct Case { const char* name; bool tableFirst; const char* text; bool rtf; const char* shown; };
+    struct Case { const char* name; bool tableFirst; const char* text; bool rtf; bool readOnly; const char* shown; };
     const Case cases[] = {
         {"RTF over a document that starts with a table", true, "{\\rtf1\\ansi {\\b new} text\\par second}", true,
-         "new textsecond"},
+         false, "new textsecond"},
         {"RTF over a document that starts with text", false, "{\\rtf1\\ansi {\\b new} text\\par second}", true,
-         "new textsecond"},
-        {"plain text", false, "new plain\r\nsecond", false, "new plainsecond"},
+         false, "new textsecond"},
+        {"plain text", false, "new plain\r\nsecond", false, false, "new plainsecond"},
+        {"into a read-only control", false, "{\\rtf1\\ansi new}", true, true, "new"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        f.edit.SendMessage(EM_SETREADONLY, c.readOnly, 0);
+        const DWORD style = f.edit.GetStyle();
         ASSERT_TRUE(LoadRtf(f.edit, LargeDocument(c.tableFirst)));
         const SString old = Flat(f.edit);
         ASSERT_GT(old.GetLength(), 20000);
