@@ -114,6 +114,12 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
     int guess = 32;
     while (start < length)
     {
+        // A line end that begins a line ends an empty line, which takes no height.
+        if (text[start] == L'\n')
+        {
+            start++;
+            continue;
+        }
         int piece = length - start < guess ? length - start : guess;
         RectF bounds;
         int fitted = 0, filled = 0;
@@ -121,14 +127,22 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
         {
             if (!MeasureOnce(text + start, piece, font, line, &bounds, &fitted, &filled))
                 return false;
-            // A line of nothing but spaces (only the first can be one) takes no height, so GDI+
-            // goes on to the next line within the one pixel.
-            if (filled > 2 || (filled == 2 && text[start] != L' '))
-                return false;
             // A piece that fits whole may have ended the line too early: take more of the run.
-            if (fitted < piece || start + piece >= length)
+            if (filled > 1 || fitted < piece || start + piece >= length)
                 break;
             piece = length - start < 2 * piece ? length - start : 2 * piece;
+        }
+        // Spaces that fill a line alone, and a line end right behind them, make lines that take
+        // no height, so GDI+ went on within the one pixel: the next line begins behind them.
+        if (filled > 1)
+        {
+            if (text[start] != L' ')
+                return false;
+            while (start < length && text[start] == L' ')
+                start++;
+            if (start < length && text[start] == L'\n')
+                start++;
+            continue;
         }
         // Not even one character fits: GDI+ ends the layout there.
         if (filled == 0)
@@ -151,11 +165,15 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
             if (breaks)
                 breaks->starts.push_back(start);
         }
-        // The next line starts behind the spaces at the break.
+        // The next line starts behind the line end that ended this one, or else behind the
+        // spaces at the break.
         int lineStart = start;
         start += fitted;
-        while (start < length && text[start] == L' ')
+        if (start < length && text[start] == L'\n')
             start++;
+        else
+            while (start < length && text[start] == L' ')
+                start++;
         guess = 2 * (start - lineStart) + 16;
     }
     // Every line that holds a character is as high as the font's line.
@@ -183,7 +201,7 @@ Font* SMediaGdiMeasurer::Prepare(const LOGFONTA& font, int alignment)
 bool SMediaGdiMeasurer::MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
                                      float width, SMediaBox* box, SMediaLineBreaks* breaks)
 {
-    if (!m_wrapping || width < 0 || !text || length < kLongRun || !SMediaIsPlainText(text, length))
+    if (!m_wrapping || width < 0 || !text || length < kLongRun || !SMediaIsPlainLines(text, length))
         return false;
     Font* made = Prepare(font, alignment);
     SMediaBox lines = {0, 0, 0, 0};

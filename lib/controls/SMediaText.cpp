@@ -230,15 +230,25 @@ bool IsWesternMark(wchar_t c)
     return false;
 }
 
+bool IsPlainCharacter(wchar_t c)
+{
+    return c >= 0x20 && (c <= 0x7E || c >= 0xA0) && (c <= 0x24F || IsWesternMark(c));
+}
+
 }
 
 bool SMediaIsPlainText(const wchar_t* text, int length)
 {
     for (int i = 0; i < length; i++)
-    {
-        wchar_t c = text[i];
-        if (c < 0x20 || (c > 0x7E && c < 0xA0) || (c > 0x24F && !IsWesternMark(c)))
+        if (!IsPlainCharacter(text[i]))
             return false;
-    }
+    return true;
+}
+
+bool SMediaIsPlainLines(const wchar_t* text, int length)
+{
+    for (int i = 0; i < length; i++)
+        if (!IsPlainCharacter(text[i]) && text[i] != L'\r' && text[i] != L'\n')
+            return false;
     return true;
 }

@@ -89,3 +89,5 @@ void SMediaWiden(const char* text, int length, SUniString* out);
 // typographic marks of code page 1252 (quotes, dashes, the euro sign...): no tabs, controls or
 // scripts that join or kern, so GDI+ lays each out as itself, one after another.
 bool SMediaIsPlainText(const wchar_t* text, int length);
+// Whether a text is plain text in lines: plain characters, carriage returns and line feeds.
+bool SMediaIsPlainLines(const wchar_t* text, int length);

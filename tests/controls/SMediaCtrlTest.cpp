@@ -1027,9 +1027,17 @@ std::vector<std::wstring> LongRuns()
     std::wstring marks;
     while (marks.size() < 900)
         marks += L"\u201cquoted\u201d \u2013 \u20ac12\u2026\u2122\u2014\u2030 ";
+    // Paragraphs: CR LF and LF line ends, empty lines, lines that begin with blanks or hold
+    // nothing else, a long word between line ends.
+    std::wstring paragraphs, lines;
+    for (size_t at = 0; paragraphs.size() < 1500; at += 97)
+        paragraphs += prose.substr(at % 1500, 20 + at % 180) + (at % 3 ? L"\r\n" : L"\r\n\r\n");
+    for (size_t at = 0; lines.size() < 1500; at += 89)
+        lines += prose.substr(at % 1500, 10 + at % 150) + (at % 4 == 0 ? L"\n\n\n   " : at % 4 == 1 ? L"   \n" : L"\n");
+    lines += L"\n" + std::wstring(300, L'<') + L"\n" + std::wstring(50, L' ') + L"\nend";
     return {std::wstring(2000, L'<'), L"<" + std::wstring(2000, L'x'), prose, L"   " + prose.substr(0, 900),
             prose.substr(0, 700) + L"     ", std::wstring(600, L' ') + prose.substr(0, 600),
-            L"a\u00a0b\u00ad" + prose.substr(0, 800), marks, std::wstring(700, L'\u2026')};
+            L"a\u00a0b\u00ad" + prose.substr(0, 800), marks, std::wstring(700, L'\u2026'), paragraphs, lines};
 }
 
 }
@@ -1160,13 +1168,22 @@ std::vector<int> WholeTextLineStarts(HDC dc, const std::wstring& text, HFONT win
                                &bounds, &fitted, &lines);
         if (lines == 0)
             break;
-        // Blanks that fill a line alone take no height: GDI+ laid out the line after them too.
+        // A line end ends an empty line there, and blanks that fill a line alone take no height:
+        // GDI+ laid out the line after them too.
+        if (text[start] == L'\n')
+        {
+            start++;
+            continue;
+        }
         bool blankLine = lines > 1 || fitted == 0;
         if (!blankLine)
             starts.push_back(start);
         int next = blankLine ? start : start + fitted;
-        while (next < length && text[next] == L' ')
+        if (!blankLine && next < length && text[next] == L'\n')
             next++;
+        else
+            while (next < length && text[next] == L' ')
+                next++;
         if (next == start)
             break;
         start = next;
@@ -1211,6 +1228,10 @@ TEST_F(SMediaCtrlTest, LongPlainTextsBreakAndDrawAsTheWholeText)
         {"Latin-1 marks, middle left", runs[6], 0x10, nullptr, 0, 120, 100},
         {"typographic marks, centred both ways", runs[7], 0x11, nullptr, 0, 120, 100},
         {"a word of ellipses, bold italic, middle right", runs[8], 0x12, verdana, 0, 120, 100},
+        {"paragraphs, middle left", runs[9], 0x10, nullptr, 0, 120, 100},
+        {"paragraphs, bold italic, centred both ways", runs[9], 0x11, verdana, 0, 120, 100},
+        {"lines and empty lines, bottom right", runs[10], 0x22, nullptr, 0, 120, 100},
+        {"lines and empty lines, scrolled up", runs[10], 0x10, nullptr, -555, 120, 100},
         {"3,000 '<', scrolled up", std::wstring(3000, L'<'), 0x10, nullptr, -333, 120, 100},
         {"prose, scrolled up", runs[2], 0x11, verdana, -1001, 120, 100},
         // Texts that fit the view, in its middle and at its bottom.

@@ -464,28 +464,34 @@ TEST(SMediaMeasureCache, LayoutThroughTheCacheMatchesTheDirectLayout)
 }
 
 // The texts whose characters GDI+ lays out each as itself: Latin letters, digits, blanks and
-// punctuation, and the typographic marks that code page 1252 adds; not tabs, line ends,
-// controls, combining or joining marks or other scripts.
+// punctuation, and the typographic marks that code page 1252 adds; not tabs, controls,
+// combining or joining marks or other scripts. Plain lines may also hold line ends.
 TEST(SMediaText, PlainTextIsLatinAndTheWesternMarks)
 {
     struct Case
     {
         const wchar_t* text;
         bool plain;
+        bool lines;
     } cases[] = {
-        {L"album recorded live, (bonus) & more!", true},
-        {L"\u00e9dition stra\u00dfe \u0152uvre \u0160 \u017d \u0178 \u0192 \u00a0\u00ad", true},
-        {L"\u201cquoted\u201d \u2018single\u2019 \u201alow\u201e \u2013 \u2014 \u2026 \u2022 \u2020\u2021", true},
-        {L"\u20ac12 \u2122 \u2030 \u2039x\u203a \u02c6 \u02dc", true},
-        {L"tab\there", false},
-        {L"line\r\nend", false},
-        {L"c1 \u0085 control", false},
-        {L"e\u0301 combining acute", false},
-        {L"zero\u200dwidth joiner", false},
-        {L"\u0430\u043b\u044c\u0431\u043e\u043c", false},
-        {L"\u3042", false},
-        {L"\ufffd", false},
+        {L"album recorded live, (bonus) & more!", true, true},
+        {L"\u00e9dition stra\u00dfe \u0152uvre \u0160 \u017d \u0178 \u0192 \u00a0\u00ad", true, true},
+        {L"\u201cquoted\u201d \u2018single\u2019 \u201alow\u201e \u2013 \u2014 \u2026 \u2022 \u2020\u2021", true,
+         true},
+        {L"\u20ac12 \u2122 \u2030 \u2039x\u203a \u02c6 \u02dc", true, true},
+        {L"line\r\nend\rand\nmore", false, true},
+        {L"tab\there", false, false},
+        {L"c1 \u0085 control", false, false},
+        {L"e\u0301 combining acute", false, false},
+        {L"zero\u200dwidth joiner", false, false},
+        {L"\u0430\u043b\u044c\u0431\u043e\u043c", false, false},
+        {L"\u3042", false, false},
+        {L"\ufffd", false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.plain, SMediaIsPlainText(c.text, (int)wcslen(c.text))) << (int)(&c - cases);
+    {
+        int length = (int)wcslen(c.text);
+        EXPECT_EQ(c.plain, SMediaIsPlainText(c.text, length)) << (int)(&c - cases);
+        EXPECT_EQ(c.lines, SMediaIsPlainLines(c.text, length)) << (int)(&c - cases);
+    }
 }
