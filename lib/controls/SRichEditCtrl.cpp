@@ -12,6 +12,7 @@
 #include "SDraw.h"
 #include "SFile.h"
 #include "SFileMem.h"
+#include "SRtfReader.h"
 #include "SRtfWriter.h"
 
 namespace
@@ -84,10 +85,8 @@ std::string RtfFromUtf16(const wchar_t* text)
 // The library's rewrite of text the system would read as RTF.
 std::string RewriteText(const std::string& text)
 {
-    // The UTF-8 form is read as RTF of its own, its text in the document's code page.
-    std::string rtf = text.compare(0, 6, "{\\urtf") == 0 ? "{\\rtf" + text.substr(6) : text;
     std::string rewritten;
-    SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten);
+    SRtfWriter::Rewrite((const uint8_t*)text.data(), text.size(), &rewritten);
     return rewritten;
 }
 
@@ -225,8 +224,14 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
     if (stream->dwError)
         return 0;
     std::string rewritten;
-    // Data that is not RTF the system reads as text, and so does the library.
-    UINT kind = SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten) ? SF_RTF : SF_TEXT;
+    // Data that is not RTF the system reads as text, and so does the library; RTF whose
+    // rewrite does not fit in memory loads nothing.
+    const UINT kind = SRtfReader::IsRtf((const uint8_t*)data.data(), data.size()) ? SF_RTF : SF_TEXT;
+    if (kind == SF_RTF && !SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
+    {
+        stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
+        return 0;
+    }
     const std::string& streamed = kind == SF_RTF ? rewritten : data;
     MemoryCursor cursor = {streamed.data(), streamed.size(), 0};
     LRESULT result = 0;

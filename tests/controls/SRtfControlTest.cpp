@@ -179,6 +179,12 @@ TEST(SRtfControl, TextReadsInTheCodePageItsFontsName)
             text.pop_back();
         EXPECT_EQ(Utf8(c.text), Utf8(text));
     }
+    // UTF-8 RTF set as the control's text, and given as UTF-16, reads as UTF-8 too.
+    control.edit.SendMessage(WM_SETTEXT, 0, (LPARAM) "{\\urtf1 caf\xc3\xa9 \xe6\x97\xa5}");
+    EXPECT_EQ("caf\xc3\xa9 \xe6\x97\xa5", Utf8(control.Text()));
+    SETTEXTEX options = {ST_DEFAULT, 1200};
+    control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"{\\urtf1 \x65e5\x672c caf\xe9}");
+    EXPECT_EQ("\xe6\x97\xa5\xe6\x9c\xac caf\xc3\xa9", Utf8(control.Text()));
 }
 
 // A list item in a table cell keeps its row whole: three cells on one line.
