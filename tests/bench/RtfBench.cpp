@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../controls/RtfTestSupport.h"
 #include "BenchSupport.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -139,16 +140,7 @@ void ReloadFigures(SWnd* parent, const RECT& rect, const std::string& document, 
 void PictureFigures()
 {
     const int width = 4000, height = 3000, count = 5;
-    std::vector<uint32_t> pixels((size_t)width * height);
-    uint32_t seed = 12345;
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-        {
-            seed = seed * 1103515245u + 12345u;
-            const uint32_t grain = (seed >> 16) & 3;
-            pixels[(size_t)y * width + x] = 0xff000000u | ((x * 200 / width + grain) & 0xff) << 16 |
-                                            ((y * 200 / height + grain) & 0xff) << 8 | (((x + y) / 70 + grain) & 0xff);
-        }
+    const std::vector<uint32_t> pixels = rtftest::PhotoPixels(width, height);
     SImage photo;
     SFileMem jpeg;
     if (!photo.CreateFromPixels(pixels.data(), width, height) || !jpeg.Allocate(0) || !photo.Save(&jpeg, IMAGE_FORMAT_JPEG))

@@ -1,6 +1,7 @@
 #pragma once
 // Reading back what a rich edit control shows, for the tests of its loading.
 #include <richedit.h>
+#include <richole.h>
 #include <windows.h>
 
 #include <string>
@@ -20,4 +21,15 @@ inline std::wstring RichEditText(SWnd& edit)
     GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
     LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
     return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+}
+
+// The embedded objects the control holds: each picture is one (the text has a blank for it).
+inline int RichEditObjectCount(SWnd& edit)
+{
+    IRichEditOle* ole = nullptr;
+    if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+        return -1;
+    const int count = (int)ole->GetObjectCount();
+    ole->Release();
+    return count;
 }

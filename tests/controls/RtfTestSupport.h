@@ -81,6 +81,23 @@ inline std::vector<uint8_t> Dib(int width = 2, int height = 2, size_t pixelBytes
     return out;
 }
 
+// The ARGB pixels of a picture like a camera's: a smooth scene with fine grain.
+inline std::vector<uint32_t> PhotoPixels(int width, int height)
+{
+    std::vector<uint32_t> pixels((size_t)width * height);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t grain = (seed >> 16) & 3;
+            const uint32_t red = (x * 200 / width + grain) & 0xff, green = (y * 200 / height + grain) & 0xff;
+            const uint32_t blue = ((x + y) * 100 / (width + height) + grain) & 0xff;
+            pixels[(size_t)y * width + x] = 0xff000000u | red << 16 | green << 8 | blue;
+        }
+    return pixels;
+}
+
 inline std::string Utf8(const std::u16string& text)
 {
     std::string out;

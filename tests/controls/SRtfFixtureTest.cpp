@@ -86,17 +86,6 @@ const char* Name(Effect effect)
     return effect == Effect::On ? "on" : effect == Effect::Off ? "off" : "mixed";
 }
 
-// The embedded objects the control holds: each picture is one (the text has a blank for it).
-int ObjectCount(SWnd& edit)
-{
-    IRichEditOle* ole = nullptr;
-    if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
-        return -1;
-    int count = (int)ole->GetObjectCount();
-    ole->Release();
-    return count;
-}
-
 // Whether text is at the normal baseline, raised or lowered (by effect or offset), or
 // mixed over a range.
 enum class Script { Normal, Shifted, Mixed };
@@ -325,7 +314,7 @@ TEST(SRtfFixture, DocumentsOfRealWritersLoadWhole)
                         << (look.effect == CFE_BOLD ? "bold: " : "italic: ") << phrase;
                 }
             }
-        EXPECT_EQ(c.pictures, ObjectCount(edit));
+        EXPECT_EQ(c.pictures, RichEditObjectCount(edit));
         EXPECT_EQ("", StraySymbols(RichEditText(edit), Wide(c.symbols)));
         for (const std::string& phrase : Phrases(c.source.normal))
         {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InactiveParent.h"
+#include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -91,20 +92,10 @@ uint32_t PixelOf(const Bytes& dib, int x, int y)
     return (uint32_t)dib[at + 2] << 16 | (uint32_t)dib[at + 1] << 8 | dib[at];
 }
 
-// A picture like a camera's: a smooth scene with fine grain, encoded by the system's encoder.
+// A picture like a camera's, encoded by the system's encoder.
 Bytes Photo(int width, int height, int format)
 {
-    std::vector<uint32_t> pixels((size_t)width * height);
-    uint32_t seed = 12345;
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-        {
-            seed = seed * 1103515245u + 12345u;
-            const uint32_t grain = (seed >> 16) & 3;
-            const uint32_t red = (x * 200 / width + grain) & 0xff, green = (y * 200 / height + grain) & 0xff;
-            const uint32_t blue = ((x + y) * 100 / (width + height) + grain) & 0xff;
-            pixels[(size_t)y * width + x] = 0xff000000u | red << 16 | green << 8 | blue;
-        }
+    const std::vector<uint32_t> pixels = rtftest::PhotoPixels(width, height);
     SImage image;
     SFileMem stream;
     if (!image.CreateFromPixels(pixels.data(), width, height) || !stream.Allocate(0) || !image.Save(&stream, format))
@@ -182,15 +173,7 @@ struct RichFixture
                 text += (char16_t)*at;
         return text;
     }
-    int Objects()
-    {
-        IRichEditOle* ole = nullptr;
-        if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
-            return -1;
-        int count = ole->GetObjectCount();
-        ole->Release();
-        return count;
-    }
+    int Objects() { return RichEditObjectCount(edit); }
     SRecordingParent parent;
     SRichEditCtrl edit;
     bool created = false;
