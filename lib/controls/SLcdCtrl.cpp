@@ -312,8 +312,8 @@ std::string SLcdCtrl::ComposeCells(DWORD now, int columns, int lines)
     std::string out;
     if (!m_scrolling && m_alignment >= 1 && m_alignment <= 3)
     {
-        const _SText& aligned = AlignedLines(*held, lines);
-        for (size_t line = 0; line < aligned.alignedLines.size(); line++)
+        const _SText& aligned = AlignedLines(*held, lines, columns);
+        for (size_t line = 0; line < aligned.alignedLines.size() && line < (size_t)lines; line++)
         {
             if (line > 0)
                 out += "\r\n";
@@ -354,92 +354,31 @@ std::string SLcdCtrl::ComposeCells(DWORD now, int columns, int lines)
     return out;
 }
 
-namespace
+const SLcdCtrl::_SText& SLcdCtrl::AlignedLines(_SText& text, int lines, int columns)
 {
-// Appends what AlignText needs of a text line to lay out its first lines pieces of the width
-// exactly as it lays out the whole line. The line is cut right after enough non-blank
-// characters for those pieces and for the look-ahead of the last one (each piece takes at most
-// width of them). Leading spaces and trailing spaces are trimmed by AlignText anyway; a run of
-// blanks wider than the width (a tab counts four) ends a piece wherever it stands, so it is
-// shortened to one still wider, with tabs at both ends where the trimming could reach it.
-void AppendAlignmentSource(std::string* out, const char* p, int length, int width, int lines)
-{
-    long long needed = ((long long)lines + 2) * ((long long)width + 1);
-    long long nonBlank = 0;
-    int i = 0;
-    while (i < length && p[i] == ' ')
-        i++;
-    while (i < length && nonBlank < needed)
-    {
-        if (p[i] != ' ' && p[i] != '\t')
-        {
-            out->push_back(p[i++]);
-            nonBlank++;
-            continue;
-        }
-        int run = i;
-        long long expanded = 0;
-        while (i < length && (p[i] == ' ' || p[i] == '\t'))
-            expanded += p[i++] == '\t' ? 4 : 1;
-        int end = i;
-        if (end == length)
-        {
-            while (end > run && p[end - 1] == ' ')
-                end--;
-            expanded = 0;
-            for (int k = run; k < end; k++)
-                expanded += p[k] == '\t' ? 4 : 1;
-        }
-        if (expanded > (long long)width + 1)
-        {
-            out->push_back('\t');
-            out->append((size_t)width, ' ');
-            out->push_back('\t');
-        }
-        else
-            out->append(p + run, (size_t)(end - run));
-    }
-}
-}
-
-const SLcdCtrl::_SText& SLcdCtrl::AlignedLines(_SText& text, int lines)
-{
-    int key[3] = {m_alignment, m_charCount, lines};
-    if (text.alignedKey[0] == key[0] && text.alignedKey[1] == key[1] && text.alignedKey[2] == key[2])
+    // Lines and columns already aligned serve any request within them.
+    int* key = text.alignedKey;
+    if (key[0] == m_alignment && key[1] == m_charCount && key[2] >= lines && key[3] >= columns)
         return text;
-    // Only the first text lines can reach the display: each gives at least one aligned line.
-    std::string source;
-    const char* p = text.text;
-    int size = text.text.GetLength();
-    for (int line = 0; line < lines; line++)
-    {
-        int start = 0, length = 0;
-        if (!FindLine(text, line, &start, &length))
-            break;
-        AppendAlignmentSource(&source, p + start, length, m_charCount, lines);
-        // Every break as CR LF: a CR and an LF kept apart by a line that was cut away stay two.
-        if (start + length < size)
-            source += "\r\n";
-    }
-    _SText aligned;
-    aligned.text = SString(source.data(), (int)source.size());
-    aligned.text.AlignText(m_alignment, m_charCount, true);
-    std::string shown;
+    // Only the cells asked for are laid out, read from the text in place: an aligned line of
+    // millions of characters costs the columns that show.
+    text.aligned = text.text.AlignColumns(m_alignment, m_charCount, true, lines, columns);
     text.alignedLines.clear();
-    for (int line = 0; line < lines; line++)
-    {
-        int start = 0, length = 0;
-        if (!FindLine(aligned, line, &start, &length))
-            break;
-        if (line > 0)
-            shown += "\r\n";
-        int kept = length < m_charCount ? length : m_charCount;
-        text.alignedLines.push_back({(int)shown.size(), kept});
-        shown.append((const char*)aligned.text + start, (size_t)kept);
-    }
-    text.aligned = SString(shown.data(), (int)shown.size());
-    for (int i = 0; i < 3; i++)
-        text.alignedKey[i] = key[i];
+    const char* p = text.aligned;
+    int size = text.aligned.GetLength();
+    // The lines come joined with CR LF, and none holds a CR or LF of its own.
+    if (lines > 0)
+        for (int at = 0, start = 0; at <= size; at++)
+            if (at == size || p[at] == '\r')
+            {
+                text.alignedLines.push_back({start, at - start});
+                start = at + 2;
+                at++;
+            }
+    key[0] = m_alignment;
+    key[1] = m_charCount;
+    key[2] = lines;
+    key[3] = columns;
     return text;
 }
 

@@ -64,6 +64,9 @@ public:
     // The work of the latest paint, counted: the cells it filled and the characters it drew.
     int GetPaintedCells() const { return m_paintedCells; }
     int GetPaintedCharacters() const { return m_paintedCharacters; }
+    // Characters of the aligned lines kept for the paints: they follow the cells that show,
+    // not the characters per line.
+    int GetAlignedCharacters() const { return m_text ? m_text->aligned.GetLength() : 0; }
     // The five column bytes of a character (bit 7 the top row, bit 1 the bottom one).
     static void GetCharColumns(char ch, unsigned char columns[5]);
 
@@ -79,11 +82,12 @@ private:
         SString text;
         // Start and length of the first text lines found so far.
         std::vector<std::pair<int, int>> lines;
-        // The first lines aligned for the key below (the alignment and its sizes), and the
-        // start and length of each of them in it.
+        // The first lines aligned, each cut to its first columns, for the key below (the
+        // alignment, the characters per line, the lines and the columns), and the start and
+        // length of each of them in it.
         SString aligned;
         std::vector<std::pair<int, int>> alignedLines;
-        int alignedKey[3] = {0, 0, 0};
+        int alignedKey[4] = {0, 0, 0, 0};
     };
     std::shared_ptr<_SText> Text();
     // Start and length of a text line; false past the text's last line.
@@ -91,8 +95,9 @@ private:
     // Advances a line's ticker by elapsed ms over a text line of the length: the composed line is
     // *blanks blanks, then the text line from *skip on. Calls OnScrollStep when the offset moves.
     void StepLine(int line, int length, double elapsed, int* blanks, int* skip);
-    // The aligned text's first display lines, as many as lines.
-    const _SText& AlignedLines(_SText& text, int lines);
+    // The aligned text's first lines (as many as lines), each cut to its first columns cells;
+    // lines kept for a larger request serve a smaller one, so there may be more, and longer.
+    const _SText& AlignedLines(_SText& text, int lines, int columns);
     // The shown cells as ComposeShownText has them, of the first display lines only (as many
     // as lines), each cut to columns cells; the ticker advances on every line as there.
     std::string ComposeCells(DWORD now, int columns, int lines);

@@ -204,6 +204,10 @@ public:
 
     // Rebuilds the text as lines of exactly width characters joined by CR LF (align 1 centre, 2 right, 3 justify, else left).
     void AlignText(int align, int width, bool wrap);
+    // The first lineCount lines AlignText(align, width, wrap) makes of the text, each cut to its
+    // first columns characters, joined with CR LF (nothing for a width below 1); the text is unchanged.
+    // Its cost follows the lines and columns asked for and the text they come from, not the width.
+    SString AlignColumns(int align, int width, bool wrap, int lineCount, int columns) const;
     // AlignText centred.
     void AlignCenter(int width, bool wrap) { AlignText(1, width, wrap); }
     // AlignText right-aligned.

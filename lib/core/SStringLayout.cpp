@@ -45,6 +45,9 @@ public:
     ExpandedReader(const char* text, int start, int end) : m_text(text), m_at(start), m_end(end) {}
     // The next character into ch; false at the end of the line.
     bool Next(char& ch);
+    // Appends the next count characters (fewer at the end of the line) to piece, as that many
+    // calls of Next would, a run of plain bytes at a time.
+    void Append(std::string& piece, size_t count);
 
 private:
     const char* m_text;
@@ -79,6 +82,36 @@ bool ExpandedReader::Next(char& ch)
     return false;
 }
 
+void ExpandedReader::Append(std::string& piece, size_t count)
+{
+    const size_t target = piece.size() + count;
+    while (piece.size() < target)
+    {
+        if (m_pendingSpaces > 0)
+        {
+            size_t spaces = std::min(size_t(m_pendingSpaces), target - piece.size());
+            piece.append(spaces, ' ');
+            m_pendingSpaces -= int(spaces);
+            continue;
+        }
+        if (m_at >= m_end)
+            return;
+        char read = m_text[m_at];
+        if (read == '\t' || read == 0)
+        {
+            ++m_at;
+            m_pendingSpaces = read == '\t' ? 4 : 0;
+            continue;
+        }
+        int runEnd = m_at;
+        const int room = int(std::min(target - piece.size(), size_t(m_end - m_at)));
+        while (runEnd - m_at < room && m_text[runEnd] != '\t' && m_text[runEnd] != 0)
+            ++runEnd;
+        piece.append(m_text + m_at, size_t(runEnd - m_at));
+        m_at = runEnd;
+    }
+}
+
 // Source index of the expanded character at index from start: a tab stands for
 // four characters, any other byte for one.
 int SourceIndex(const char* text, int start, int index)
@@ -92,12 +125,46 @@ int SourceIndex(const char* text, int start, int index)
     }
 }
 
+// The first limit characters of an output line, written in order: whatever falls
+// beyond them is dropped, so a line of any width costs only the part that is kept.
+class ClippedLine
+{
+public:
+    ClippedLine(char* line, int limit) : m_line(line), m_limit(limit) {}
+    // Appends count characters of from.
+    void Put(const char* from, int count)
+    {
+        int kept = Room(count);
+        memcpy(m_line + m_written, from, size_t(kept));
+        m_written += kept;
+    }
+    // Appends count spaces.
+    void Fill(long long count)
+    {
+        int kept = Room(count);
+        memset(m_line + m_written, ' ', size_t(kept));
+        m_written += kept;
+    }
+    bool Full() const { return m_written >= m_limit; }
+
+private:
+    int Room(long long count) const
+    {
+        long long room = m_limit - m_written;
+        return int(count < 0 ? 0 : (count < room ? count : room));
+    }
+
+    char* m_line;
+    int m_limit;
+    int m_written = 0;
+};
+
 // Writes part into line (length + spaces wide) with the spaces added one at a
 // time, each to the shortest run of spaces between words (the first of equally
 // short ones), or at the end when there is no such run. The runs are levelled
 // at once: those shorter than some level are raised to it and the first few at
 // the level get one more, which is where the one-at-a-time rule puts them.
-void WriteJustified(const char* part, int length, int spaces, char* line, std::vector<int>& runs,
+void WriteJustified(const char* part, int length, int spaces, ClippedLine& line, std::vector<int>& runs,
                     std::vector<int>& sorted)
 {
     runs.clear();
@@ -117,10 +184,10 @@ void WriteJustified(const char* part, int length, int spaces, char* line, std::v
         if (i < length)
             runs.push_back(i - runStart);
     }
-    memcpy(line, part, size_t(length));
     if (runs.empty())
     {
-        memset(line + length, ' ', size_t(spaces));
+        line.Put(part, length);
+        line.Fill(spaces);
         return;
     }
 
@@ -141,28 +208,27 @@ void WriteJustified(const char* part, int length, int spaces, char* line, std::v
     level += left / (long long)atLevel;
     long long extra = left % (long long)atLevel;
 
-    int written = 0;
     int read = 0;
     while (read < length && part[read] == ' ')
-        line[written++] = part[read++];
+        ++read;
+    line.Put(part, read);
     size_t run = 0;
-    while (read < length)
+    while (read < length && !line.Full())
     {
-        if (part[read] != ' ')
-        {
-            line[written++] = part[read++];
-            continue;
-        }
+        int wordStart = read;
+        while (read < length && part[read] != ' ')
+            ++read;
+        line.Put(part + wordStart, read - wordStart);
         int runStart = read;
         while (read < length && part[read] == ' ')
             ++read;
-        int count = read - runStart;
+        long long count = read - runStart;
         if (read < length)
         {
             int original = runs[run++];
             if (original <= level)
             {
-                count = int(level);
+                count = level;
                 if (extra > 0)
                 {
                     ++count;
@@ -170,30 +236,37 @@ void WriteJustified(const char* part, int length, int spaces, char* line, std::v
                 }
             }
         }
-        memset(line + written, ' ', size_t(count));
-        written += count;
+        line.Fill(count);
     }
 }
+
+// Writes the first limit characters of an output line: the first cut characters of piece,
+// widened by spaces blanks as the alignment places them. Only a line that was cut and wrapped
+// is justified; any other stays left-aligned.
+void WriteAligned(int align, const char* piece, int cut, int spaces, bool wrapped, char* line, int limit,
+                  std::vector<int>& runs, std::vector<int>& sorted)
+{
+    ClippedLine out(line, limit);
+    if (align == 3 && wrapped)
+    {
+        WriteJustified(piece, cut, spaces, out, runs, sorted);
+        return;
+    }
+    int before = align == 1 ? spaces / 2 : (align == 2 ? spaces : 0);
+    out.Fill(before);
+    out.Put(piece, cut);
+    out.Fill(spaces - before);
 }
 
-void SString::AlignText(int align, int width, bool wrap)
+// Lays a text out in lines of width characters as AlignText does and hands each output line
+// to emit in turn, as emit(piece, cut, spaces, wrapped): its first cut characters of piece, the
+// spaces it is widened by, and whether the source line goes on in a further piece. Stops when
+// emit returns false. Every line and piece is read from the text in place, and only as far as
+// its cut needs.
+template <typename Emit>
+void LayOut(const char* text, int textLength, int width, bool wrap, Emit emit)
 {
-    if (width < 1)
-        width = GetMaxLineLength();
-    if (width < 1)
-        return;
-    // Every line and piece is read from the old text in place, and each output
-    // line is written once at the end of the new one: a long line costs its length.
-    SString source;
-    SwapText(source);
-    Resize(0, false);
-    const char* text = source.GetBuffer();
-    const int textLength = source.GetLength();
-
-    LayoutWriter writer(*this);
     std::string piece;
-    std::vector<int> runs, sorted;
-    bool first = true;
     int lineStart = 0;
     for (;;)
     {
@@ -213,14 +286,13 @@ void SString::AlignText(int align, int width, bool wrap)
                 ++start;
             ExpandedReader reader(text, start, start < lineEnd ? trail : start);
             piece.clear();
-            char ch = 0;
-            while (piece.size() <= size_t(width) && reader.Next(ch))
-                piece.push_back(ch);
+            reader.Append(piece, size_t(width) + 1);
             // piece holds the whole expanded line, or its first width + 1 characters.
             const int read = int(piece.size());
 
+            // The cut follows the last word that ends within the width.
             int cut = 0;
-            for (int k = 0; k < read && k < width; ++k)
+            for (int k = std::min(read, width) - 1; k >= 0 && cut == 0; --k)
                 if (piece[size_t(k)] != ' ' && (k + 1 == read || piece[size_t(k) + 1] == ' '))
                     cut = k + 1;
             if (cut == 0)
@@ -233,6 +305,7 @@ void SString::AlignText(int align, int width, bool wrap)
                 while (rest < read && piece[size_t(rest)] == ' ')
                     ++rest;
                 bool found = rest < read;
+                char ch = 0;
                 while (!found && reader.Next(ch))
                 {
                     if (ch != ' ')
@@ -244,31 +317,8 @@ void SString::AlignText(int align, int width, bool wrap)
                     resume = SourceIndex(text, start, rest);
             }
 
-            if (!first)
-            {
-                char* separator = writer.Extend(2);
-                if (separator)
-                    memcpy(separator, "\r\n", 2);
-            }
-            first = false;
-            char* line = writer.Extend(width);
-            if (line)
-            {
-                int spaces = width - cut;
-                // Only a line that was cut and wrapped is justified; any other stays left-aligned.
-                if (align == 3 && resume >= 0)
-                {
-                    WriteJustified(piece.data(), cut, spaces, line, runs, sorted);
-                }
-                else
-                {
-                    int before = align == 1 ? spaces / 2 : (align == 2 ? spaces : 0);
-                    memset(line, ' ', size_t(before));
-                    memcpy(line + before, piece.data(), size_t(cut));
-                    memset(line + before + cut, ' ', size_t(spaces - before));
-                }
-            }
-
+            if (!emit(piece.data(), cut, width - cut, resume >= 0))
+                return;
             if (resume < 0)
                 break;
             start = resume;
@@ -278,4 +328,51 @@ void SString::AlignText(int align, int width, bool wrap)
             break;
         lineStart = lineEnd + ((text[lineEnd] == '\r' && lineEnd + 1 < textLength && text[lineEnd + 1] == '\n') ? 2 : 1);
     }
+}
+
+// Appends the first lineCount lines of a text laid out as AlignText does to the writer's text,
+// each cut to its first kept characters, joined with CR LF.
+void WriteLayout(LayoutWriter& writer, const char* text, int textLength, int align, int width, bool wrap,
+                 int lineCount, int kept)
+{
+    std::vector<int> runs, sorted;
+    int made = 0;
+    LayOut(text, textLength, width, wrap, [&](const char* piece, int cut, int spaces, bool wrapped) {
+        if (made > 0)
+        {
+            char* separator = writer.Extend(2);
+            if (separator)
+                memcpy(separator, "\r\n", 2);
+        }
+        char* line = writer.Extend(kept);
+        if (line)
+            WriteAligned(align, piece, cut, spaces, wrapped, line, kept, runs, sorted);
+        return ++made < lineCount;
+    });
+}
+}
+
+void SString::AlignText(int align, int width, bool wrap)
+{
+    if (width < 1)
+        width = GetMaxLineLength();
+    if (width < 1)
+        return;
+    // Each output line is written once at the end of the new text: a long line costs its length.
+    SString source;
+    SwapText(source);
+    Resize(0, false);
+    LayoutWriter writer(*this);
+    WriteLayout(writer, source.GetBuffer(), source.GetLength(), align, width, wrap, INT_MAX, width);
+}
+
+SString SString::AlignColumns(int align, int width, bool wrap, int lineCount, int columns) const
+{
+    SString out;
+    if (width < 1 || lineCount < 1)
+        return out;
+    LayoutWriter writer(out);
+    WriteLayout(writer, GetBuffer(), GetLength(), align, width, wrap, lineCount,
+                columns < 0 ? 0 : (columns < width ? columns : width));
+    return out;
 }

@@ -1,8 +1,11 @@
 // Paints the character LCD with a line of 10,000,000 characters, standing and
 // scrolling, on a display of 16 and of 10,000,000 characters per line, and
 // aligned lines of 20,000: each paint shows the same few dozen cells, so it
-// should cost about what a paint of a short text costs. Not a test: `make
-// bench` runs it.
+// should cost about what a paint of a short text costs. A tall window shows 125
+// justified lines of a display of 10,000,000 characters per line, aligned once or
+// anew for every paint: that should cost about what 125 lines of 20 cost, plus the
+// reading of a long text line when the text has one.
+// Not a test: `make bench` runs it.
 #include <stdio.h>
 #include <windows.h>
 
@@ -29,8 +32,9 @@ std::string MakeLine(size_t length)
     return line;
 }
 
-// Best time of a few paints of the display into a memory surface of its size.
-double PaintTime(SLcdCtrl& lcd, int rounds)
+// Best time of a few paints of the display into a memory surface of its size, each after step.
+template <class Step>
+double PaintTime(SLcdCtrl& lcd, int rounds, Step step)
 {
     RECT client;
     lcd.GetClientRect(&client);
@@ -39,11 +43,21 @@ double PaintTime(SLcdCtrl& lcd, int rounds)
     HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    double seconds = BenchBest([&] { lcd.SendMessage(WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT); }, rounds);
+    double seconds = BenchBest(
+        [&] {
+            step();
+            lcd.SendMessage(WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT);
+        },
+        rounds);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     return seconds;
+}
+
+double PaintTime(SLcdCtrl& lcd, int rounds)
+{
+    return PaintTime(lcd, rounds, [] {});
 }
 
 struct Figures
@@ -96,6 +110,52 @@ Figures Measure(SWnd& host)
     return figures;
 }
 
+// Best time of a few paints of a tall justified display, 125 lines of 20 columns showing;
+// with realign, each paint aligns the text anew (one character per line more or less in turn).
+double TallPaintTime(SWnd& host, const std::string& text, int charCount, bool realign)
+{
+    SLcdCtrl lcd;
+    RECT rect = {0, 0, 120, 1000};
+    lcd.Create("", WS_VISIBLE | WS_CHILD, 0, &rect, host.GetHandle());
+    lcd.SetWindowText(text.c_str());
+    lcd.SetCharCount(charCount);
+    lcd.SetLineCount(200);
+    lcd.SetPixelSize(1, 1);
+    lcd.SetAlignment(3);
+    // Setting the text painted the window once, so every round starts from another count.
+    int round = 1;
+    double seconds = PaintTime(lcd, 4, [&] {
+        if (realign)
+            lcd.SetCharCount(charCount + round++ % 2);
+    });
+    lcd.Destroy();
+    return seconds;
+}
+
+struct TallFigures
+{
+    double narrow = 0;
+    double narrowRealigned = 0;
+    double wide = 0;
+    double wideRealigned = 0;
+    double longLineRealigned = 0;
+};
+
+// Lines of 16 characters fit 20 and 10,000,000 per line alike: both show the same cells.
+TallFigures MeasureTall(SWnd& host)
+{
+    TallFigures figures;
+    std::string lines;
+    for (int i = 0; i < 200; i++)
+        lines += (i > 0 ? "\r\n" : "") + MakeLine(16);
+    figures.narrow = TallPaintTime(host, lines, 20, false);
+    figures.narrowRealigned = TallPaintTime(host, lines, 20, true);
+    figures.wide = TallPaintTime(host, lines, 10000000, false);
+    figures.wideRealigned = TallPaintTime(host, lines, 10000000, true);
+    figures.longLineRealigned = TallPaintTime(host, MakeLine(10000000) + "\r\n" + lines, 10000000, true);
+    return figures;
+}
+
 }
 
 int main()
@@ -121,6 +181,13 @@ int main()
                         f.shortText);
             BenchReport("paint centred, two lines of 20,000", f.aligned, "paint centred, two lines of 16",
                         f.alignedShort);
+            TallFigures tall = MeasureTall(host);
+            BenchReport("paint justified, 10,000,000 per line, 125 shown", tall.wide, "the same, 20 per line",
+                        tall.narrow);
+            BenchReport("realign+paint, 10,000,000 per line, 125 shown", tall.wideRealigned,
+                        "realign+paint, 20 per line", tall.narrowRealigned);
+            BenchReport("the same after a line of 10,000,000", tall.longLineRealigned,
+                        "realign+paint, 20 per line", tall.narrowRealigned);
             BenchReportLimit("paint scrolling, a line of 10,000,000", f.scrolling, 0.016);
             BenchReportLimit("paint, 10,000,000 characters per line", f.wide, 0.016);
             host.Destroy();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,25 @@ public:
         DeleteDC(dc);
     }
     COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    // Every pixel, row by row, read at once.
+    std::vector<DWORD> Pixels()
+    {
+        std::vector<DWORD> pixels((size_t)width * height);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        // A bitmap is read while no device context holds it.
+        SelectObject(dc, old);
+        int rows = GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+        SelectObject(dc, bitmap);
+        if (rows != height)
+            pixels.clear();
+        return pixels;
+    }
 
     int width = 0, height = 0;
     HDC dc;
@@ -588,4 +608,169 @@ TEST(SLcdCtrl, DotsWiderThanTheWindowFillItAcross)
     }
     EXPECT_EQ(1, lcd.GetPaintedCells());
     EXPECT_EQ(1, lcd.GetPaintedCharacters());
+}
+
+namespace
+{
+// Pixels of two renderings that differ; -1 when either could not be read or their sizes differ.
+int DifferentPixels(Rendered& a, Rendered& b)
+{
+    std::vector<DWORD> first = a.Pixels(), second = b.Pixels();
+    if (first.empty() || first.size() != second.size())
+        return -1;
+    int different = 0;
+    for (size_t i = 0; i < first.size(); i++)
+        different += first[i] != second[i];
+    return different;
+}
+
+// Pixels of a rendering in a colour.
+int PixelsOf(Rendered& image, COLORREF color)
+{
+    DWORD wanted = (DWORD)GetRValue(color) << 16 | (DWORD)GetGValue(color) << 8 | GetBValue(color);
+    int count = 0;
+    for (DWORD pixel : image.Pixels())
+        count += (pixel & 0xFFFFFF) == wanted;
+    return count;
+}
+
+// The columns and lines of a display that cover its window: those that reach into it, or a
+// little more, so that a display of just them is placed in the window as the whole one is.
+void CoveringCells(const SLcdCtrl& lcd, int width, int height, int* columns, int* lines)
+{
+    long long cellWidth = 6LL * lcd.GetPixelWidth(), cellHeight = 8LL * lcd.GetPixelHeight();
+    *columns = (int)std::min<long long>(lcd.GetCharCount(), width / cellWidth + 2);
+    *lines = (int)std::min<long long>(lcd.GetLineCount(), height / cellHeight + 2);
+}
+}
+
+TEST(SLcdCtrl, AnAlignedDisplayWiderThanItsWindowPaintsTheWholeTextAligned)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    // Cells of 12 by 16 pixels: the window shows 10 columns and 4 lines, some displays more.
+    SLcdCtrl lcd, cells;
+    RECT rect = {0, 0, 120, 60};
+    ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    ASSERT_TRUE(cells.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    const char* pieces[] = {"a", "Bc", "dEfGh", "ijklmnopqrstuvwxyz", " ", "  ", "\t", " \t ", "         ",
+                            "\r\n", "\n", "\r", "\n\r"};
+    const int widths[] = {3, 8, 10, 11, 12, 25, 60};
+    unsigned seed = 5;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    int withDots = 0;
+    for (int round = 0; round < 240; round++)
+    {
+        std::string text;
+        int count = (int)next(40);
+        for (int i = 0; i < count; i++)
+        {
+            unsigned piece = next(13);
+            if (piece >= 9 && next(3) != 0)
+                piece = next(9);
+            text += pieces[piece];
+        }
+        int width = widths[next(7)], lineCount = 1 + (int)next(6), alignment = 1 + round % 3;
+        lcd.SetWindowText(text.c_str());
+        lcd.SetCharCount(width);
+        lcd.SetLineCount(lineCount);
+        lcd.SetAlignment(alignment);
+        int columns = 0, lines = 0;
+        CoveringCells(lcd, 120, 60, &columns, &lines);
+        cells.SetWindowText(FirstCells(lcd.ComposeText(0), columns, lines));
+        cells.SetCharCount(columns);
+        cells.SetLineCount(lines);
+        Rendered expected(cells);
+        // Painted from a new text, then again from lines composed whole for ComposeShownText.
+        Rendered fresh(lcd);
+        lcd.ComposeShownText(0);
+        Rendered again(lcd);
+        const char* context = text.c_str();
+        ASSERT_EQ(0, DifferentPixels(expected, fresh))
+            << "width " << width << " lines " << lineCount << " alignment " << alignment << " [" << context << "]";
+        ASSERT_EQ(0, DifferentPixels(expected, again))
+            << "width " << width << " lines " << lineCount << " alignment " << alignment << " [" << context << "]";
+        withDots += PixelsOf(fresh, lcd.GetDotColor()) > 0;
+    }
+    EXPECT_GT(withDots, 150);
+}
+
+TEST(SLcdCtrl, AHugeAlignedDisplayInATallWindowPaintsWhatShows)
+{
+    SRecordingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    // 10,000,000 characters on each of 200 lines: aligned whole, the 125 lines the window
+    // shows would take 1.25 GB, more than a 32-bit process can have.
+    const int width = 10000000, lineCount = 200;
+    std::vector<std::string> lines = {"FIRST LINE", Letters((size_t)width + 40)};
+    const char* words[] = {"SHORT", "WORDS", "OF", "A", "LINE", "IN", "TURN"};
+    for (int i = 0; i < 150; i++)
+        lines.push_back(std::string("LINE ") + words[i % 7] + " " + words[(i + 3) % 7]);
+    const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string text;
+    for (size_t i = 0; i < lines.size(); i++)
+        text += (i > 0 ? breaks[i % 4] : "") + lines[i];
+    // AlignText lays each source line out alone, so the lines shown are those of each line
+    // aligned by itself, an LF CR giving an empty line between.
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        if (i > 0 && i % 4 == 3)
+            sources.push_back("");
+        sources.push_back(lines[i]);
+    }
+
+    SLcdCtrl lcd, cells;
+    RECT rect = {0, 0, 120, 1000};
+    ASSERT_TRUE(lcd.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    lcd.SetWindowText(text.c_str());
+    ASSERT_EQ((int)text.size(), lcd.GetText().GetLength());
+    lcd.SetCharCount(width);
+    lcd.SetLineCount(lineCount);
+    lcd.SetPixelSize(1, 1);
+    int columns = 0, shownLines = 0;
+    CoveringCells(lcd, 120, 1000, &columns, &shownLines);
+    ASSERT_TRUE(cells.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+    cells.SetCharCount(columns);
+    cells.SetLineCount(shownLines);
+    cells.SetPixelSize(1, 1);
+    for (int alignment = 1; alignment <= 3; alignment++)
+    {
+        // Each line of 10 MB aligned once: the short lines repeat.
+        std::map<std::string, std::pair<std::string, int>> alignedOnce;
+        std::string expected;
+        int made = 0;
+        for (size_t i = 0; i < sources.size() && made < shownLines; i++)
+        {
+            auto found = alignedOnce.find(sources[i]);
+            if (found == alignedOnce.end())
+            {
+                SString aligned(sources[i].data(), (int)sources[i].size());
+                aligned.AlignText(alignment, width, true);
+                SString cut = FirstCells(aligned, columns, shownLines);
+                found = alignedOnce.insert({sources[i], {std::string((const char*)cut, (size_t)cut.GetLength()),
+                                                         aligned.CountLines()}}).first;
+            }
+            SString cut = FirstCells(SString(found->second.first.c_str()), columns, shownLines - made);
+            expected += (made > 0 ? "\r\n" : "") + std::string((const char*)cut, (size_t)cut.GetLength());
+            made += found->second.second;
+        }
+        cells.SetWindowText(expected.c_str());
+        lcd.SetAlignment(alignment);
+        Rendered painted(lcd);
+        Rendered wanted(cells);
+        EXPECT_EQ(0, DifferentPixels(wanted, painted)) << alignment;
+        // The work and what is kept follow the cells in the window.
+        EXPECT_GE(lcd.GetPaintedCells(), 100 * 15) << alignment;
+        EXPECT_LE(lcd.GetPaintedCells(), columns * shownLines) << alignment;
+        EXPECT_LE(lcd.GetPaintedCharacters(), lcd.GetPaintedCells()) << alignment;
+        EXPECT_GT(lcd.GetAlignedCharacters(), 0) << alignment;
+        EXPECT_LE(lcd.GetAlignedCharacters(), shownLines * (columns + 2)) << alignment;
+        // The long line's first piece nearly fills the width, so its text shows however it is
+        // aligned; justified, the lines that were not cut show from the left too.
+        EXPECT_GT(PixelsOf(painted, lcd.GetDotColor()), alignment == 3 ? 10000 : 100) << alignment;
+    }
 }
