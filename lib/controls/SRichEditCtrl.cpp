@@ -156,7 +156,10 @@ void SRichEditCtrl::Empty()
     // Wine's control deletes text one run at a time, and for each run walks the paragraphs
     // from the first and the lines deleted so far by the same message: emptying a document of
     // 12,000 paragraphs at once took over a minute. Pieces from the end, each its own message,
-    // let the control drop the lines of one piece before the next.
+    // let the control drop the lines of one piece before the next. Each run still costs a walk
+    // over every paragraph, whatever the order (those before it to find it, those after it to
+    // shift them): pieces from the start, of 2,048 to 32,768 characters, one format over the
+    // whole text or no wrapping first were measured and gain nothing beyond the noise.
     const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
     LONG piece = kEmptyPiece;
     for (LONG length = TextLength(); length > piece;)
