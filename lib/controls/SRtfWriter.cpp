@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <new>
 
 #include "SRtfPictures.h"
 #include "SRtfReader.h"
@@ -51,6 +52,64 @@ bool IsCombining(char16_t c)
 // stacks more, and a document of nothing but marks must still be broken somewhere.
 const int kMaxBreaklessMarks = 32;
 
+// Where the text of a paragraph is broken for the layout budget (see SRtfWriter::LineLimit):
+// lines are counted as the characters come, and a break falls after a space once the
+// paragraph is nearly full, or else where the next character would pass the limit, but
+// never inside a character: not a surrogate pair, nor a letter and its marks.
+class ParagraphBreaks
+{
+public:
+    // Paragraphs that would fill more lines than the limit are broken.
+    void SetLineLimit(size_t lines)
+    {
+        m_limit = lines > SRtfWriter::kMaxLineLimit ? UINT64_MAX : lines * SRtfWriter::kLineUnit;
+        m_spaceBreak = m_limit - m_limit / 8;
+    }
+    // The text that follows fills lines of this many characters.
+    void SetCharactersPerLine(size_t perLine) { m_step = SRtfWriter::LineUnits(perLine); }
+    void StartParagraph() { m_filled = 0; }
+    // Counts the next character of the paragraph; true when a break goes before it.
+    bool Before(char16_t c)
+    {
+        const bool combining = IsCombining(c);
+        m_marks = combining ? m_marks + 1 : 0;
+        const bool wanted = m_filled && m_filled + m_step > m_limit &&
+                            (!combining || (m_marks > kMaxBreaklessMarks && !IsRightToLeftMark(c)));
+        if (wanted)
+            Restart();
+        m_filled += m_step;
+        return wanted;
+    }
+    // True when a break goes after the character counted last.
+    bool After(char16_t c)
+    {
+        if (c != u' ' || m_filled < m_spaceBreak)
+            return false;
+        Restart();
+        return true;
+    }
+
+private:
+    void Restart()
+    {
+        m_filled = 0;
+        m_marks = 0;
+    }
+
+    uint64_t m_filled = 0;              // the lines the paragraph fills so far, in line units
+    uint64_t m_step = 1;                // the line units a character fills
+    uint64_t m_limit = UINT64_MAX;      // the line units a paragraph may fill
+    uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
+    int m_marks = 0;                    // combining characters counted since the last base character
+};
+
+// The characters of a run the writer writes: controls but a tab, a line break and a page
+// break are dropped.
+bool Written(char16_t c)
+{
+    return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\f';
+}
+
 class Output
 {
 public:
@@ -72,41 +131,25 @@ public:
     }
     // Paragraphs that would fill more lines than the limit get paragraph breaks (see
     // SRtfWriter::LineLimit); the text that follows fills lines of this many characters.
-    void SetLineLimit(size_t lines)
-    {
-        m_limit = lines > SRtfWriter::kMaxLineLimit ? UINT64_MAX : lines * SRtfWriter::kLineUnit;
-        m_spaceBreak = m_limit - m_limit / 8;
-    }
-    void SetCharactersPerLine(size_t perLine) { m_step = SRtfWriter::LineUnits(perLine); }
-    void StartParagraph() { m_filled = 0; }
+    void SetLineLimit(size_t lines) { m_breaks.SetLineLimit(lines); }
+    void SetCharactersPerLine(size_t perLine) { m_breaks.SetCharactersPerLine(perLine); }
+    void StartParagraph() { m_breaks.StartParagraph(); }
     void Text(const std::u16string& text);
     void Hex(const std::vector<uint8_t>& data);
 
 private:
     std::string* m_text;
-    uint64_t m_filled = 0;            // the lines the paragraph fills so far, in line units
-    uint64_t m_step = 1;              // the line units a character fills
-    uint64_t m_limit = UINT64_MAX;    // the line units a paragraph may fill
-    uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
-    int m_marks = 0;                    // combining characters written since the last base character
+    ParagraphBreaks m_breaks;
 };
 
 void Output::Text(const std::u16string& text)
 {
     for (char16_t c : text)
     {
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\f')
+        if (!Written(c))
             continue;
-        // A break never splits a character: not a surrogate pair, nor a letter and its marks.
-        const bool combining = IsCombining(c);
-        m_marks = combining ? m_marks + 1 : 0;
-        if (m_filled && m_filled + m_step > m_limit && (!combining || (m_marks > kMaxBreaklessMarks && !IsRightToLeftMark(c))))
-        {
+        if (m_breaks.Before(c))
             Put("\\par\n");
-            m_filled = 0;
-            m_marks = 0;
-        }
-        m_filled += m_step;
         switch (c)
         {
         case u'\t': Word("tab"); break;
@@ -129,12 +172,8 @@ void Output::Text(const std::u16string& text)
                 m_text->append(buffer);
             }
         }
-        if (c == u' ' && m_filled >= m_spaceBreak)
-        {
+        if (m_breaks.After(c))
             Put("\\par\n");
-            m_filled = 0;
-            m_marks = 0;
-        }
     }
 }
 
@@ -541,7 +580,7 @@ void SRtfWriter::Pieces(const SRtfDocument& document, std::vector<Piece>* pieces
                 continue;
             const uint64_t step = LineUnits(CharactersPerLine(format, columnTwips, run.format));
             for (char16_t c : run.text)
-                if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\f')
+                if (Written(c))
                 {
                     piece.length++;
                     units += step;
@@ -568,6 +607,11 @@ size_t SRtfWriter::LineLimit(const SRtfDocument& document, unsigned long long bu
 {
     std::vector<Piece> pieces;
     Pieces(document, &pieces);
+    return LineLimit(pieces, budget);
+}
+
+size_t SRtfWriter::LineLimit(const std::vector<Piece>& pieces, unsigned long long budget)
+{
     if (LayoutCost(pieces, SIZE_MAX) <= budget)
         return SIZE_MAX;
     // The largest limit within the budget; the cost only grows with the limit.
@@ -585,6 +629,100 @@ size_t SRtfWriter::LineLimit(const SRtfDocument& document, unsigned long long bu
             high = middle;
     }
     return low;
+}
+
+namespace
+{
+// What the control reads at a place in plain text: a paragraph end (CR, LF or CR LF) or one
+// character. It reads CR CR LF as a space.
+struct PlainUnit
+{
+    size_t length;      // code units
+    bool end;           // a paragraph end
+    char16_t character; // the character read, when not an end
+};
+
+PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
+{
+    const char16_t c = text[at];
+    const size_t left = text.size() - at;
+    if (c == u'\n')
+        return {1, true, c};
+    if (c != u'\r')
+        return {1, false, c};
+    if (left > 1 && text[at + 1] == u'\n')
+        return {2, true, c};
+    if (left > 2 && text[at + 1] == u'\r' && text[at + 2] == u'\n')
+        return {3, false, u' '};
+    return {1, true, c};
+}
+
+// The paragraphs of plain text that hold characters, as pieces; every character, a control
+// too, fills its share of a line.
+void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWriter::Piece>* pieces)
+{
+    pieces->clear();
+    SRtfWriter::Piece piece = {0, 0};
+    for (size_t at = 0; at <= text.size();)
+    {
+        const PlainUnit unit = at < text.size() ? ReadPlainUnit(text, at) : PlainUnit{1, true, 0};
+        at += unit.length;
+        if (!unit.end)
+        {
+            piece.length++;
+            continue;
+        }
+        if (piece.length)
+        {
+            piece.lines = (size_t)(((uint64_t)piece.length * step + SRtfWriter::kLineUnit - 1) / SRtfWriter::kLineUnit);
+            pieces->push_back(piece);
+        }
+        piece.length = 0;
+    }
+}
+}
+
+bool SRtfWriter::BreakPlainText(std::u16string* text)
+{
+    const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
+    try
+    {
+        std::vector<Piece> pieces;
+        PlainPieces(*text, LineUnits(perLine), &pieces);
+        const size_t lines = LineLimit(pieces, kLayoutBudget);
+        if (lines == SIZE_MAX)
+            return false;
+        ParagraphBreaks breaks;
+        breaks.SetLineLimit(lines);
+        breaks.SetCharactersPerLine(perLine);
+        // A part fills most of the limit, which is at least kMinPieceLines lines: its break
+        // adds a small share to the text.
+        std::u16string broken;
+        broken.reserve(text->size() + text->size() / 64 + 2);
+        bool changed = false;
+        for (size_t at = 0; at < text->size();)
+        {
+            const PlainUnit unit = ReadPlainUnit(*text, at);
+            if (unit.end)
+                breaks.StartParagraph();
+            const bool before = !unit.end && breaks.Before(unit.character);
+            if (before)
+                broken += u"\r\n";
+            broken.append(*text, at, unit.length);
+            at += unit.length;
+            const bool after = !unit.end && breaks.After(unit.character);
+            if (after)
+                broken += u"\r\n";
+            changed = changed || before || after;
+        }
+        if (changed)
+            text->swap(broken);
+        return changed;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 std::string SRtfWriter::Write(const SRtfDocument& document)

@@ -56,4 +56,12 @@ public:
     // The most lines the writer lets a paragraph of the document fill within the budget;
     // SIZE_MAX when no paragraph needs a break.
     static size_t LineLimit(const SRtfDocument& document, unsigned long long budget);
+    // The same for the given pieces.
+    static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);
+    // Plain text as the control reads it, its paragraphs ended by CR, LF or CR LF (CR CR LF
+    // it reads as a space): when they would cost more than the budget, counted as paragraphs
+    // outside tables in the default format, they get paragraph breaks (CR LF) where the
+    // writer breaks paragraphs, every character kept in order. True when a break was put
+    // in; false, the text left as it was, when none is needed or memory runs out.
+    static bool BreakPlainText(std::u16string* text);
 };

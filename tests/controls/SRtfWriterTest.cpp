@@ -444,3 +444,187 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
     marks.paragraphs.push_back(Paragraph(u"a" + std::u16string(200000, u'\u0301')));
     EXPECT_GT(ReadBack(SRtfWriter::Write(marks)).paragraphs.size(), 1u);
 }
+
+namespace
+{
+std::u16string Repeated(const std::u16string& unit, size_t count)
+{
+    std::u16string text;
+    text.reserve(unit.size() * count);
+    for (size_t i = 0; i < count; i++)
+        text += unit;
+    return text;
+}
+
+// Plain text's paragraphs as the control reads them: each ends at CR, LF or CR LF, and
+// CR CR LF is a space.
+std::vector<std::u16string> PlainParagraphs(const std::u16string& text)
+{
+    std::vector<std::u16string> paragraphs(1);
+    for (size_t i = 0; i < text.size(); i++)
+    {
+        const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        const bool crcrlf = text[i] == u'\r' && text.compare(i, 3, u"\r\r\n") == 0;
+        if (crcrlf)
+        {
+            paragraphs.back() += u' ';
+            i += 2;
+        }
+        else if (text[i] != u'\r' && text[i] != u'\n')
+            paragraphs.back() += text[i];
+        else
+        {
+            i += crlf ? 1 : 0;
+            paragraphs.emplace_back();
+        }
+    }
+    return paragraphs;
+}
+
+std::u16string WithoutParagraphEnds(std::u16string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }),
+               text.end());
+    return text;
+}
+
+// The paragraphs a document of the given paragraphs, in the default format, has once
+// written and read back.
+std::vector<std::u16string> WrittenParagraphs(const std::vector<std::u16string>& paragraphs)
+{
+    SRtfDocument document;
+    for (const std::u16string& text : paragraphs)
+        document.paragraphs.push_back(Paragraph(text));
+    std::vector<std::u16string> written;
+    for (const SRtfParagraph& paragraph : ReadBack(SRtfWriter::Write(document)).paragraphs)
+    {
+        written.emplace_back();
+        for (const SRtfRun& run : paragraph.runs)
+            written.back() += run.text;
+    }
+    return written;
+}
+}
+
+// Plain text reaches the control as it is, and one enormous line of it took the control
+// minutes and more memory than a 32-bit process has: it gets the paragraph breaks a
+// document's text would get, and only when its layout would pass the budget.
+TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
+{
+    const size_t perLine = SRtfWriter::CharactersPerLine(SRtfParaFormat(), SRtfWriter::kReferenceWidth, SRtfCharFormat());
+    struct Case
+    {
+        const char* name;
+        std::u16string unit; // repeated to make each paragraph; empty: the paragraph is given whole
+        size_t count;        // units in a paragraph
+        int paragraphs;
+        const char16_t* end; // between paragraphs
+        bool broken;
+        std::u16string whole = u"";
+    };
+    const Case cases[] = {
+        {"a book of 400 paragraphs of 1,000 characters", u" words", 1000 / 6, 400, u"\r\n", false},
+        {"2,600 paragraphs that fill the fewest lines a break leaves", u"x", perLine * SRtfWriter::kMinPieceLines - 1,
+         2600, u"\n", false},
+        {"one paragraph of 15,000 characters", u" word", 3000, 1, u"\r", false},
+        {"one line of 200,000 braces", u"{", 200000, 1, u"\r\n", true},
+        {"one line of 100,000 letters", u"x", 100000, 1, u"\r\n", true},
+        {"three lines of 60,000 words", u" word", 12000, 3, u"\n", true},
+        {"emoji", u"\U0001F600", 30000, 1, u"\r", true},
+        {"letters with an accent", u"e\u0301", 40000, 1, u"\r\n", true},
+        {"Devanagari with its vowel signs", u"\u0915\u093f\u0902", 30000, 2, u"\r\n", true},
+        {"Arabic letters with their vowels", u"\u0628\u064E", 40000, 1, u"\r\n", true},
+        {"marks piled past any script's use", u"", 0, 1, u"\r\n", true, u"a" + std::u16string(200000, u'\u0301')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::u16string paragraph = c.unit.empty() ? c.whole : Repeated(c.unit, c.count);
+        std::vector<std::u16string> paragraphs(c.paragraphs, paragraph);
+        // Short paragraphs between the long ones are never broken.
+        std::u16string text;
+        for (int i = 0; i < c.paragraphs; i++)
+        {
+            if (i)
+            {
+                text += c.end;
+                text += u"short one";
+                text += c.end;
+            }
+            text += paragraph;
+        }
+        std::u16string broken = text;
+        ASSERT_EQ(c.broken, SRtfWriter::BreakPlainText(&broken));
+        if (!c.broken)
+        {
+            EXPECT_TRUE(text == broken);
+            EXPECT_TRUE(PlainParagraphs(text) == WrittenParagraphs(PlainParagraphs(text)));
+            continue;
+        }
+        // Every character is kept, in order; the breaks fall where the writer puts them in
+        // a document of the same paragraphs.
+        ASSERT_TRUE(WithoutParagraphEnds(text) == WithoutParagraphEnds(broken));
+        const std::vector<std::u16string> parts = PlainParagraphs(broken);
+        ASSERT_TRUE(parts == WrittenParagraphs(PlainParagraphs(text)));
+        EXPECT_GT(parts.size(), PlainParagraphs(text).size());
+        // Each part of a long paragraph ends after a space where the unit has one, and else
+        // starts a whole unit.
+        const bool spaced = c.unit.find(u' ') != std::u16string::npos;
+        std::u16string read;
+        for (const std::u16string& part : parts)
+        {
+            ASSERT_FALSE(part.empty());
+            if (part == u"short one")
+                continue;
+            if (!c.unit.empty() && !spaced)
+            {
+                EXPECT_EQ(0u, read.size() % c.unit.size()) << "a break at " << read.size();
+            }
+            read += part;
+            if (read.size() == paragraph.size())
+                read.clear();
+            else if (spaced)
+            {
+                EXPECT_EQ(u' ', part.back()) << "a break at " << read.size();
+            }
+        }
+        // What comes out is within the budget.
+        std::u16string again = broken;
+        EXPECT_FALSE(SRtfWriter::BreakPlainText(&again));
+    }
+    // Paragraphs that fill no more lines than a break would leave cost more than the budget
+    // together, and are still left whole.
+    SRtfDocument filled;
+    for (int i = 0; i < 2600; i++)
+        filled.paragraphs.push_back(Paragraph(Repeated(u"x", perLine * SRtfWriter::kMinPieceLines - 1)));
+    EXPECT_EQ(SRtfWriter::kMinPieceLines, SRtfWriter::LineLimit(filled, SRtfWriter::kLayoutBudget));
+}
+
+// Paragraphs end at CR, LF or CR LF, as the control reads plain text: a long paragraph is
+// broken alike whatever ends it, and the ends stay as they were.
+TEST(SRtfWriter, PlainTextParagraphsEndAtCrLfOrBoth)
+{
+    const std::u16string line = Repeated(u"x", 100000), before = u"short", after = u"end";
+    std::u16string alone = before + u"\r\n" + line + u"\r\n" + after;
+    ASSERT_TRUE(SRtfWriter::BreakPlainText(&alone));
+    const std::u16string broken = alone.substr(before.size() + 2, alone.size() - before.size() - after.size() - 4);
+    ASSERT_GT(PlainParagraphs(broken).size(), 1u);
+    ASSERT_TRUE(WithoutParagraphEnds(broken) == line);
+    const char16_t* ends[] = {u"\r", u"\n", u"\r\n", u"\n\r"};
+    for (const char16_t* end : ends)
+    {
+        std::u16string text = before + end + line + end + after;
+        ASSERT_TRUE(SRtfWriter::BreakPlainText(&text)) << (int)end[0];
+        EXPECT_TRUE(before + end + broken + end + after == text) << (int)end[0];
+    }
+    // The control reads CR CR LF as a space: lines it joins make one paragraph, broken as
+    // if a space joined them, and never inside the mark.
+    std::u16string joined = Repeated(u"word\r\r\n", 30000), spaced = Repeated(u"word ", 30000);
+    ASSERT_TRUE(SRtfWriter::BreakPlainText(&joined));
+    ASSERT_TRUE(SRtfWriter::BreakPlainText(&spaced));
+    EXPECT_EQ(1u, PlainParagraphs(Repeated(u"word\r\r\n", 30000)).size());
+    std::u16string read;
+    for (const std::u16string& part : PlainParagraphs(joined))
+        read += (read.empty() ? u"" : u"\r\n") + part;
+    EXPECT_TRUE(spaced == read);
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "InactiveParent.h"
+#include "RichEditTestSupport.h"
+#include "SFileMem.h"
+#include "SRichEditCtrl.h"
+
+namespace
+{
+struct PlainFixture
+{
+    PlainFixture()
+    {
+        RECT rect = {0, 0, 300, 200};
+        created = CreateInactiveParent(parent) && edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle());
+    }
+    SRecordingParent parent;
+    SRichEditCtrl edit;
+    bool created = false;
+};
+
+// The control's text and the paragraphs it holds, its paragraph ends left out.
+std::wstring Flat(SWnd& edit, size_t* paragraphs)
+{
+    std::wstring text = RichEditText(edit);
+    *paragraphs = 1 + (size_t)std::count(text.begin(), text.end(), L'\r');
+    text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
+               text.end());
+    return text;
+}
+
+struct Source
+{
+    const std::string* bytes;
+    size_t at;
+};
+
+DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    Source* source = (Source*)cookie;
+    const size_t count = std::min(source->bytes->size() - source->at, (size_t)std::max(wanted, 0L));
+    memcpy(buffer, source->bytes->data() + source->at, count);
+    source->at += count;
+    *got = (LONG)count;
+    return 0;
+}
+
+struct Case
+{
+    const char* name;
+    std::string bytes;  // as the file holds them
+    std::wstring shown; // the text the control shows, its paragraph ends left out
+    bool broken;        // the control holds more paragraphs than the text has
+};
+
+std::vector<Case> Cases()
+{
+    std::string utf8 = "\xEF\xBB\xBF";
+    for (int i = 0; i < 100000; i++)
+        utf8 += "\xC3\xA9";
+    return {
+        {"200,000 braces", std::string(200000, '{'), std::wstring(200000, L'{'), true},
+        {"100,000 letters", std::string(100000, 'x'), std::wstring(100000, L'x'), true},
+        {"100,000 letters of code page 1252", std::string(100000, '\xe9'), std::wstring(100000, L'\u00e9'), true},
+        {"100,000 letters in UTF-8 after its byte order mark", utf8, std::wstring(100000, L'\u00e9'), true},
+        {"a page of text", "first line\r\nsecond \xe9 line\nthird", L"first linesecond \u00e9 linethird", false},
+    };
+}
+}
+
+// One line of plain text hundreds of thousands of characters long reached the control as it
+// was, and Wine's control lays a paragraph out in time and memory that grow with its length
+// times its lines: 200,000 braces ended the 32-bit program, 100,000 letters took 30 s and
+// 1.2 GB. Such a line is broken as the RTF rewrite breaks a paragraph, every character kept.
+TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
+{
+    GTEST_SKIP() << "LoadFile and a caller's EM_STREAMIN do not break long plain text yet: "
+                    "without it the first case ends the 32-bit program";
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : Cases())
+    {
+        SCOPED_TRACE(c.name);
+        SFileMem stream;
+        ASSERT_EQ((int)c.bytes.size(), stream.Write(c.bytes.data(), (int)c.bytes.size()));
+        stream.Seek(0);
+        ASSERT_TRUE(f.edit.LoadFile(&stream, false));
+        size_t paragraphs = 0;
+        EXPECT_TRUE(c.shown == Flat(f.edit, &paragraphs));
+        const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
+        EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
+    }
+}
+
+// Data a caller streams in as RTF that is not RTF is read as text, and broken alike.
+TEST(SRichEditCtrl, AVeryLongLineStreamedInAsRtfLoadsWhole)
+{
+    GTEST_SKIP() << "a caller's EM_STREAMIN does not break long plain text yet: "
+                    "without it the first case ends the 32-bit program";
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : Cases())
+    {
+        SCOPED_TRACE(c.name);
+        Source source = {&c.bytes, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+        f.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+        EXPECT_EQ(0u, stream.dwError);
+        size_t paragraphs = 0;
+        EXPECT_TRUE(c.shown == Flat(f.edit, &paragraphs));
+        const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
+        EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
+    }
+}
