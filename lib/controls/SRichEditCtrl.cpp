@@ -1,10 +1,12 @@
 #include "SRichEditCtrl.h"
 
+#include <limits.h>
 #include <richedit.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 
 #include "SClipboard.h"
@@ -17,20 +19,6 @@
 
 namespace
 {
-// Hands the rich edit control the next bytes of the stream; a read error ends the streaming.
-DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
-{
-    SFile* source = (SFile*)cookie;
-    *got = 0;
-    if (wanted <= 0)
-        return 0;
-    int read = source->ReadBounded(buffer, (int)wanted);
-    if (read < 0 || read > wanted)
-        return 1;
-    *got = read;
-    return 0;
-}
-
 // Text in memory handed to the control piece by piece.
 struct MemoryCursor
 {
@@ -90,6 +78,63 @@ std::string RewriteText(const std::string& text)
     return rewritten;
 }
 
+// Bytes in a code page as UTF-16; false when they do not decode or memory runs out.
+bool Decode(const char* bytes, size_t count, UINT codePage, std::u16string* text)
+{
+    text->clear();
+    if (count == 0 || count > (size_t)INT_MAX / 2)
+        return false;
+    try
+    {
+        const int length = MultiByteToWideChar(codePage, 0, bytes, (int)count, nullptr, 0);
+        if (length <= 0)
+            return false;
+        text->resize((size_t)length);
+        return MultiByteToWideChar(codePage, 0, bytes, (int)count, (wchar_t*)&(*text)[0], length) == length;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::u16string().swap(*text);
+        return false;
+    }
+}
+
+// Plain text the control would read from these bytes, decoded as the control decodes text
+// (UTF-16 when the format says so, else UTF-8 after its byte order mark, else the ANSI code
+// page whatever SF_USECODEPAGE says) and broken into paragraphs it lays out in bounded time
+// (see SRtfWriter::BreakPlainText); false when it needs no break or memory runs out, and the
+// bytes then go to the control as they are.
+bool BreakPlain(const char* data, size_t size, UINT format, std::u16string* text)
+{
+    if (format & SF_UNICODE)
+    {
+        try
+        {
+            text->assign((const char16_t*)data, size / sizeof(char16_t));
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::u16string().swap(*text);
+            return false;
+        }
+    }
+    else
+    {
+        const bool utf8 = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+        if (!Decode(utf8 ? data + 3 : data, utf8 ? size - 3 : size, utf8 ? CP_UTF8 : CP_ACP, text))
+            return false;
+    }
+    return SRtfWriter::BreakPlainText(text);
+}
+
+// The same for a zero-ended text set whole in the given code page (1200: UTF-16).
+bool BreakPlainIn(const char* text, UINT codePage, std::u16string* broken)
+{
+    if (codePage == 1200)
+        return BreakPlain(text, wcslen((const wchar_t*)text) * sizeof(wchar_t), SF_UNICODE, broken);
+    return Decode(text, strlen(text), codePage, broken) && SRtfWriter::BreakPlainText(broken);
+}
+
 // Copies the rest of the source into the memory stream; false when a read fails.
 bool ReadRest(SFile* source, SFileMem* target)
 {
@@ -133,10 +178,24 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     if (!source || !GetHandle())
         return false;
     Empty();
-    if (!rtf)
-        return StreamIn((DWORD_PTR)source, ReadStream, SF_TEXT);
-    // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     SFileMem text;
+    if (!rtf)
+    {
+        // The control lays out a long paragraph of plain text in time and memory that grow
+        // with its length times its lines too: such text goes in broken, as UTF-16.
+        std::u16string broken;
+        if (!ReadRest(source, &text))
+            return false;
+        if (BreakPlain((const char*)text.GetBuffer(), (size_t)text.GetSize(), SF_TEXT, &broken))
+        {
+            text.FreeBuffer();
+            MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0};
+            return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
+        }
+        MemoryCursor cursor = {(const char*)text.GetBuffer(), (size_t)text.GetSize(), 0};
+        return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT);
+    }
+    // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     std::string plain;
     if (!ReadRest(source, &text) || !SRtfWriter::Rewrite(text.GetBuffer(), (size_t)text.GetSize(), &plain))
         return false;
@@ -183,7 +242,7 @@ void SRichEditCtrl::Paste()
     if (GetStyle() & ES_READONLY)
         return;
     const std::string rtf = SClipboard::GetBytes(RegisterClipboardFormatA("Rich Text Format"));
-    const std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
+    std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
     std::string rewritten;
     if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
     {
@@ -192,7 +251,11 @@ void SRichEditCtrl::Paste()
     }
     else if (!text.empty())
     {
-        MemoryCursor cursor = {(const char*)text.data(), text.size() * sizeof(wchar_t), 0};
+        std::u16string broken;
+        const bool wasBroken = BreakPlain((const char*)text.data(), text.size() * sizeof(wchar_t), SF_UNICODE, &broken);
+        const char* data = wasBroken ? (const char*)broken.data() : (const char*)text.data();
+        const size_t units = wasBroken ? broken.size() : text.size();
+        MemoryCursor cursor = {data, units * sizeof(char16_t), 0};
         StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE | SFF_SELECTION);
     }
 }
@@ -229,16 +292,28 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
     std::string rewritten;
     // Data that is not RTF the system reads as text, and so does the library; RTF whose
     // rewrite does not fit in memory loads nothing.
-    const UINT kind = SRtfReader::IsRtf((const uint8_t*)data.data(), data.size()) ? SF_RTF : SF_TEXT;
+    const UINT wanted = format & (SF_TEXT | SF_RTF | SF_RTFNOOBJS);
+    const bool rtfWanted = wanted == SF_RTF || wanted == SF_RTFNOOBJS;
+    const UINT kind = rtfWanted && SRtfReader::IsRtf((const uint8_t*)data.data(), data.size()) ? SF_RTF : SF_TEXT;
     if (kind == SF_RTF && !SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
     {
         stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
         return 0;
     }
+    const UINT rest = format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS);
+    std::u16string broken;
+    if (kind == SF_TEXT && BreakPlain(data.data(), data.size(), format, &broken))
+    {
+        std::string().swap(data);
+        MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0};
+        LRESULT result = 0;
+        StreamIn((DWORD_PTR)&cursor, ReadMemory, (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE, &result);
+        return result;
+    }
     const std::string& streamed = kind == SF_RTF ? rewritten : data;
     MemoryCursor cursor = {streamed.data(), streamed.size(), 0};
     LRESULT result = 0;
-    StreamIn((DWORD_PTR)&cursor, ReadMemory, (format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS)) | kind, &result);
+    StreamIn((DWORD_PTR)&cursor, ReadMemory, rest | kind, &result);
     return result;
 }
 
@@ -274,6 +349,13 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         const std::string rewritten = RewriteText((const char*)lParam);
         return SWnd::OnMessage(msg, wParam, (LPARAM)rewritten.c_str());
     }
+    // Plain text set whole goes in broken where its layout would keep the control busy.
+    std::u16string broken;
+    if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, &broken))
+    {
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        return SWnd::OnMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str()) != 0;
+    }
     if (msg == EM_SETTEXTEX && wParam && lParam)
     {
         SETTEXTEX options = *(const SETTEXTEX*)wParam;
@@ -294,6 +376,11 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             options.codepage = CP_ACP;
             return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)rewritten.c_str());
         }
+        if (BreakPlainIn((const char*)lParam, options.codepage, &broken))
+        {
+            options.codepage = 1200;
+            return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)broken.c_str());
+        }
     }
     // Pasting reads the clipboard's RTF with the system's reader, and its metafiles with the
     // system's player: the library pastes the RTF rewritten, or else the text, and nothing else.
@@ -308,7 +395,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     // RTF that a caller streams in itself is rewritten too.
     const UINT kind = (UINT)wParam & (SF_TEXT | SF_RTF | SF_RTFNOOBJS);
-    if (msg == EM_STREAMIN && !m_streaming && lParam && (kind == SF_RTF || kind == SF_RTFNOOBJS))
+    if (msg == EM_STREAMIN && !m_streaming && lParam && (kind == SF_RTF || kind == SF_RTFNOOBJS || kind == SF_TEXT))
         return StreamInRewritten((UINT)wParam, (EDITSTREAM*)lParam);
     if (msg == WM_PRINTCLIENT)
         PrintClient((HDC)wParam);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "InactiveParent.h"
@@ -77,8 +78,6 @@ std::vector<Case> Cases()
 // 1.2 GB. Such a line is broken as the RTF rewrite breaks a paragraph, every character kept.
 TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
 {
-    GTEST_SKIP() << "LoadFile and a caller's EM_STREAMIN do not break long plain text yet: "
-                    "without it the first case ends the 32-bit program";
     PlainFixture f;
     ASSERT_TRUE(f.created);
     for (const Case& c : Cases())
@@ -98,8 +97,6 @@ TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
 // Data a caller streams in as RTF that is not RTF is read as text, and broken alike.
 TEST(SRichEditCtrl, AVeryLongLineStreamedInAsRtfLoadsWhole)
 {
-    GTEST_SKIP() << "a caller's EM_STREAMIN does not break long plain text yet: "
-                    "without it the first case ends the 32-bit program";
     PlainFixture f;
     ASSERT_TRUE(f.created);
     for (const Case& c : Cases())
@@ -114,4 +111,63 @@ TEST(SRichEditCtrl, AVeryLongLineStreamedInAsRtfLoadsWhole)
         const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
         EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
     }
+}
+
+// Plain text set whole, streamed in as text or pasted takes the same breaks.
+TEST(SRichEditCtrl, AVeryLongLineSetAsTextLoadsWhole)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    const std::string ansi(100000, 'x');
+    const std::wstring wide(100000, L'\u0416');
+    struct Route { const char* name; std::function<void()> set; const std::wstring* shown; };
+    const std::wstring ansiShown(ansi.begin(), ansi.end());
+    const Route routes[] = {
+        {"WM_SETTEXT", [&] { f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)ansi.c_str()); }, &ansiShown},
+        {"EM_SETTEXTEX in the ANSI code page",
+         [&] {
+             SETTEXTEX options = {ST_DEFAULT, CP_ACP};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)ansi.c_str());
+         },
+         &ansiShown},
+        {"EM_SETTEXTEX in UTF-16",
+         [&] {
+             SETTEXTEX options = {ST_DEFAULT, 1200};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+         },
+         &wide},
+        {"EM_STREAMIN of text",
+         [&] {
+             f.edit.SetWindowText("");
+             Source source = {&ansi, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
+         },
+         &ansiShown},
+        {"pasting",
+         [&] {
+             f.edit.SetWindowText("");
+             ASSERT_TRUE(OpenClipboard(f.edit.GetHandle()));
+             EmptyClipboard();
+             const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+             HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+             memcpy(GlobalLock(block), wide.c_str(), bytes);
+             GlobalUnlock(block);
+             SetClipboardData(CF_UNICODETEXT, block);
+             CloseClipboard();
+             f.edit.SendMessage(WM_PASTE, 0, 0);
+         },
+         &wide},
+    };
+    for (const Route& route : routes)
+    {
+        SCOPED_TRACE(route.name);
+        route.set();
+        size_t paragraphs = 0;
+        EXPECT_TRUE(*route.shown == Flat(f.edit, &paragraphs));
+        EXPECT_GT(paragraphs, 1u);
+    }
+    // Text within the budget is set as it is.
+    f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM) "short words");
+    EXPECT_TRUE(std::wstring(L"short words") == RichEditText(f.edit));
 }
