@@ -349,6 +349,35 @@ SString WithoutEmptyEnd(const SString& text)
     return SString(out.c_str());
 }
 
+// Texts made at random of pieces; the pieces from breaksFrom on (the line breaks) come a
+// third as often as the rest.
+class PieceText
+{
+public:
+    explicit PieceText(unsigned seed) : m_seed(seed) {}
+    unsigned Next(unsigned range)
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 16) % range;
+    }
+    std::string Make(const char* const* pieces, unsigned count, unsigned breaksFrom, unsigned mostPieces)
+    {
+        std::string text;
+        const int made = (int)Next(mostPieces);
+        for (int i = 0; i < made; i++)
+        {
+            unsigned piece = Next(count);
+            if (piece >= breaksFrom && Next(3) != 0)
+                piece = Next(breaksFrom);
+            text += pieces[piece];
+        }
+        return text;
+    }
+
+private:
+    unsigned m_seed;
+};
+
 // Letters and blanks of a long line.
 std::string Letters(size_t count)
 {
@@ -463,27 +492,14 @@ TEST(SLcdCtrl, AlignedCellsAreTheWholeTextAligned)
     const char* pieces[] = {"a", "bc", "defgh", "ijklmnopqrstu", " ", "  ", "\t", " \t ", "      ", "\t\t\t",
                             "                         ", "\r\n", "\n", "\r"};
     const int widths[] = {1, 2, 3, 5, 8, 16};
-    unsigned seed = 1;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
+    PieceText random(1);
     int checked = 0;
     for (int round = 0; round < 4000; round++)
     {
-        std::string text;
-        int count = (int)next(60);
-        for (int i = 0; i < count; i++)
-        {
-            unsigned piece = next(14);
-            // Breaks are rarer than the rest.
-            if (piece >= 11 && next(3) != 0)
-                piece = next(11);
-            text += pieces[piece];
-        }
-        int width = widths[next(6)];
-        int lines = 1 + (int)next(3);
-        int alignment = 1 + (int)next(3);
+        const std::string text = random.Make(pieces, 14, 11, 60);
+        int width = widths[random.Next(6)];
+        int lines = 1 + (int)random.Next(3);
+        int alignment = 1 + (int)random.Next(3);
         lcd.SetWindowText(text.c_str());
         lcd.SetCharCount(width);
         lcd.SetLineCount(lines);
@@ -656,24 +672,12 @@ TEST(SLcdCtrl, AnAlignedDisplayWiderThanItsWindowPaintsTheWholeTextAligned)
     const char* pieces[] = {"a", "Bc", "dEfGh", "ijklmnopqrstuvwxyz", " ", "  ", "\t", " \t ", "         ",
                             "\r\n", "\n", "\r", "\n\r"};
     const int widths[] = {3, 8, 10, 11, 12, 25, 60};
-    unsigned seed = 5;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
+    PieceText random(5);
     int withDots = 0;
     for (int round = 0; round < 240; round++)
     {
-        std::string text;
-        int count = (int)next(40);
-        for (int i = 0; i < count; i++)
-        {
-            unsigned piece = next(13);
-            if (piece >= 9 && next(3) != 0)
-                piece = next(9);
-            text += pieces[piece];
-        }
-        int width = widths[next(7)], lineCount = 1 + (int)next(6), alignment = 1 + round % 3;
+        const std::string text = random.Make(pieces, 13, 9, 40);
+        int width = widths[random.Next(7)], lineCount = 1 + (int)random.Next(6), alignment = 1 + round % 3;
         lcd.SetWindowText(text.c_str());
         lcd.SetCharCount(width);
         lcd.SetLineCount(lineCount);
