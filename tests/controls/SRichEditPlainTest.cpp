@@ -80,37 +80,31 @@ TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
 {
     PlainFixture f;
     ASSERT_TRUE(f.created);
-    for (const Case& c : Cases())
-    {
-        SCOPED_TRACE(c.name);
-        SFileMem stream;
-        ASSERT_EQ((int)c.bytes.size(), stream.Write(c.bytes.data(), (int)c.bytes.size()));
-        stream.Seek(0);
-        ASSERT_TRUE(f.edit.LoadFile(&stream, false));
-        size_t paragraphs = 0;
-        EXPECT_TRUE(c.shown == Flat(f.edit, &paragraphs));
-        const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
-        EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
-    }
-}
-
-// Data a caller streams in as RTF that is not RTF is read as text, and broken alike.
-TEST(SRichEditCtrl, AVeryLongLineStreamedInAsRtfLoadsWhole)
-{
-    PlainFixture f;
-    ASSERT_TRUE(f.created);
-    for (const Case& c : Cases())
-    {
-        SCOPED_TRACE(c.name);
-        Source source = {&c.bytes, 0};
-        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
-        f.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
-        EXPECT_EQ(0u, stream.dwError);
-        size_t paragraphs = 0;
-        EXPECT_TRUE(c.shown == Flat(f.edit, &paragraphs));
-        const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
-        EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
-    }
+    // Loaded as plain text, or streamed in by a caller as RTF that is not RTF (read as text).
+    const std::function<void(const std::string&)> loaders[] = {
+        [&](const std::string& bytes) {
+            SFileMem stream;
+            ASSERT_EQ((int)bytes.size(), stream.Write(bytes.data(), (int)bytes.size()));
+            stream.Seek(0);
+            ASSERT_TRUE(f.edit.LoadFile(&stream, false));
+        },
+        [&](const std::string& bytes) {
+            Source source = {&bytes, 0};
+            EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+            f.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+            EXPECT_EQ(0u, stream.dwError);
+        },
+    };
+    for (size_t loader = 0; loader < 2; loader++)
+        for (const Case& c : Cases())
+        {
+            SCOPED_TRACE(std::string(c.name) + (loader ? ", streamed in as RTF" : ", loaded"));
+            loaders[loader](c.bytes);
+            size_t paragraphs = 0;
+            EXPECT_TRUE(c.shown == Flat(f.edit, &paragraphs));
+            const size_t lines = 1 + (size_t)std::count(c.bytes.begin(), c.bytes.end(), '\n');
+            EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
+        }
 }
 
 // Plain text set whole, streamed in as text or pasted takes the same breaks.
