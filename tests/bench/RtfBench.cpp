@@ -3,7 +3,9 @@
 // one of their headers): the library's rewrite (reader and writer) against the system
 // control's own load of the rewritten text, and the whole LoadFile. The original bytes
 // are never given to the control itself: its reader breaks on LibreOffice's nested
-// tables. Not a test: `make bench` runs it.
+// tables. Also the reload over that document against the load into an empty control, and
+// five camera-sized photos shown three inches wide against decoding them alone.
+// Not a test: `make bench` runs it.
 #include <richedit.h>
 #include <stdio.h>
 #include <stdlib.h>
