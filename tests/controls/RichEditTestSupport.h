@@ -2,6 +2,7 @@
 // Reading back what a rich edit control shows, for the tests of its loading.
 #include <richedit.h>
 #include <richole.h>
+#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -21,6 +22,19 @@ inline std::wstring RichEditText(SWnd& edit)
     GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
     LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
     return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+}
+
+// The character format the control reports over a range (it selects the range), for the
+// properties of the mask; a property left out of the returned mask is mixed over the range.
+inline CHARFORMAT2W RichEditFormatOver(SWnd& edit, CHARRANGE range, DWORD mask)
+{
+    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+    CHARFORMAT2W format;
+    memset(&format, 0, sizeof(format));
+    format.cbSize = sizeof(format);
+    format.dwMask = mask;
+    edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&format);
+    return format;
 }
 
 // The embedded objects the control holds: each picture is one (the text has a blank for it).

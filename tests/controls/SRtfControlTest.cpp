@@ -46,12 +46,8 @@ struct Control
         const size_t at = text.find(phrase);
         if (at == std::u16string::npos)
             return false;
-        CHARRANGE range = {(LONG)at, (LONG)(at + phrase.size())};
-        edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
-        memset(format, 0, sizeof(*format));
-        format->cbSize = sizeof(*format);
-        format->dwMask = CFM_FACE | CFM_SUPERSCRIPT | CFM_SUBSCRIPT | CFM_OFFSET | CFM_BOLD;
-        edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)format);
+        const CHARRANGE range = {(LONG)at, (LONG)(at + phrase.size())};
+        *format = RichEditFormatOver(edit, range, CFM_FACE | CFM_SUPERSCRIPT | CFM_SUBSCRIPT | CFM_OFFSET | CFM_BOLD);
         return true;
     }
     // The top of the line a phrase starts on; -1 when absent.

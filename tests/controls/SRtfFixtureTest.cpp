@@ -69,12 +69,7 @@ enum class Effect { On, Off, Mixed };
 
 Effect EffectOver(SWnd& edit, CHARRANGE range, DWORD effect)
 {
-    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
-    CHARFORMAT2W format;
-    memset(&format, 0, sizeof(format));
-    format.cbSize = sizeof(format);
-    format.dwMask = CFM_BOLD | CFM_ITALIC;
-    edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&format);
+    const CHARFORMAT2W format = RichEditFormatOver(edit, range, CFM_BOLD | CFM_ITALIC);
     // The bits of CFM_BOLD and CFM_ITALIC are those of CFE_BOLD and CFE_ITALIC.
     if (!(format.dwMask & effect))
         return Effect::Mixed;
@@ -92,12 +87,7 @@ enum class Script { Normal, Shifted, Mixed };
 
 Script ScriptOver(SWnd& edit, CHARRANGE range)
 {
-    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
-    CHARFORMAT2W format;
-    memset(&format, 0, sizeof(format));
-    format.cbSize = sizeof(format);
-    format.dwMask = CFM_OFFSET | CFM_SUPERSCRIPT;
-    edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&format);
+    const CHARFORMAT2W format = RichEditFormatOver(edit, range, CFM_OFFSET | CFM_SUPERSCRIPT);
     if ((format.dwMask & (CFM_OFFSET | CFM_SUPERSCRIPT)) != (CFM_OFFSET | CFM_SUPERSCRIPT))
         return Script::Mixed;
     return format.yOffset != 0 || (format.dwEffects & (CFE_SUPERSCRIPT | CFE_SUBSCRIPT)) ? Script::Shifted
