@@ -113,13 +113,13 @@ void ExpandedReader::Append(std::string& piece, size_t count)
 }
 
 // Source index of the expanded character at index from start: a tab stands for
-// four characters, any other byte for one.
+// four characters, a 0 byte for none and any other byte for one.
 int SourceIndex(const char* text, int start, int index)
 {
     int at = start;
     for (int counted = 0;; ++at)
     {
-        counted += text[at] == '\t' ? 4 : 1;
+        counted += text[at] == '\t' ? 4 : (text[at] != 0 ? 1 : 0);
         if (counted > index)
             return at;
     }
@@ -273,8 +273,9 @@ void LayOut(const char* text, int textLength, int width, bool wrap, Emit emit)
         int lineEnd = lineStart;
         while (lineEnd < textLength && text[lineEnd] != '\r' && text[lineEnd] != '\n')
             ++lineEnd;
+        // A 0 byte stands for nothing, so it neither ends nor keeps a run of spaces.
         int trail = lineEnd;
-        while (trail > lineStart && text[trail - 1] == ' ')
+        while (trail > lineStart && (text[trail - 1] == ' ' || text[trail - 1] == 0))
             --trail;
 
         // Each piece is the rest of the line from start, spaces trimmed at both
@@ -282,7 +283,7 @@ void LayOut(const char* text, int textLength, int width, bool wrap, Emit emit)
         int start = lineStart;
         for (;;)
         {
-            while (start < lineEnd && text[start] == ' ')
+            while (start < lineEnd && (text[start] == ' ' || text[start] == 0))
                 ++start;
             ExpandedReader reader(text, start, start < lineEnd ? trail : start);
             piece.clear();
@@ -326,7 +327,15 @@ void LayOut(const char* text, int textLength, int width, bool wrap, Emit emit)
 
         if (lineEnd >= textLength)
             break;
-        lineStart = lineEnd + ((text[lineEnd] == '\r' && lineEnd + 1 < textLength && text[lineEnd + 1] == '\n') ? 2 : 1);
+        lineStart = lineEnd + 1;
+        if (text[lineEnd] == '\r')
+        {
+            int after = lineStart;
+            while (after < textLength && text[after] == 0)
+                ++after;
+            if (after < textLength && text[after] == '\n')
+                lineStart = after + 1;
+        }
     }
 }
 

@@ -34,10 +34,14 @@ std::string FirstColumns(const std::string& aligned, int lineCount, int columns)
 }
 
 // AlignText written plainly, as a model: each piece expanded whole, the spaces of a justified
-// line added one at a time. Its resume point counts every byte but a tab (four) as one
-// character, zero bytes too, as AlignText does.
-std::string ModelAlign(const std::string& text, int align, int width, bool wrap)
+// line added one at a time. A zero byte stands for nothing: the model lays out the text
+// without them.
+std::string ModelAlign(const std::string& source, int align, int width, bool wrap)
 {
+    std::string text;
+    for (char c : source)
+        if (c != 0)
+            text += c;
     std::string out;
     size_t lineStart = 0;
     for (;;)
@@ -55,10 +59,7 @@ std::string ModelAlign(const std::string& text, int align, int width, bool wrap)
                 ++start;
             std::string expanded;
             for (size_t i = start; i < trail; ++i)
-                if (text[i] == '\t')
-                    expanded += "    ";
-                else if (text[i] != 0)
-                    expanded += text[i];
+                expanded += text[i] == '\t' ? std::string("    ") : std::string(1, text[i]);
             const int size = int(expanded.size());
             int cut = 0;
             for (int k = 0; k < size && k < width; ++k)
@@ -202,6 +203,35 @@ TEST(SString, AlignColumnsAreTheAlignedTextCut)
         ++checked;
     }
     EXPECT_EQ(6000, checked);
+}
+
+TEST(SString, AlignTextTakesZeroBytesAsNothing)
+{
+    // Each character comes out once, wherever zero bytes stand: at a wrap, before the
+    // blank a line wraps at, at the start or end of a line.
+    using namespace std::string_literals;
+    struct Case
+    {
+        std::string text;
+        int align;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ab\0cd ef"s, 0, 3, "abc\r\nd  \r\nef "},
+        {"\0\0abcdefgh"s, 0, 2, "ab\r\ncd\r\nef\r\ngh"},
+        {"three\0\0 four"s, 0, 5, "three\r\nfour "},
+        {"three\0\0 four"s, 2, 5, "three\r\n four"},
+        {"\0 ab\0 \0"s, 1, 4, " ab "},
+        {"a\0\0\0b c"s, 3, 2, "ab\r\nc "},
+        {"\0\0\0"s, 0, 2, "  "},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, Aligned(c.text, c.align, c.width, true)) << c.align << " " << c.width;
+        SString source(c.text.data(), int(c.text.size()));
+        EXPECT_EQ(c.expected, Text(source.AlignColumns(c.align, c.width, true, 10, c.width)));
+    }
 }
 
 TEST(SString, AlignColumnsOfAWideLineTakeTheColumnsAskedFor)

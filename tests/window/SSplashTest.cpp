@@ -20,6 +20,16 @@ void SetPicture(SSplash* splash, int width, int height)
     ASSERT_TRUE(splash->SetImage(picture));
 }
 
+// Ticks of a reference timer of the period the splash's own should have. Both are served by
+// this thread's queue, so a busy machine delays both alike: the ticks bound the splash's checks
+// without a clock.
+std::atomic<int> referenceTicks(0);
+
+void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++referenceTicks;
+}
+
 RECT WindowRect(HWND handle)
 {
     RECT rect = {0, 0, 0, 0};
@@ -77,6 +87,9 @@ TEST_F(SSplashTest, ClosesByItselfAfterItsTimeAndShowsAgain)
     const int timeout = 300;
     DWORD start = timeGetTime();
     ASSERT_TRUE(splash.Show(nullptr, nullptr, SSPLASH_CLOSE_BY_OWNER, timeout, false));
+    referenceTicks = 0;
+    UINT_PTR reference = SetTimer(nullptr, 0, 100, CountReferenceTick);
+    ASSERT_NE(0u, reference);
     ASSERT_TRUE(splash.IsOpen());
     HWND handle = splash.GetWindow()->GetHandle();
     EXPECT_TRUE(IsWindowVisible(handle));
@@ -99,6 +112,8 @@ TEST_F(SSplashTest, ClosesByItselfAfterItsTimeAndShowsAgain)
     });
     // Generous: only a window that never closes fails here, however busy the machine.
     bool closed = PumpUntil([&] { return !splash.IsOpen(); }, 30000);
+    const int ticksAtClose = referenceTicks;
+    KillTimer(nullptr, reference);
     watcher.join();
     ASSERT_TRUE(closed);
     // Never before its time.
@@ -110,9 +125,10 @@ TEST_F(SSplashTest, ClosesByItselfAfterItsTimeAndShowsAgain)
     EXPECT_GT(checks.last, (DWORD)timeout);
     EXPECT_TRUE(checks.count == 1 || checks.beforeLast <= (DWORD)timeout)
         << checks.count << " checks, the one before the last at " << checks.beforeLast;
-    // The checks come every 100 ms, so a slow machine may make fewer of them but not ten
-    // times fewer: a timer of seconds would show here.
-    EXPECT_GE(checks.count, (int)(checks.last / 1000)) << checks.count << " checks in " << checks.last << " ms";
+    // The checks come every 100 ms: as many as the reference timer's ticks meanwhile, one
+    // either way for where each started (a timer of 200 ms would make half of them).
+    EXPECT_GE(checks.count + 1, ticksAtClose) << checks.count << " checks against " << ticksAtClose << " ticks";
+    EXPECT_LE(checks.count, ticksAtClose + 1) << checks.count << " checks against " << ticksAtClose << " ticks";
     EXPECT_FALSE(IsWindow(handle));
 
     // The object stays and shows the picture again, here at a place and owned.
