@@ -50,31 +50,50 @@ bool SystemReadsAsRtf(const char* text)
     return strncmp(text, "{\\rtf", 5) == 0 || strncmp(text, "{\\urtf", 6) == 0;
 }
 
-// RTF given as UTF-16 in the byte form the reader takes: every character past ASCII is
-// written as a \uN escape (N signed 16-bit, each unit of a surrogate pair on its own, "?"
-// its one-character fallback), so that no character is lost to a code page.
+// RTF given as UTF-16 in the byte form the reader takes as such (see SRtfReader::Read):
+// every character past ASCII in UTF-8, a surrogate pair as one character, a lone surrogate
+// as itself. An escape such as \uN would depend on the \ucN in force where it stands.
 std::string RtfFromUtf16(const wchar_t* text)
 {
     std::string rtf;
     for (const wchar_t* at = text; *at; at++)
     {
-        if (*at < 0x80)
-            rtf += (char)*at;
+        uint32_t character = (uint16_t)*at;
+        if (character >= 0xD800 && character < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000)
+        {
+            character = 0x10000 + ((character - 0xD800) << 10) + ((uint16_t)at[1] - 0xDC00);
+            at++;
+        }
+        if (character < 0x80)
+            rtf += (char)character;
+        else if (character < 0x800)
+        {
+            rtf += (char)(0xC0 | character >> 6);
+            rtf += (char)(0x80 | (character & 0x3F));
+        }
+        else if (character < 0x10000)
+        {
+            rtf += (char)(0xE0 | character >> 12);
+            rtf += (char)(0x80 | ((character >> 6) & 0x3F));
+            rtf += (char)(0x80 | (character & 0x3F));
+        }
         else
         {
-            char escape[16];
-            snprintf(escape, sizeof(escape), "\\u%d?", (int)(int16_t)*at);
-            rtf += escape;
+            rtf += (char)(0xF0 | character >> 18);
+            rtf += (char)(0x80 | ((character >> 12) & 0x3F));
+            rtf += (char)(0x80 | ((character >> 6) & 0x3F));
+            rtf += (char)(0x80 | (character & 0x3F));
         }
     }
     return rtf;
 }
 
-// The library's rewrite of text the system would read as RTF.
-std::string RewriteText(const std::string& text)
+// The library's rewrite of text the system would read as RTF; unicodeText as for
+// SRtfReader::Read.
+std::string RewriteText(const std::string& text, bool unicodeText = false)
 {
     std::string rewritten;
-    SRtfWriter::Rewrite((const uint8_t*)text.data(), text.size(), &rewritten);
+    SRtfWriter::Rewrite((const uint8_t*)text.data(), text.size(), &rewritten, unicodeText);
     return rewritten;
 }
 
@@ -372,7 +391,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             text = (const char*)lParam;
         if (SystemReadsAsRtf(text.c_str()))
         {
-            const std::string rewritten = RewriteText(text);
+            const std::string rewritten = RewriteText(text, options.codepage == 1200);
             options.codepage = CP_ACP;
             return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)rewritten.c_str());
         }

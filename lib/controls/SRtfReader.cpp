@@ -52,6 +52,14 @@ struct State
     bool listText = false;   // a list item's number or bullet, which belongs to the paragraph after it
 };
 
+bool Same(const State& a, const State& b)
+{
+    return a.destination == b.destination && a.tableDepth == b.tableDepth && a.chars == b.chars &&
+           a.hidden == b.hidden && a.para == b.para && a.inTable == b.inTable && a.nesting == b.nesting &&
+           a.skipCount == b.skipCount && a.tabKind == b.tabKind && a.charType == b.charType &&
+           a.doubleByteFont == b.doubleByteFont && a.listText == b.listText;
+}
+
 // Code pages of the font character sets; others read in the document's code page.
 int CodePageOfCharset(int charset)
 {
@@ -89,6 +97,9 @@ bool IsDoubleByteCodePage(int codePage)
 }
 // Groups that keep a state of their own; deeper groups share the deepest state.
 const size_t kMaxStates = 64;
+// Groups past them that may change the shared state and bring back what they found at their
+// end; a group past these that would change it is dropped whole. Their states take about 1 MB.
+const size_t kMaxDeepStates = 4096;
 // Characters skipped after \uN: writers give one or two; more would only hide text.
 const int kMaxSkipCount = 8;
 // Cell edges a row definition keeps.
@@ -98,8 +109,8 @@ const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
 class Parser
 {
 public:
-    Parser(const uint8_t* data, size_t size, SRtfDocument* document, bool utf8)
-        : m_lexer(data, size), m_document(document), m_utf8(utf8), m_layout(document)
+    Parser(const uint8_t* data, size_t size, SRtfDocument* document, bool utf8, bool unicodeText)
+        : m_lexer(data, size), m_document(document), m_utf8(utf8), m_unicodeText(unicodeText), m_layout(document)
     {
         m_states.reserve(kMaxStates);
         m_states.emplace_back();
@@ -114,9 +125,18 @@ private:
     void Open();
     void Close();
     void OnWord(const SRtfToken& token, bool starred);
+    void Word(const SRtfToken& token, bool starred);
+    // Keeps the state a group past the deepest kept one found, before its first change.
+    void KeepDeepState(const State& found);
     void OnSymbol(char symbol);
     void Text(const uint8_t* bytes, size_t length);
+    // Plain text of data whose characters past ASCII are UTF-8 and stand for themselves.
+    void UnicodeText(const uint8_t* bytes, size_t length);
+    // One character given as itself (not as bytes of a code page).
+    void Character(char32_t character);
     void FontText(const uint8_t* bytes, size_t length);
+    // A character of a font's name, kept in the code page of the font's character set.
+    void FontCharacter(char32_t character);
     void ColorText(const uint8_t* bytes, size_t length);
     void PictureBytes(const uint8_t* bytes, size_t length, bool hex);
     // Decodes the bytes read so far and adds them to the paragraph.
@@ -143,12 +163,18 @@ private:
     int m_skip = 0; // characters still to skip after \uN
     int m_documentCodePage = 1252;
     bool m_utf8 = false; // "{\urtf": all text is UTF-8
+    bool m_unicodeText = false; // text bytes past ASCII are UTF-8 characters (see SRtfReader::Read)
     int m_defaultFont = 0; // the number \deff gives; font 0 where it gives none, as readers take it
     std::unordered_map<int, int> m_fontNumbers; // font number -> index in the document
     std::vector<bool> m_charsetGiven;           // by font index: \fcharset was given
-    // The groups past the deepest state share it; each such group's end brings back the
-    // deepest state as the first of them found it, so that nothing set there outlives them.
-    State m_overflowBase;
+    // The groups past the deepest state share it; each such group that changes it keeps the
+    // state it found here, innermost last, so that nothing set there outlives the group.
+    struct DeepState
+    {
+        size_t depth; // of the group past the deepest state, from 1
+        State found;
+    };
+    std::vector<DeepState> m_deepStates;
     bool m_afterDbch = false; // the last word was \dbch, so \af names the double-byte font
     SRtfParagraph m_listText; // a list item's number or bullet waiting for its paragraph
 
@@ -228,7 +254,7 @@ void Parser::Run()
             break;
         if (token.kind == SRtfToken::TEXT)
         {
-            Text(token.text, token.length);
+            UnicodeText(token.text, token.length);
             continue;
         }
         if (token.kind == SRtfToken::BYTE)
@@ -254,7 +280,7 @@ void Parser::Run()
             if (next.kind == SRtfToken::WORD)
                 OnWord(next, true);
             else if (next.kind == SRtfToken::TEXT)
-                Text(next.text, next.length);
+                UnicodeText(next.text, next.length);
             else if (next.kind == SRtfToken::OPEN)
                 Open();
             else if (next.kind == SRtfToken::CLOSE)
@@ -265,10 +291,10 @@ void Parser::Run()
         else
             OnWord(token, false);
     }
-    // A picture whose group the data leaves open is dropped with it.
+    // A picture whose group the data leaves open is dropped with it; a list item's number
+    // whose group it leaves open is text like any other.
     Flush();
-    if (!Top().listText)
-        FlushListText(Top());
+    FlushListText(Top());
     m_layout.Finish();
     m_document->defaultFont = FontIndex(m_defaultFont);
 }
@@ -276,12 +302,6 @@ void Parser::Run()
 void Parser::Open()
 {
     m_skip = 0;
-    if (m_states.size() >= kMaxStates)
-    {
-        if (m_overflow++ == 0)
-            m_overflowBase = Top();
-        return;
-    }
     bool root = IsRoot();
     State state = Top();
     if (state.destination == DEST_FONTS)
@@ -295,7 +315,30 @@ void Parser::Open()
         state.destination = m_rootDestination;
         state.tableDepth = 1;
     }
-    m_states.push_back(state);
+    if (m_states.size() < kMaxStates)
+    {
+        m_states.push_back(state);
+        return;
+    }
+    m_overflow++;
+    if (Same(state, Top()))
+        return;
+    const State found = Top();
+    Top() = state;
+    KeepDeepState(found);
+}
+
+void Parser::KeepDeepState(const State& found)
+{
+    if (!m_deepStates.empty() && m_deepStates.back().depth == m_overflow)
+        return;
+    // Nothing changes inside a dropped group: it keeps no state past the one it found.
+    if (m_deepStates.size() >= kMaxDeepStates)
+    {
+        Top() = found;
+        Top().destination = DEST_DROPPED;
+    }
+    m_deepStates.push_back({m_overflow, found});
 }
 
 void Parser::Close()
@@ -303,8 +346,12 @@ void Parser::Close()
     m_skip = 0;
     if (m_overflow > 0)
     {
+        if (!m_deepStates.empty() && m_deepStates.back().depth == m_overflow)
+        {
+            Top() = m_deepStates.back().found;
+            m_deepStates.pop_back();
+        }
         m_overflow--;
-        Top() = m_overflowBase;
         return;
     }
     if (m_states.size() <= 1)
@@ -362,6 +409,116 @@ void Parser::Text(const uint8_t* bytes, size_t length)
     default:
         break;
     }
+}
+
+void Parser::UnicodeText(const uint8_t* bytes, size_t length)
+{
+    if (!m_unicodeText)
+    {
+        Text(bytes, length);
+        return;
+    }
+    for (size_t at = 0; at < length;)
+    {
+        size_t end = at;
+        while (end < length && bytes[end] < 0x80)
+            end++;
+        if (end > at)
+            Text(bytes + at, end - at);
+        if (end == length)
+            return;
+        // One character of up to four bytes; a sequence cut short is dropped.
+        const uint8_t lead = bytes[end];
+        const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+        char32_t character = lead & (0x3F >> more);
+        bool whole = lead >= 0xC0 && lead < 0xF8;
+        at = end + 1;
+        for (int i = 0; i < more && whole; i++)
+        {
+            whole = at < length && (bytes[at] & 0xC0) == 0x80;
+            if (whole)
+                character = character << 6 | (bytes[at++] & 0x3F);
+        }
+        if (whole)
+            Character(character);
+    }
+}
+
+// A character as UTF-16; returns the units it takes, 0 for none.
+size_t Utf16(char32_t character, char16_t* units)
+{
+    if (character < 0x10000)
+    {
+        units[0] = (char16_t)character;
+        return 1;
+    }
+    if (character > 0x10FFFF)
+        return 0;
+    units[0] = (char16_t)(0xD800 + ((character - 0x10000) >> 10));
+    units[1] = (char16_t)(0xDC00 + ((character - 0x10000) & 0x3FF));
+    return 2;
+}
+
+void Parser::Character(char32_t character)
+{
+    if (m_skip > 0)
+    {
+        m_skip--;
+        return;
+    }
+    const Destination destination = Top().destination;
+    if (destination == DEST_FONTS)
+        FontCharacter(character);
+    if (destination != DEST_BODY)
+        return;
+    if (IsRoot())
+        m_rootHasDestination = false;
+    char16_t units[2];
+    const size_t count = Utf16(character, units);
+    // The bytes before it are in a code page.
+    Flush();
+    AddUnits(units, count);
+}
+
+void Parser::FontCharacter(char32_t character)
+{
+    if (character < 0x80)
+    {
+        const uint8_t byte = (uint8_t)character;
+        FontText(&byte, 1);
+        return;
+    }
+    if (m_font < 0 || m_fontDone)
+        return;
+    std::string& name = m_document->fonts[m_font].name;
+    // A lead byte before it stood alone.
+    if (m_fontTrail == TRAIL_KEEP)
+        name.pop_back();
+    m_fontTrail = TRAIL_NONE;
+    const int codePage = m_utf8 ? CP_UTF8 : FontCodePage(m_font);
+    char bytes[8];
+    int count = 0;
+    if (codePage == kSymbolCodePage)
+    {
+        // A symbol font's character stands for its byte, in U+F000-U+F0FF or as itself.
+        if (character < 0x100 || (character >= 0xF020 && character <= 0xF0FF))
+            bytes[count++] = (char)(character & 0xFF);
+    }
+    else
+    {
+        char16_t units[2];
+        const int length = (int)Utf16(character, units);
+        BOOL lost = FALSE;
+        count = length ? WideCharToMultiByte((UINT)codePage, 0, (const wchar_t*)units, length, bytes, (int)sizeof(bytes),
+                                             nullptr, codePage == CP_UTF8 ? nullptr : &lost)
+                       : 0;
+        // A character the code page lacks would name another font.
+        if (lost)
+            count = 0;
+    }
+    // A name is cut between characters, never inside one.
+    if (count > 0 && name.size() + (size_t)count <= SRtfDocument::kMaxFontName)
+        name.append(bytes, (size_t)count);
 }
 
 void Parser::FontText(const uint8_t* bytes, size_t length)
@@ -612,6 +769,19 @@ void Parser::OnSymbol(char symbol)
 
 void Parser::OnWord(const SRtfToken& token, bool starred)
 {
+    if (m_overflow == 0)
+    {
+        Word(token, starred);
+        return;
+    }
+    const State found = Top();
+    Word(token, starred);
+    if (!Same(found, Top()))
+        KeepDeepState(found);
+}
+
+void Parser::Word(const SRtfToken& token, bool starred)
+{
     const SRtfWordEntry* entry = SRtfWords::Find(token.name);
     SRtfWord word = entry ? entry->word : W_UNKNOWN;
     State& state = Top();
@@ -635,9 +805,10 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
         m_skip--;
         return;
     }
-    // Writers mark some destinations the document carries with "\*" too (\*\shppict, \*\fldrslt).
-    if (starred && word != W_PICT && word != W_NESTTABLEPROPS && word != W_FONTTBL && word != W_COLORTBL &&
-        word != W_TRANSPARENT && word != W_SHPINST)
+    // "\*" drops the group only when its word is unknown: a word the reader knows is read as
+    // it always is, and its text shows (\*\shppict, \*\fldrslt, and a highlighter's \*\cs
+    // around every run of text).
+    if (starred && word == W_UNKNOWN)
         word = W_DROPPED;
     bool destination = word == W_FONTTBL || word == W_COLORTBL || word == W_DROPPED || word == W_PICT ||
                        word == W_NESTTABLEPROPS || word == W_SHPINST;
@@ -653,7 +824,8 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
     // Inside the tables and dropped groups only their own words count.
     if (state.destination == DEST_DROPPED)
         return;
-    if (state.destination == DEST_FONTS && word != W_F && word != W_FCHARSET && !destination)
+    if (state.destination == DEST_FONTS && word != W_F && word != W_FCHARSET && word != W_U && word != W_UC &&
+        !destination)
         return;
     if (state.destination == DEST_COLORS && word != W_RED && word != W_GREEN && word != W_BLUE)
         return;
@@ -756,8 +928,11 @@ void Parser::OnWord(const SRtfToken& token, bool starred)
     case W_U:
         if (token.hasParameter && parameter >= -32768 && parameter <= 65535)
         {
+            const char16_t unit = (char16_t)(parameter < 0 ? parameter + 65536 : parameter);
             if (state.destination == DEST_BODY)
-                AddUnit((char16_t)(parameter < 0 ? parameter + 65536 : parameter));
+                AddUnit(unit);
+            else if (state.destination == DEST_FONTS)
+                FontCharacter(unit);
             m_skip = state.skipCount;
         }
         break;
@@ -1003,12 +1178,12 @@ bool SRtfReader::IsUtf8Rtf(const uint8_t* data, size_t size)
     return data && size >= 6 && memcmp(data, "{\\urtf", 6) == 0;
 }
 
-bool SRtfReader::Read(const uint8_t* data, size_t size, SRtfDocument* document)
+bool SRtfReader::Read(const uint8_t* data, size_t size, SRtfDocument* document, bool unicodeText)
 {
     *document = SRtfDocument();
     if (!IsRtf(data, size))
         return false;
-    Parser parser(data, size, document, IsUtf8Rtf(data, size));
+    Parser parser(data, size, document, IsUtf8Rtf(data, size), unicodeText);
     parser.Run();
     return true;
 }

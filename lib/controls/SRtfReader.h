@@ -15,6 +15,8 @@ public:
     // True when the data starts with "{\rtf", or with "{\urtf" (RTF whose text is all UTF-8).
     static bool IsRtf(const uint8_t* data, size_t size);
     static bool IsUtf8Rtf(const uint8_t* data, size_t size);
-    // Reads the data into the document (emptied first); false when it is not RTF.
-    static bool Read(const uint8_t* data, size_t size, SRtfDocument* document);
+    // Reads the data into the document (emptied first); false when it is not RTF. With
+    // unicodeText, the data is RTF that was given as UTF-16, its characters past ASCII as
+    // UTF-8: each of them is text itself, whatever \ucN or the fonts' code pages say.
+    static bool Read(const uint8_t* data, size_t size, SRtfDocument* document, bool unicodeText = false);
 };

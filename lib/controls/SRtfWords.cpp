@@ -46,6 +46,7 @@ const SRtfWordEntry kWords[] = {
     {"sn", W_SN, 0}, {"sv", W_SV, 0}, {"shprslt", W_SHPRSLT, 0},
     {"ansi", W_ANSI, 0}, {"ansicpg", W_ANSICPG, 0}, {"mac", W_MAC, 0}, {"pc", W_PC, 0},
     {"pca", W_PCA, 0}, {"deff", W_DEFF, 0}, {"uc", W_UC, 0}, {"u", W_U, 0}, {"bin", W_BIN, 0},
+    {"s", W_STYLE, 0}, {"cs", W_STYLE, 0}, {"ds", W_STYLE, 0}, {"ts", W_STYLE, 0},
     {"f", W_F, 0}, {"fcharset", W_FCHARSET, 0}, {"af", W_AF, 0}, {"loch", W_LOCH, 0},
     {"hich", W_HICH, 0}, {"dbch", W_DBCH, 0}, {"red", W_RED, 0}, {"green", W_GREEN, 0},
     {"blue", W_BLUE, 0},

@@ -13,6 +13,8 @@ enum SRtfWord : uint8_t
     W_SHP, W_SHPRSLT,
     // Document
     W_ANSI, W_ANSICPG, W_MAC, W_PC, W_PCA, W_DEFF, W_UC, W_U, W_BIN,
+    // A style's number: its look is given by the words after it, and its text shows
+    W_STYLE,
     // Fonts and colours
     W_F, W_FCHARSET, W_AF, W_LOCH, W_HICH, W_DBCH, W_RED, W_GREEN, W_BLUE,
     // Characters

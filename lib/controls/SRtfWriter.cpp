@@ -725,6 +725,36 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
     }
 }
 
+namespace
+{
+// Gives bare text one text face: the face most of the text is in, leaving out symbol faces,
+// which show letters as symbols; where there is none, the system's default face. Returns the
+// font runs of bare text take.
+int BareTextFont(SRtfDocument* document)
+{
+    const size_t fonts = document->fonts.size();
+    auto known = [&](int font) { return font >= 0 && (size_t)font < fonts; };
+    // Characters by font; the last count is of text in no font the document names.
+    std::vector<size_t> counts(fonts + 1, 0);
+    for (const SRtfParagraph& paragraph : document->paragraphs)
+        for (const SRtfRun& run : paragraph.runs)
+        {
+            const int font = known(run.format.font) ? run.format.font : document->defaultFont;
+            counts[known(font) ? (size_t)font : fonts] += run.text.size();
+        }
+    const int kSymbolCharset = 2;
+    size_t best = fonts;
+    for (size_t font = 0; font < fonts; font++)
+        if (document->fonts[font].charset != kSymbolCharset && counts[font] > 0 &&
+            (best == fonts || counts[font] > counts[best]))
+            best = font;
+    if (best < fonts && counts[best] >= counts[fonts])
+        return (int)best;
+    document->defaultFont = -1;
+    return -1;
+}
+}
+
 std::string SRtfWriter::Write(const SRtfDocument& document)
 {
     std::string text;
@@ -733,7 +763,7 @@ std::string SRtfWriter::Write(const SRtfDocument& document)
     return text;
 }
 
-bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
+bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText)
 {
     out->clear();
     if (!SRtfReader::IsRtf(data, size))
@@ -755,7 +785,7 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
         {
             SRtfDocument document;
             step(Limits::STEP_READ);
-            SRtfReader::Read(data, size, &document);
+            SRtfReader::Read(data, size, &document, unicodeText);
             if (attempt == WHOLE)
             {
                 step(Limits::STEP_PICTURES);
@@ -765,6 +795,8 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
                 SRtfPictures::Drop(&document);
             if (attempt == TEXT_ONLY)
             {
+                SRtfCharFormat format;
+                format.font = BareTextFont(&document);
                 for (SRtfParagraph& paragraph : document.paragraphs)
                 {
                     std::u16string text;
@@ -772,7 +804,7 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out)
                         text += run.text;
                     paragraph = SRtfParagraph();
                     if (!text.empty())
-                        SRtfDocument::AppendText(&paragraph, SRtfCharFormat(), text.data(), text.size());
+                        SRtfDocument::AppendText(&paragraph, format, text.data(), text.size());
                 }
                 document.rows.clear();
                 document.formats.clear();

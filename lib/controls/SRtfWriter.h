@@ -23,8 +23,9 @@ public:
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text. False (out emptied) when the
-    // data is not RTF or not even its bare text fits in memory.
-    static bool Rewrite(const uint8_t* data, size_t size, std::string* out);
+    // data is not RTF or not even its bare text fits in memory. unicodeText is as for
+    // SRtfReader::Read.
+    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
 
     // The system control lays out a paragraph in time that grows with its length times
     // the lines it fills: under Wine a paragraph of 60,000 characters takes over a minute,
