@@ -4,6 +4,7 @@
 #include <richedit.h>
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "RtfTestSupport.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
+#include "SRtfPictures.h"
 
 using namespace rtftest;
 
@@ -47,7 +49,8 @@ struct Control
         if (at == std::u16string::npos)
             return false;
         const CHARRANGE range = {(LONG)at, (LONG)(at + phrase.size())};
-        *format = RichEditFormatOver(edit, range, CFM_FACE | CFM_SUPERSCRIPT | CFM_SUBSCRIPT | CFM_OFFSET | CFM_BOLD);
+        *format = RichEditFormatOver(edit, range,
+                                     CFM_FACE | CFM_SUPERSCRIPT | CFM_SUBSCRIPT | CFM_OFFSET | CFM_BOLD | CFM_COLOR);
         return true;
     }
     // The top of the line a phrase starts on; -1 when absent.
@@ -244,4 +247,198 @@ TEST(SRtfControl, BinaryDataIsNeverReadAsRtf)
     EXPECT_EQ("AlphaBravo\rCharlie", Utf8(control.Text()).substr(0, 18));
     ASSERT_TRUE(control.Load("{\\rtf1\\ansi Alpha{\\*\\objdata\\bin7 }junk}}"));
     EXPECT_EQ(std::u16string::npos, control.Text().find(u"junk"));
+}
+
+// A source highlighter writes every run of text as {\*\cs2 ...}: "\*" drops a group only
+// when the reader does not know its word, so these runs show in their formats, while a
+// character style's entry in the style sheet and unknown starred groups stay hidden.
+TEST(SRtfControl, StarredGroupsOfKnownWordsShowTheirText)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    const std::string header = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}{\\colortbl;\\red0\\green0"
+                               "\\blue255;\\red0\\green0\\blue0;}{\\stylesheet{\\*\\cs1\\additive\\cf1 Keyword Style;}"
+                               "{\\*\\cs2\\additive\\cf2 Body Style;}}\\pard\\plain\\f0\\fs20 ";
+    struct Case { const char* name; std::string rtf; std::u16string text; std::u16string bold; };
+    const Case cases[] = {
+        {"a highlighter's runs",
+         header + "{\\*\\cs1\\cf1{int}}{\\*\\cs2\\cf2{ main() \\{ }}{\\*\\cs1\\cf1\\b{return}}{\\*\\cs2\\cf2{ 0; \\}}}"
+                  "\\par}",
+         u"int main() { return 0; }", u"return"},
+        {"starred known words around text, unknown ones dropped",
+         header + "{\\*\\cs2 alpha }{\\*\\unknownword hidden }{\\*\\b bravo}{\\field{\\*\\fldinst HYPERLINK \"x\"}"
+                  "{\\*\\fldrslt  charlie}}\\par}",
+         u"alpha bravo charlie", u"bravo"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(control.Load(c.rtf));
+        std::u16string text = control.Text();
+        while (!text.empty() && text.back() == u'\r')
+            text.pop_back();
+        EXPECT_EQ(Utf8(c.text), Utf8(text));
+        CHARFORMAT2W format;
+        ASSERT_TRUE(control.FormatOf(c.bold, &format));
+        EXPECT_TRUE(format.dwEffects & CFE_BOLD);
+        EXPECT_EQ("Courier New", Face(format));
+    }
+    // The highlighter's colours are the runs' own.
+    ASSERT_TRUE(control.Load(cases[0].rtf));
+    CHARFORMAT2W format;
+    ASSERT_TRUE(control.FormatOf(u"int", &format));
+    EXPECT_EQ(RGB(0, 0, 255), format.crTextColor);
+    EXPECT_FALSE(format.dwEffects & CFE_BOLD);
+}
+
+// RTF set as UTF-16 text reads each character past ASCII as itself, whatever \ucN the
+// document sets, in its text and in its fonts' names.
+TEST(SRtfControl, UnicodeRtfReadsTheSameUnderEveryUc)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    // The system's reader takes a face name's bytes in the system's code page: a name outside
+    // it shows as it does from the bytes Word writes for it.
+    ASSERT_TRUE(control.Load("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}\\f0 x}"));
+    CHARFORMAT2W format;
+    ASSERT_TRUE(control.FormatOf(u"x", &format));
+    const std::u16string wordsFace = (const char16_t*)format.szFaceName;
+    struct Case { const char* name; std::wstring rtf; std::u16string text; std::u16string face; };
+    const Case cases[] = {
+        {"\\uc0", L"{\\rtf1\\ansi\\uc0{\\fonttbl{\\f0\\fcharset0 Caf\xe9 Sans;}}\\f0 \x041f\x0440\x0438 caf\xe9}",
+         u"\u041f\u0440\u0438 caf\u00e9", u"Caf\u00e9 Sans"},
+        {"\\uc2", L"{\\rtf1\\ansi\\uc2{\\fonttbl{\\f0\\fcharset0 Caf\xe9 Sans;}{\\f1\\fcharset128 \xff2d\xff33 \x660e\x671d;}}"
+                  L"\\f1 \x65e5x\x672cy \x8a9ez}",
+         u"\u65e5x\u672cy \u8a9ez", wordsFace},
+        {"\\uc2, a pair and the writer's own escapes", L"{\\rtf1\\ansi\\uc2 a\xd83d\xde00 b\\u8364\\'80\\'80 c}",
+         u"a\U0001F600 b\u20ac c", u""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)c.rtf.c_str());
+        std::u16string text = control.Text();
+        while (!text.empty() && text.back() == u'\r')
+            text.pop_back();
+        EXPECT_EQ(Utf8(c.text), Utf8(text));
+        if (c.face.empty())
+            continue;
+        ASSERT_TRUE(control.FormatOf(c.text, &format));
+        EXPECT_EQ(Utf8(c.face), Utf8(std::u16string((const char16_t*)format.szFaceName)));
+    }
+}
+
+// Data that ends inside a list item's number keeps the number and the text after it.
+TEST(SRtfControl, ADocumentCutInsideAListNumberKeepsItsText)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    struct Case { const char* name; std::string rtf; std::u16string kept; };
+    const Case cases[] = {
+        {"\\listtext", "{\\rtf1\\ansi first\\par{\\listtext\\pard\\plain 1.\\tab item words", u"\r1.\titem words"},
+        {"\\pntext", "{\\rtf1\\ansi first\\par{\\pntext\\pard 2.\\tab}{\\pntext 3.\\tab more", u"\r2.\t3.\tmore"},
+        {"in a table cell", "{\\rtf1\\ansi first\\par\\trowd\\cellx2000\\intbl{\\listtext 4.\\tab cell words",
+         u"4.\tcell words"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(control.Load(c.rtf));
+        const std::u16string text = control.Text();
+        EXPECT_EQ(0u, text.find(u"first")) << Utf8(text);
+        EXPECT_NE(std::u16string::npos, text.find(c.kept)) << Utf8(text);
+    }
+}
+
+// Groups nested past the deepest state the reader keeps end what they set and no more: an
+// outer group's bold outlives its inner groups, and a field's instruction stays hidden.
+TEST(SRtfControl, DeepGroupsKeepTheirOwnFormats)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    for (int depth : {60, 70, 300})
+    {
+        SCOPED_TRACE(depth);
+        ASSERT_TRUE(control.Load("{\\rtf1\\ansi " + Times("{", depth) + "\\b bold {\\i inner} still bold "
+                                 "{\\field{\\*\\fldinst {\\b0 HYPERLINK} \"x\"}{\\fldrslt link}} end" +
+                                 Times("}", depth) + " after}"));
+        const std::u16string text = control.Text();
+        EXPECT_EQ(std::u16string::npos, text.find(u"HYPERLINK")) << Utf8(text);
+        struct Look { std::u16string phrase; bool bold; };
+        const Look looks[] = {{u"bold ", true}, {u"still bold", true}, {u"link", true}, {u" end", true},
+                              {u"after", false}};
+        for (const Look& look : looks)
+        {
+            CHARFORMAT2W format;
+            ASSERT_TRUE(control.FormatOf(look.phrase, &format)) << Utf8(text);
+            EXPECT_EQ(look.bold, (format.dwEffects & CFE_BOLD) != 0) << Utf8(look.phrase);
+        }
+    }
+}
+
+namespace
+{
+// Calls of each step of the rewrite still to fail as a failed allocation does.
+int g_failing[3];
+
+void FailingStep(SRtfPictureLimits::Step step)
+{
+    if (g_failing[step] == 0)
+        return;
+    g_failing[step]--;
+    throw std::bad_alloc();
+}
+
+// Steps of the rewrite fail as g_failing says for the life of a test.
+struct FailingStepsScope
+{
+    FailingStepsScope() : saved(SRtfPictures::RewriteLimits())
+    {
+        SRtfPictureLimits limits = saved;
+        limits.beforeStep = FailingStep;
+        SRtfPictures::SetRewriteLimits(limits);
+    }
+    ~FailingStepsScope() { SRtfPictures::SetRewriteLimits(saved); }
+    SRtfPictureLimits saved;
+};
+}
+
+// Where memory allows only the bare text, it shows in a face of the body's text, never in
+// the symbol face the document names as its default.
+TEST(SRtfControl, BareTextShowsInATextFace)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    FailingStepsScope failing;
+    struct Case { const char* name; std::string rtf; std::string face; };
+    const Case cases[] = {
+        {"a symbol default font",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset2 Symbol;}{\\f1\\fcharset0 Georgia;}}\\f1 body {\\b words}"
+         "{\\f0 a}\\par}",
+         "Georgia"},
+        {"Word's body in the default font",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f3\\fcharset2 Symbol;}}"
+         "{\\listtext\\f3 \\'b7\\tab}body {\\b words}\\par}",
+         "Times New Roman"},
+        {"only symbol faces", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset2 Wingdings;}}body {\\b words}\\par}", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The pictures' step of the whole document and the writing of it without pictures fail.
+        g_failing[SRtfPictureLimits::STEP_READ] = 0;
+        g_failing[SRtfPictureLimits::STEP_PICTURES] = 1;
+        g_failing[SRtfPictureLimits::STEP_WRITE] = 1;
+        ASSERT_TRUE(control.Load(c.rtf));
+        CHARFORMAT2W format;
+        ASSERT_TRUE(control.FormatOf(u"body words", &format)) << Utf8(control.Text());
+        EXPECT_FALSE(format.dwEffects & CFE_BOLD) << "not the bare text";
+        if (!c.face.empty())
+        {
+            EXPECT_EQ(c.face, Face(format));
+        }
+        EXPECT_NE("Symbol", Face(format));
+        EXPECT_NE("Wingdings", Face(format));
+    }
 }

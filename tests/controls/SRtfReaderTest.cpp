@@ -516,3 +516,72 @@ TEST(SRtfReader, RepeatedRowDefinitionsReadInLinearTime)
     // Quadratic counting took thirty times as long as the plain document; linear, about as long.
     EXPECT_LT(timeOf(repeated), 6 * timeOf(plain) + 0.05);
 }
+
+// "\*" drops a group only when the reader does not know its word; a list number the data
+// leaves open is text; groups past the deepest kept state end what they set.
+TEST(SRtfReader, ReadsWhatEveryOpenGroupHolds)
+{
+    struct Case { const char* name; std::string text; const char* outline; };
+    const Case cases[] = {
+        {"a highlighter's character styles", Document("{\\*\\cs2\\cf2{int}}{\\*\\cs3 { x};}"), "int x;|"},
+        {"a style sheet's character style", Document("{\\stylesheet{\\*\\cs2\\additive Body;}}x"), "x|"},
+        {"an unbraced style sheet's", "{\\rtf1\\stylesheet{\\*\\cs2 Body;}}", ""},
+        {"known and unknown starred words", Document("{\\*\\b a}{\\*\\mystery b}{\\*\\listtext 1.}c"), "a1.c|"},
+        {"a document ending in \\listtext", "{\\rtf1 a\\par{\\listtext 1.\\tab b", "a|1.\tb|"},
+        {"a document ending in \\pntext", "{\\rtf1 a\\par{\\pntext\\pard 2.\\tab}{\\pntext 3.", "a|2.\t3.|"},
+        {"deep groups, a field's instruction",
+         Document(Times("{", 100) + "a{\\field{\\*\\fldinst {x} y}{\\fldrslt b}}c" + Times("}", 100)), "abc|"},
+        {"10,000 deep groups each setting bold", Document(Times("{\\b0 x", 10000) + Times("}", 10000) + "{\\*\\a y}z"),
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(c.text);
+        if (c.outline)
+        {
+            EXPECT_EQ(c.outline, Outline(document)) << c.name;
+        }
+        else
+        {
+            const std::string outline = Outline(document);
+            EXPECT_EQ("xz|", outline.substr(0, 1) + outline.substr(outline.size() - 2)) << c.name;
+        }
+    }
+    // Bold set past the deepest kept state outlives the groups inside it, and no more.
+    SRtfDocument deep = Read(Document(Times("{", 100) + "\\b a{b}c" + Times("}", 100) + "d"));
+    ASSERT_EQ("abcd|", Outline(deep));
+    const std::vector<SRtfRun>& runs = deep.paragraphs[0].runs;
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ(u"abc", runs[0].text);
+    EXPECT_TRUE(runs[0].format.bold);
+    EXPECT_FALSE(runs[1].format.bold);
+}
+
+// RTF given as UTF-16 (its characters past ASCII as UTF-8) reads each of them as itself,
+// whatever \ucN says, in text and in font names; \'hh bytes stay in their code page.
+TEST(SRtfReader, ReadsUnicodeTextWhateverUcSays)
+{
+    struct Case { const char* name; std::string body; const char* outline; const char* font; };
+    const Case cases[] = {
+        {"\\uc0", "\\uc0 \xd0\x9f\xd1\x80\xd0\xb8 caf\xc3\xa9", "\xd0\x9f\xd1\x80\xd0\xb8 caf\xc3\xa9|", nullptr},
+        {"\\uc2", "\\uc2 \xe6\x97\xa5x\xe6\x9c\xacy z", "\xe6\x97\xa5x\xe6\x9c\xacy z|", nullptr},
+        {"a writer's escapes", "\\uc2\\u8364\\'80\\'80\\ansicpg1251\\'e0\xe2\x9c\x93",
+         "\xe2\x82\xac\xd0\xb0\xe2\x9c\x93|", nullptr},
+        {"a cut sequence", "a\xe6\x97 b\x80" "c", "a bc|", nullptr},
+        {"a font name", "{\\fonttbl{\\f0\\fcharset204 \xd0\xa8\xd1\x80;}}\\f0 x", "x|", "\xd8\xf0"},
+        {"a font name in escapes", "{\\fonttbl{\\f0\\fcharset128 \\uc2\\u26085\\'93\\'fa A;}}\\f0 x", "x|", "\x93\xfa A"},
+        {"a character its code page lacks", "{\\fonttbl{\\f0\\fcharset0 A\xe6\x97\xa5;}}\\f0 x", "x|", "A"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = Document(c.body);
+        SRtfDocument document;
+        ASSERT_TRUE(SRtfReader::Read((const uint8_t*)text.data(), text.size(), &document, true)) << c.name;
+        EXPECT_EQ(c.outline, Outline(document)) << c.name;
+        if (c.font)
+        {
+            ASSERT_EQ(1u, document.fonts.size()) << c.name;
+            EXPECT_EQ(c.font, document.fonts[0].name) << c.name;
+        }
+    }
+}
