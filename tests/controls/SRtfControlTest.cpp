@@ -279,7 +279,11 @@ TEST(SRtfControl, StarredGroupsOfKnownWordsShowTheirText)
             text.pop_back();
         EXPECT_EQ(Utf8(c.text), Utf8(text));
         CHARFORMAT2W format;
-        ASSERT_TRUE(control.FormatOf(c.bold, &format));
+        if (!control.FormatOf(c.bold, &format))
+        {
+            ADD_FAILURE() << Utf8(text);
+            continue;
+        }
         EXPECT_TRUE(format.dwEffects & CFE_BOLD);
         EXPECT_EQ("Courier New", Face(format));
     }
@@ -324,7 +328,7 @@ TEST(SRtfControl, UnicodeRtfReadsTheSameUnderEveryUc)
         EXPECT_EQ(Utf8(c.text), Utf8(text));
         if (c.face.empty())
             continue;
-        ASSERT_TRUE(control.FormatOf(c.text, &format));
+        EXPECT_TRUE(control.FormatOf(c.text, &format));
         EXPECT_EQ(Utf8(c.face), Utf8(std::u16string((const char16_t*)format.szFaceName)));
     }
 }
@@ -361,17 +365,22 @@ TEST(SRtfControl, DeepGroupsKeepTheirOwnFormats)
     {
         SCOPED_TRACE(depth);
         ASSERT_TRUE(control.Load("{\\rtf1\\ansi " + Times("{", depth) + "\\b bold {\\i inner} still bold "
-                                 "{\\field{\\*\\fldinst {\\b0 HYPERLINK} \"x\"}{\\fldrslt link}} end" +
+                                 "{\\field{\\*\\fldinst {\\b0 HYPERLINK} \"http://example\"}{\\fldrslt link}} end" +
                                  Times("}", depth) + " after}"));
         const std::u16string text = control.Text();
         EXPECT_EQ(std::u16string::npos, text.find(u"HYPERLINK")) << Utf8(text);
+        EXPECT_EQ(std::u16string::npos, text.find(u"example")) << Utf8(text);
         struct Look { std::u16string phrase; bool bold; };
         const Look looks[] = {{u"bold ", true}, {u"still bold", true}, {u"link", true}, {u" end", true},
                               {u"after", false}};
         for (const Look& look : looks)
         {
             CHARFORMAT2W format;
-            ASSERT_TRUE(control.FormatOf(look.phrase, &format)) << Utf8(text);
+            if (!control.FormatOf(look.phrase, &format))
+            {
+                ADD_FAILURE() << Utf8(look.phrase) << " is not in " << Utf8(text);
+                continue;
+            }
             EXPECT_EQ(look.bold, (format.dwEffects & CFE_BOLD) != 0) << Utf8(look.phrase);
         }
     }
@@ -432,7 +441,11 @@ TEST(SRtfControl, BareTextShowsInATextFace)
         g_failing[SRtfPictureLimits::STEP_WRITE] = 1;
         ASSERT_TRUE(control.Load(c.rtf));
         CHARFORMAT2W format;
-        ASSERT_TRUE(control.FormatOf(u"body words", &format)) << Utf8(control.Text());
+        if (!control.FormatOf(u"body words", &format))
+        {
+            ADD_FAILURE() << Utf8(control.Text());
+            continue;
+        }
         EXPECT_FALSE(format.dwEffects & CFE_BOLD) << "not the bare text";
         if (!c.face.empty())
         {
