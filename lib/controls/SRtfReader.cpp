@@ -34,7 +34,7 @@ enum CharType : uint8_t
     CHAR_DOUBLE
 };
 
-// What a group changes; each open group has its own copy.
+// What a group changes; each open group has its own copy. Same() compares every member.
 struct State
 {
     Destination destination = DEST_BODY;
@@ -98,7 +98,7 @@ bool IsDoubleByteCodePage(int codePage)
 // Groups that keep a state of their own; deeper groups share the deepest state.
 const size_t kMaxStates = 64;
 // Groups past them that may change the shared state and bring back what they found at their
-// end; a group past these that would change it is dropped whole. Their states take about 1 MB.
+// end; a group past these that would change it is dropped whole. Their states take under 3 MB.
 const size_t kMaxDeepStates = 4096;
 // Characters skipped after \uN: writers give one or two; more would only hide text.
 const int kMaxSkipCount = 8;

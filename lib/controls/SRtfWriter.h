@@ -22,9 +22,9 @@ public:
     static constexpr int kMaxMarks = 8;
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form. Where memory runs out it writes the
-    // document without its pictures, or else its bare text. False (out emptied) when the
-    // data is not RTF or not even its bare text fits in memory. unicodeText is as for
-    // SRtfReader::Read.
+    // document without its pictures, or else its bare text in a text face. False (out
+    // emptied) when the data is not RTF or not even its bare text fits in memory.
+    // unicodeText is as for SRtfReader::Read.
     static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
 
     // The system control lays out a paragraph in time that grows with its length times

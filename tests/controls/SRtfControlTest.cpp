@@ -41,6 +41,14 @@ struct Control
         const std::wstring text = RichEditText(edit);
         return std::u16string(text.begin(), text.end());
     }
+    // The text without the paragraph marks that end it.
+    std::u16string TextWithoutEnd()
+    {
+        std::u16string text = Text();
+        while (!text.empty() && text.back() == u'\r')
+            text.pop_back();
+        return text;
+    }
     // The character format over the first occurrence of a phrase; false when absent.
     bool FormatOf(const std::u16string& phrase, CHARFORMAT2W* format)
     {
@@ -173,9 +181,7 @@ TEST(SRtfControl, TextReadsInTheCodePageItsFontsName)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(control.Load(c.rtf));
-        std::u16string text = control.Text();
-        while (!text.empty() && text.back() == u'\r')
-            text.pop_back();
+        const std::u16string text = control.TextWithoutEnd();
         EXPECT_EQ(Utf8(c.text), Utf8(text));
     }
     // UTF-8 RTF set as the control's text, and given as UTF-16, reads as UTF-8 too.
@@ -274,9 +280,7 @@ TEST(SRtfControl, StarredGroupsOfKnownWordsShowTheirText)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(control.Load(c.rtf));
-        std::u16string text = control.Text();
-        while (!text.empty() && text.back() == u'\r')
-            text.pop_back();
+        const std::u16string text = control.TextWithoutEnd();
         EXPECT_EQ(Utf8(c.text), Utf8(text));
         CHARFORMAT2W format;
         if (!control.FormatOf(c.bold, &format))
@@ -322,9 +326,7 @@ TEST(SRtfControl, UnicodeRtfReadsTheSameUnderEveryUc)
         SCOPED_TRACE(c.name);
         SETTEXTEX options = {ST_DEFAULT, 1200};
         control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)c.rtf.c_str());
-        std::u16string text = control.Text();
-        while (!text.empty() && text.back() == u'\r')
-            text.pop_back();
+        const std::u16string text = control.TextWithoutEnd();
         EXPECT_EQ(Utf8(c.text), Utf8(text));
         if (c.face.empty())
             continue;
