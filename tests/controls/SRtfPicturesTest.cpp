@@ -498,12 +498,19 @@ TEST(SRtfPictures, DecodingIsBoundedByHeadersAndTheDocumentsBudget)
     tenPixels.decodePerByte = 0;
     SRtfPictures::Limits fivePixelsEach = AtDpi(96);
     fivePixelsEach.pixels = 5;
+    // 8 x 8 bitmaps shown at half: 4 x 4 pixels, 108 bytes each, where their own pixels would take 300.
+    const std::string halfSize = "{\\pict\\dibitmap0\\picscalex50\\picscaley50 " +
+                                 Hex(Dib(8, 8, 24, BI_RGB, {}, Bytes(8 * 8 * 3, 0x80))) + "}";
+    SRtfPictures::Limits twoSmallBitmaps = AtDpi(96);
+    twoSmallBitmaps.bytes = 2 * BitmapBytes(4, 4) + 30;
     struct Case { const char* name; std::string body; SRtfPictures::Limits limits; std::vector<bool> kept; long long decoded; };
     const Case cases[] = {
         {"a failed decoding counts", pict("\\jpegblip", undecodable) + jpeg + jpeg, tenPixels, {false, true, false}, 8},
         {"within the budget", jpeg + jpeg, tenPixels, {true, true}, 8},
-        {"a 32-bit bitmap needs no decoding", pict("\\dibitmap0", Dib(2, 2, 32, BI_RGB, {}, Bytes(16, 0x80))) + jpeg + jpeg + jpeg, tenPixels,
+        {"a 32-bit bitmap needs no decoding",
+         pict("\\dibitmap0", Dib(2, 2, 32, BI_RGB, {}, Bytes(16, 0x80))) + jpeg + jpeg + jpeg, tenPixels,
          {true, true, true, false}, 8},
+        {"bitmap bytes are counted at the size shown", Times(halfSize, 3), twoSmallBitmaps, {true, true, false}, 128},
         {"past the limit of one picture: nothing decoded", pict("\\jpegblip", JpegClaiming(3, 2)) + jpeg,
          fivePixelsEach, {false, true}, 4},
         {"a run-length bitmap past the limit", pict("\\dibitmap0", HugeRunLengthBitmap()), AtDpi(96), {false}, 0},
@@ -819,4 +826,50 @@ TEST(SRtfPictures, PicturesShowAtTheirScaledGoalSize)
     const SIZEL size = RichEditObjectSize(f.edit, 0);
     ASSERT_GT(size.cy, 0);
     EXPECT_NEAR(1.5, (double)size.cx / size.cy, 0.01);
+}
+
+// Reports, manuals and slide exports keep every picture: dozens of page-wide screenshots,
+// resized in Word's layout or in LibreOffice's, and flat diagrams, whose PNG data holds
+// a hundred pixels a byte and more.
+TEST(SRtfPictures, OrdinaryDocumentsKeepEveryPicture)
+{
+    const Bytes screenshot = ReadFixture("screenshot.png"), diagram = ReadFixture("diagram.png");
+    ASSERT_FALSE(screenshot.empty());
+    ASSERT_FALSE(diagram.empty());
+    auto document = [](const std::string& picture, int count) {
+        std::string body;
+        for (int i = 1; i <= count; i++)
+            body += picture + "\\par Figure " + std::to_string(i) + "\\par ";
+        return Document(body);
+    };
+    // Word: the picture at its own size (in hundredths of a millimetre and twips), resized
+    // to half, with a metafile for readers of old.
+    const std::string word = "{\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}}"
+                             "\\picscalex50\\picscaley50\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
+                             "\\picw33867\\pich21167\\picwgoal19200\\pichgoal12000\\pngblip\\bliptag-1925836310"
+                             "{\\*\\blipuid 8d35b1aa0b1e2c3d4e5f60718293a4b5}" + Hex(screenshot) + "}}"
+                             "{\\nonshppict{\\pict\\picscalex50\\picscaley50\\picw33867\\pich21167\\picwgoal19200"
+                             "\\pichgoal12000\\wmetafile8 010009000003}}";
+    const std::string libreOffice = "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv }}"
+                                    "{\\sp{\\sn wzName}{\\sv }}}\\picscalex50\\picscaley50\\piccropl0\\piccropr0"
+                                    "\\piccropt0\\piccropb0\\picw1280\\pich800\\picwgoal19200\\pichgoal12000"
+                                    "\\pngblip " + Hex(screenshot) + "}}";
+    // A 1920 x 1080 diagram across the page: 6.6 inches.
+    const std::string flat = "{\\pict\\picwgoal9504\\pichgoal5346\\pngblip " + Hex(diagram) + "}";
+    struct Case { const char* name; std::string text; int pictures; };
+    const Case cases[] = {
+        {"twenty 1280 x 800 screenshots resized to half, Word", document(word, 20), 20},
+        {"sixty 1280 x 800 screenshots resized to half, LibreOffice", document(libreOffice, 60), 60},
+        {"twenty flat 1920 x 1080 diagrams of palette PNG", document(flat, 20), 20},
+    };
+    RewriteLimitsScope scope;
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(f.Load(c.text)) << c.name;
+        EXPECT_EQ(c.pictures, f.Objects()) << c.name;
+        const std::string last = "Figure " + std::to_string(c.pictures);
+        EXPECT_NE(std::u16string::npos, f.Text().find(std::u16string(last.begin(), last.end()))) << c.name;
+    }
 }
