@@ -20,19 +20,21 @@ struct SRtfPictureLimits
     long long pixels = 6000LL * 4000;
     // Pixels decoded for one document, kept pictures and dropped ones alike: a fixed part
     // and a part for each byte of the pictures' data. Decoding takes about 40 ns a pixel
-    // under Wine. No PNG of 8 bits a pixel or more holds more than about 1,030 pixels a
-    // byte (what its compression can reach), and a flat diagram or slide holds some
-    // hundreds, so such pictures all decode, as do photos (a few pixels a byte); what
-    // decodes for a pixel a byte is a JPEG or run-length header whose data is missing. A
-    // document costs at most 0.16 s and 41 us for each byte of its pictures' data.
+    // under Wine. PNG's compression holds at most about 1,030 bytes of pixels in a byte, so
+    // every PNG of 8 bits a pixel or more fits its part: flat diagrams and slides (a hundred
+    // pixels a byte and more) as well as screenshots and photos (a few). Only pictures whose
+    // decoders make up the pixels their data lacks (a JPEG or run-length header with next to
+    // no data) find it short. Decoding a document costs at most about 0.16 s, and 41 us
+    // more for each byte of its pictures' data.
     long long decodeBase = 4LL << 20;
     long long decodePerByte = 1024;
     // Bitmap bytes of all pictures of a document together, counted at the pixels they are
-    // shown at (4 bytes each). The rewrite writes them twice as large, in hex, and the
-    // system control keeps a copy of each as large: while a document loads, its bitmaps
-    // and then the control's copy sit beside the rewrite, about 3 x 96 MB at most, with
-    // 194 MB of it in one block. That leaves room in a 32-bit program's 2 GB for the rest
-    // of the program, and holds 90 page-wide screenshots (640 x 400) at 96 dots an inch.
+    // shown at, 4 bytes each. The rewrite writes them in hex, twice as large, and the
+    // system control keeps a copy as large as they are: while a document loads, the
+    // rewrite (194 MB at most, in one block) sits beside its bitmaps and then beside the
+    // control's copy, about 290 MB in all, which a 32-bit program's 2 GB hold beside the
+    // rest of the program. That is 90 page-wide screenshots (640 x 400 pixels shown) at
+    // 96 dots an inch, 60 at 120.
     size_t bytes = 96u << 20;
 
     // Steps of the rich edit rewrite (SRtfWriter::Rewrite), for beforeStep.

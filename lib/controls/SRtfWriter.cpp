@@ -538,8 +538,10 @@ void DocumentWriter::Picture(const SRtfPicture& picture)
     m_out.Put(kinds[picture.kind <= SRtfPicture::PICTURE_DIB ? picture.kind : 0]);
     m_out.Word("picw", Clamp(picture.width, 1, SRtfDocument::kMaxPictureSide));
     m_out.Word("pich", Clamp(picture.height, 1, SRtfDocument::kMaxPictureSide));
-    m_out.Word("picwgoal", Clamp(picture.goalWidth, 1, SRtfDocument::kMaxTwips));
-    m_out.Word("pichgoal", Clamp(picture.goalHeight, 1, SRtfDocument::kMaxTwips));
+    int goalWidth = 0, goalHeight = 0;
+    SRtfDocument::ShownSize(picture.goalWidth, picture.goalHeight, &goalWidth, &goalHeight);
+    m_out.Word("picwgoal", goalWidth);
+    m_out.Word("pichgoal", goalHeight);
     m_out.Hex(picture.data);
     m_out.Put("}");
 }

@@ -78,6 +78,19 @@ Bytes Dib(int width, int height, int bits, uint32_t compression, const Bytes& be
     return out;
 }
 
+// A bitmap of 24 bits a pixel behind a core header (12 bytes), and its pixels.
+Bytes CoreDib(int width, int height, const Bytes& pixels)
+{
+    Bytes out(12 + pixels.size(), 0);
+    Put(&out, 0, 12, 4);
+    Put(&out, 4, (uint32_t)width, 2);
+    Put(&out, 6, (uint32_t)height, 2);
+    Put(&out, 8, 1, 2);
+    Put(&out, 10, 24, 2);
+    std::copy(pixels.begin(), pixels.end(), out.begin() + 12);
+    return out;
+}
+
 // The bitmap with its information header grown to a version 4 (108 bytes) or 5 (124
 // bytes) header in the sRGB colour space; colour masks of such a header lie in it.
 Bytes WithHeader(const Bytes& dib, uint32_t size, const Bytes& masks = {})
@@ -289,13 +302,7 @@ std::vector<BitmapCase> BitmapCases()
     const Bytes fifteen = {0x00, 0x7c, 0x1f, 0x00};
     // Top-down 24-bit, one pixel a row: red over blue.
     const Bytes topDown = {0, 0, 0xff, 0, 0xff, 0, 0, 0};
-    Bytes core(12, 0);
-    Put(&core, 0, 12, 4);
-    Put(&core, 4, 1, 2);
-    Put(&core, 6, 1, 2);
-    Put(&core, 8, 1, 2);
-    Put(&core, 10, 24, 2);
-    core.insert(core.end(), {0, 0xff, 0, 0});
+    const Bytes core = CoreDib(1, 1, {0, 0xff, 0, 0});
     const Bytes palette8 = Dib(2, 1, 8, BI_RGB, redBlue, {0, 1, 0, 0}, 2);
     // 32-bit, the form the library hands over: red then blue.
     const Bytes plain32 = Dib(2, 1, 32, BI_RGB, {}, {0, 0, 0xff, 0xff, 0xff, 0, 0, 0xff});
@@ -740,14 +747,6 @@ TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
     RewriteLimitsScope scope;
     const Bytes palette = {0, 0, 0xff, 0, 0xff, 0, 0, 0}; // red, blue
     const Bytes masks = {0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0};
-    Bytes core(12, 0);
-    Put(&core, 0, 12, 4);
-    Put(&core, 4, 8, 2);
-    Put(&core, 6, 4, 2);
-    Put(&core, 8, 1, 2);
-    Put(&core, 10, 24, 2);
-    const Bytes coreRows = RedBlueRows(8, 4, 24);
-    core.insert(core.end(), coreRows.begin(), coreRows.end());
     struct Case { const char* name; const char* kind; Bytes data; };
     const Case cases[] = {
         {"PNG", "\\pngblip", Encoded(RedBlueArgb(16, 8), 16, 8, IMAGE_FORMAT_PNG)},
@@ -763,7 +762,7 @@ TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
         {"a version 4 header", "\\dibitmap0", WithHeader(Dib(8, 4, 24, BI_RGB, {}, RedBlueRows(8, 4, 24)), 108)},
         {"a version 5 header with colour masks", "\\dibitmap0",
          WithHeader(Dib(8, 4, 32, BI_BITFIELDS, {}, RedBlueRows(8, 4, 32)), 124, masks)},
-        {"a core header", "\\dibitmap0", core},
+        {"a core header", "\\dibitmap0", CoreDib(8, 4, RedBlueRows(8, 4, 24))},
         {"an embedded PNG", "\\dibitmap0", Dib(16, 8, 0, 5, {}, Encoded(RedBlueArgb(16, 8), 16, 8, IMAGE_FORMAT_PNG))},
         {"32 bits", "\\dibitmap0", Dib(8, 4, 32, BI_RGB, {}, RedBlueRows(8, 4, 32))},
     };
