@@ -304,7 +304,8 @@ int SRtfPictures::ToBitmaps(SRtfDocument* document, const Limits& limits)
     const int dpi = std::min(limits.dpi > 0 ? limits.dpi : ScreenDpi(), 9600);
     long long budget = limits.decodeBase;
     for (const SRtfPicture& picture : document->pictures)
-        budget += limits.decodePerByte * (long long)std::min(picture.data.size(), SRtfDocument::kMaxPictureBytes);
+        budget += (picture.kind == SRtfPicture::PICTURE_PNG ? limits.decodePerPngByte : limits.decodePerByte) *
+                  (long long)std::min(picture.data.size(), SRtfDocument::kMaxPictureBytes);
     long long decoded = 0;
     size_t total = 0;
     int made = 0;

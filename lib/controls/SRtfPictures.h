@@ -20,14 +20,17 @@ struct SRtfPictureLimits
     long long pixels = 6000LL * 4000;
     // Pixels decoded for one document, kept pictures and dropped ones alike: a fixed part
     // and a part for each byte of the pictures' data. Decoding takes about 40 ns a pixel
-    // under Wine. PNG's compression holds at most about 1,030 bytes of pixels in a byte, so
-    // every PNG of 8 bits a pixel or more fits its part: flat diagrams and slides (a hundred
-    // pixels a byte and more) as well as screenshots and photos (a few). Only pictures whose
-    // decoders make up the pixels their data lacks (a JPEG or run-length header with next to
-    // no data) find it short. Decoding a document costs at most about 0.16 s, and 41 us
-    // more for each byte of its pictures' data.
+    // under Wine. JPEG and run-length decoders make up the pixels their data lacks, so that
+    // a header with next to no data costs all the pixels it declares: their data earns 256
+    // pixels a byte, what a blank JPEG page holds (photos, screenshots and diagrams hold
+    // 5 to 40). A PNG's data holds its pixels, and PNG's compression reaches about 1,030
+    // bytes of pixels a byte: its data earns 1,024 pixels a byte, so that every PNG of 8
+    // bits a pixel or more fits, flat diagrams (a hundred pixels a byte and more) as well.
+    // Decoding a document costs at most about 0.16 s, and 10 us more for each byte of its
+    // pictures' data (41 us for PNG data).
     long long decodeBase = 4LL << 20;
-    long long decodePerByte = 1024;
+    long long decodePerByte = 256;
+    long long decodePerPngByte = 1024;
     // Bitmap bytes of all pictures of a document together, counted at the pixels they are
     // shown at, 4 bytes each. The rewrite writes them in hex, twice as large, and the
     // system control keeps a copy as large as they are: while a document loads, the

@@ -503,6 +503,10 @@ TEST(SRtfPictures, DecodingIsBoundedByHeadersAndTheDocumentsBudget)
     SRtfPictures::Limits tenPixels = AtDpi(96);
     tenPixels.decodeBase = 10;
     tenPixels.decodePerByte = 0;
+    tenPixels.decodePerPngByte = 0;
+    SRtfPictures::Limits pngDataOnly = tenPixels;
+    pngDataOnly.decodeBase = 0;
+    pngDataOnly.decodePerPngByte = 1024;
     SRtfPictures::Limits fivePixelsEach = AtDpi(96);
     fivePixelsEach.pixels = 5;
     // 8 x 8 bitmaps shown at half: 4 x 4 pixels, 108 bytes each, where their own pixels would take 300.
@@ -517,6 +521,8 @@ TEST(SRtfPictures, DecodingIsBoundedByHeadersAndTheDocumentsBudget)
         {"a 32-bit bitmap needs no decoding",
          pict("\\dibitmap0", Dib(2, 2, 32, BI_RGB, {}, Bytes(16, 0x80))) + jpeg + jpeg + jpeg, tenPixels,
          {true, true, true, false}, 8},
+        {"JPEG data does not earn what PNG data does", jpeg + jpeg, pngDataOnly, {false, false}, 0},
+        {"PNG data earns its part", pict("\\pngblip", rtftest::Png()) + jpeg, pngDataOnly, {true, true}, 5},
         {"bitmap bytes are counted at the size shown", Times(halfSize, 3), twoSmallBitmaps, {true, true, false}, 128},
         {"past the limit of one picture: nothing decoded", pict("\\jpegblip", JpegClaiming(3, 2)) + jpeg,
          fivePixelsEach, {false, true}, 4},
@@ -563,7 +569,10 @@ TEST(SRtfPictures, HostileDocumentsCostLittle)
     for (const Case& c : cases)
     {
         const std::string text = Document(c.body);
-        const long long bound = limits.decodeBase + limits.decodePerByte * (long long)text.size();
+        // A PNG's data earns more pixels than that of decoders that make pixels up.
+        const bool png = c.body.find("\\pngblip") != std::string::npos;
+        const long long perByte = png ? limits.decodePerPngByte : limits.decodePerByte;
+        const long long bound = limits.decodeBase + perByte * (long long)text.size();
         const long long before = SRtfPictures::GetDecodedPixels();
         const std::string rewritten = Rewrite(text);
         const long long decoded = SRtfPictures::GetDecodedPixels() - before;
