@@ -781,8 +781,8 @@ TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
     {
         ASSERT_FALSE(c.data.empty()) << c.name;
         // Shown at 48 x 24 pixels.
-        ASSERT_TRUE(f.Load(Document(std::string("{\\pict") + c.kind + "\\picwgoal720\\pichgoal360 " + Hex(c.data) + "}")))
-            << c.name;
+        const std::string pict = std::string("{\\pict") + c.kind + "\\picwgoal720\\pichgoal360 " + Hex(c.data) + "}";
+        ASSERT_TRUE(f.Load(Document(pict))) << c.name;
         ASSERT_EQ(1, f.Objects()) << c.name;
         const ShownPixels shown = ReadShownPixels(f.edit.GetHandle());
         ASSERT_GT(shown.width, 0) << c.name;
@@ -792,7 +792,8 @@ TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
         if (box.right - box.left < 8 || box.bottom - box.top < 4)
             continue;
         const int middle = (box.top + box.bottom) / 2, width = box.right - box.left;
-        const uint32_t left = shown.At(box.left + width / 4, middle), right = shown.At(box.left + width * 3 / 4, middle);
+        const uint32_t left = shown.At(box.left + width / 4, middle);
+        const uint32_t right = shown.At(box.left + width * 3 / 4, middle);
         EXPECT_TRUE(Near(kRed, left, 40)) << c.name << ": the red half shows " << Color(left);
         EXPECT_TRUE(Near(kBlue, right, 40)) << c.name << ": the blue half shows " << Color(right);
     }
