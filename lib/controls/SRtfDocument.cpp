@@ -52,6 +52,22 @@ int SRtfDocument::ClampTwips(long long value)
     return (int)(value < -kMaxTwips ? -kMaxTwips : value > kMaxTwips ? kMaxTwips : value);
 }
 
+void SRtfDocument::ShownSize(long long width, long long height, int* shownWidth, int* shownHeight)
+{
+    // A side past 2^40 twips is taken as that, so that the products below stay in range.
+    const long long kHuge = 1LL << 40;
+    width = width < 1 ? 1 : width > kHuge ? kHuge : width;
+    height = height < 1 ? 1 : height > kHuge ? kHuge : height;
+    const long long longest = width > height ? width : height;
+    if (longest > kMaxTwips)
+    {
+        width = (width * kMaxTwips + longest / 2) / longest;
+        height = (height * kMaxTwips + longest / 2) / longest;
+    }
+    *shownWidth = (int)(width < 1 ? 1 : width);
+    *shownHeight = (int)(height < 1 ? 1 : height);
+}
+
 int SRtfDocument::ClampHalfPoints(long long value)
 {
     return (int)(value < kMinHalfPoints ? kMinHalfPoints : value > kMaxHalfPoints ? kMaxHalfPoints : value);

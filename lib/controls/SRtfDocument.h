@@ -156,6 +156,9 @@ public:
     static constexpr size_t kMaxParagraphs = 250000;
 
     static int ClampTwips(long long value);
+    // The size in twips a picture is shown at from the size asked for: each side at least
+    // one twip, and a picture larger than the largest length shrunk whole, keeping its shape.
+    static void ShownSize(long long width, long long height, int* shownWidth, int* shownHeight);
     static int ClampHalfPoints(long long value);
     // True when the picture's data is of its kind, within the size limit, and its header
     // passes the picture screen (sides within the limit, no more bytes declared than held).

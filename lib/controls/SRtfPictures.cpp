@@ -41,9 +41,30 @@ uint32_t OverWhite(uint32_t channel, uint32_t alpha)
     return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
 }
 
+// Bytes a pixel of the bitmaps handed to the control: the system's rich edit readers all
+// show a 32-bit bitmap in its own colours, while Wine's shows a 24-bit one with its colour
+// channels shifted.
+const int kPixelBytes = 4;
+
+// Wine's rich edit reader takes a bitmap's pixels from 4 bytes past where they start (a
+// 32-bit bitmap shows one pixel to the left), and so reads 4 bytes past their end: the
+// bitmaps handed over carry them, a copy of the last pixel.
+const size_t kReaderSlack = 4;
+
 size_t Stride(int width)
 {
-    return ((size_t)width * 3 + 3) & ~(size_t)3;
+    return (size_t)width * kPixelBytes;
+}
+
+// Gives a 32-bit bitmap of the given sides the bytes Wine's reader reads past its pixels.
+void AddReaderSlack(std::vector<uint8_t>* dib, int width, int height)
+{
+    const size_t end = kInfoHeader + Stride(width) * (size_t)height;
+    if (dib->size() >= end + kReaderSlack)
+        return;
+    dib->resize(end + kReaderSlack);
+    std::copy(dib->begin() + (ptrdiff_t)(end - kPixelBytes), dib->begin() + (ptrdiff_t)end,
+              dib->begin() + (ptrdiff_t)end);
 }
 
 // The pixels a side shown at goal twips takes at the dots an inch: at least one, at most its own.
@@ -62,7 +83,7 @@ int ScreenDpi()
     return dpi > 0 ? dpi : 96;
 }
 
-// Scales rows of ARGB pixels down to a 24-bit bottom-up bitmap by the exact average of
+// Scales rows of ARGB pixels down to a 32-bit bottom-up bitmap by the exact average of
 // the area each target pixel covers, in integers, so that every build computes the same
 // pixels. A source side of S pixels and a target side of T <= S are laid on one axis of
 // S x T units: a source pixel spans T units and a target pixel S, so each source pixel
@@ -135,10 +156,16 @@ private:
         std::vector<uint64_t>& sums = m_sums[target & 1];
         const uint64_t area = (uint64_t)m_width * (uint64_t)m_height;
         uint8_t* out = m_pixels + m_stride * (size_t)(m_targetHeight - 1 - target);
-        for (size_t i = 0; i < sums.size(); i++)
+        for (size_t x = 0; x < (size_t)m_targetWidth; x++)
         {
-            out[i] = (uint8_t)((sums[i] + area / 2) / area);
-            sums[i] = 0;
+            for (size_t channel = 0; channel < 3; channel++)
+            {
+                uint64_t& sum = sums[x * 3 + channel];
+                out[x * kPixelBytes + channel] = (uint8_t)((sum + area / 2) / area);
+                sum = 0;
+            }
+            // Opaque, for a reader that takes the fourth byte as alpha.
+            out[x * kPixelBytes + 3] = 0xff;
         }
     }
 
@@ -153,7 +180,7 @@ private:
     int m_done = 0;                    // target rows written
 };
 
-// Decodes a whole picture file of the given sides and scales it to a 24-bit bitmap of the
+// Decodes a whole picture file of the given sides and scales it to a 32-bit bitmap of the
 // target sides; false when it does not decode to those sides.
 bool DecodeScaled(const uint8_t* bytes, size_t size, int width, int height, int targetWidth, int targetHeight,
                   std::vector<uint8_t>* dib)
@@ -171,13 +198,13 @@ bool DecodeScaled(const uint8_t* bytes, size_t size, int width, int height, int 
     if (image.GetWidth() != width || image.GetHeight() != height || !bitmap)
         return false;
     const size_t stride = Stride(targetWidth);
-    dib->assign(kInfoHeader + stride * (size_t)targetHeight, 0);
+    dib->assign(kInfoHeader + stride * (size_t)targetHeight + kReaderSlack, 0);
     uint8_t* out = dib->data();
     Put(out, (uint32_t)kInfoHeader, 4);
     Put(out + 4, (uint32_t)targetWidth, 4);
     Put(out + 8, (uint32_t)targetHeight, 4); // positive: bottom-up
     Put(out + 12, 1, 2);
-    Put(out + 14, 24, 2);
+    Put(out + 14, 8 * kPixelBytes, 2);
     Put(out + 16, BI_RGB, 4);
     Put(out + 20, (uint32_t)(stride * (size_t)targetHeight), 4);
     Put(out + 24, 2835, 4); // 72 dots an inch
@@ -193,6 +220,7 @@ bool DecodeScaled(const uint8_t* bytes, size_t size, int width, int height, int 
             scaler.Row((const uint32_t*)((const uint8_t*)data.Scan0 + (ptrdiff_t)row * data.Stride));
         bitmap->UnlockBits(&data);
     }
+    AddReaderSlack(dib, targetWidth, targetHeight);
     return true;
 }
 
@@ -203,7 +231,7 @@ struct Source
     size_t size = 0;
     std::vector<uint8_t> file;      // a bitmap's data behind a file header, when bytes point here
     int width = 0, height = 0;      // declared
-    bool plain = false;             // a bitmap the system control may take as it is
+    bool plain = false;             // a bitmap of the form the library hands over
 };
 
 // The bitmap's data as a bitmap file, or the PNG or JPEG it embeds, with the sides that
@@ -236,8 +264,10 @@ bool BitmapSource(const std::vector<uint8_t>& data, Source* source)
         return SRtfDocument::IsSoundPicture(embedded) &&
                SRtfDocument::PictureSides(embedded, &source->width, &source->height);
     }
-    source->plain = header == kInfoHeader && planes == 1 && compression == BI_RGB && !topDown &&
-                    (bits == 1 || bits == 4 || bits == 8 || ((bits == 24 || bits == 32) && colors == 0));
+    // Only a 32-bit bitmap shows in its colours in every system reader: Wine's shows a 24-bit
+    // one with its colour channels shifted, and one of a palette some pixels to the left.
+    source->plain = header == kInfoHeader && planes == 1 && compression == BI_RGB && !topDown && bits == 32 &&
+                    colors == 0;
     source->file.assign(kFileHeader, 0);
     source->file[0] = 'B';
     source->file[1] = 'M';
@@ -274,7 +304,8 @@ int SRtfPictures::ToBitmaps(SRtfDocument* document, const Limits& limits)
     const int dpi = std::min(limits.dpi > 0 ? limits.dpi : ScreenDpi(), 9600);
     long long budget = limits.decodeBase;
     for (const SRtfPicture& picture : document->pictures)
-        budget += limits.decodePerByte * (long long)std::min(picture.data.size(), SRtfDocument::kMaxPictureBytes);
+        budget += (picture.kind == SRtfPicture::PICTURE_PNG ? limits.decodePerPngByte : limits.decodePerByte) *
+                  (long long)std::min(picture.data.size(), SRtfDocument::kMaxPictureBytes);
     long long decoded = 0;
     size_t total = 0;
     int made = 0;
@@ -291,16 +322,19 @@ int SRtfPictures::ToBitmaps(SRtfDocument* document, const Limits& limits)
         const size_t left = limits.bytes - total;
         if (source.plain && width == source.width && height == source.height)
         {
-            if (picture.data.size() > left)
+            if (picture.data.size() + kReaderSlack > left)
                 Empty(&picture);
             else
+            {
+                AddReaderSlack(&picture.data, width, height);
                 total += picture.data.size();
+            }
             continue;
         }
         // Whether a picture fits is known from its header, before any decoding; every
         // decoding counts against the budget, whether its picture is kept or not.
         const long long pixels = (long long)source.width * source.height;
-        if (kInfoHeader + Stride(width) * (size_t)height > left || pixels > budget - decoded)
+        if (kInfoHeader + Stride(width) * (size_t)height + kReaderSlack > left || pixels > budget - decoded)
         {
             Empty(&picture);
             continue;

@@ -102,6 +102,8 @@ const size_t kMaxStates = 64;
 const size_t kMaxDeepStates = 4096;
 // Characters skipped after \uN: writers give one or two; more would only hide text.
 const int kMaxSkipCount = 8;
+// The largest picture scale in percent a writer offers (Word's 9999).
+const int kMaxPictureScale = 9999;
 // Cell edges a row definition keeps.
 const size_t kMaxRowEdges = 4 * SRtfDocument::kMaxCells;
 
@@ -197,6 +199,7 @@ private:
     bool m_pictureTooBig = false;
     int m_nibble = -1;
     int m_goalWidth = 0, m_goalHeight = 0, m_pictureWidth = 0, m_pictureHeight = 0;
+    int m_scaleX = 100, m_scaleY = 100; // percent of the goal size the picture is shown at
     size_t m_picturesBytes = 0;
 
     std::string m_shapeName;  // the name of the shape property being read
@@ -684,6 +687,7 @@ void Parser::StartPicture()
     m_pictureTooBig = false;
     m_nibble = -1;
     m_goalWidth = m_goalHeight = m_pictureWidth = m_pictureHeight = 0;
+    m_scaleX = m_scaleY = 100;
 }
 
 void Parser::FinishPicture()
@@ -701,9 +705,11 @@ void Parser::FinishPicture()
         return;
     picture.width = Clamp(width, 1, SRtfDocument::kMaxPictureSide);
     picture.height = Clamp(height, 1, SRtfDocument::kMaxPictureSide);
-    // Without a size to show, a pixel is shown as 15 twips (96 dots an inch).
-    picture.goalWidth = Clamp(m_goalWidth > 0 ? m_goalWidth : picture.width * 15LL, 1, SRtfDocument::kMaxTwips);
-    picture.goalHeight = Clamp(m_goalHeight > 0 ? m_goalHeight : picture.height * 15LL, 1, SRtfDocument::kMaxTwips);
+    // Without a size to show, a pixel is shown as 15 twips (96 dots an inch); a picture
+    // resized in its writer keeps that size and says how much it was resized by.
+    SRtfDocument::ShownSize(((m_goalWidth > 0 ? m_goalWidth : picture.width * 15LL) * m_scaleX + 50) / 100,
+                            ((m_goalHeight > 0 ? m_goalHeight : picture.height * 15LL) * m_scaleY + 50) / 100,
+                            &picture.goalWidth, &picture.goalHeight);
     // A shape's picture is shown where the shape is anchored.
     const bool shape = Top().destination == DEST_SHAPE_PICTURE;
     const State& state = shape ? m_shapeState : Top();
@@ -1161,6 +1167,11 @@ void Parser::Word(const SRtfToken& token, bool starred)
         break;
     case W_PICHGOAL:
         m_goalHeight = parameter;
+        break;
+    case W_PICSCALEX:
+    case W_PICSCALEY:
+        // A scale that is none or past what any writer offers is no scale.
+        (word == W_PICSCALEX ? m_scaleX : m_scaleY) = parameter > 0 && parameter <= kMaxPictureScale ? parameter : 100;
         break;
     default:
         break;

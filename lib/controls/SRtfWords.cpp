@@ -76,6 +76,7 @@ const SRtfWordEntry kWords[] = {
     {"wmetafile", W_OTHERPICTURE, 0}, {"emfblip", W_OTHERPICTURE, 0}, {"macpict", W_OTHERPICTURE, 0},
     {"pmmetafile", W_OTHERPICTURE, 0}, {"wbitmap", W_OTHERPICTURE, 0}, {"picw", W_PICW, 0},
     {"pich", W_PICH, 0}, {"picwgoal", W_PICWGOAL, 0}, {"pichgoal", W_PICHGOAL, 0},
+    {"picscalex", W_PICSCALEX, 0}, {"picscaley", W_PICSCALEY, 0},
 };
 
 uint32_t Hash(const char* name)

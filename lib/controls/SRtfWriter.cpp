@@ -116,6 +116,10 @@ public:
     explicit Output(std::string* text) : m_text(text) {}
 
     void Put(const char* text) { m_text->append(text); }
+    // Makes room for this many bytes in all.
+    void Reserve(size_t size) { m_text->reserve(size); }
+    // The bytes Hex writes for data of this size.
+    static size_t HexSize(size_t size) { return size * 2 + size / kHexLine + 2; }
     // A control word and its parameter, then a space so that text after it cannot extend it.
     void Word(const char* word, long long parameter)
     {
@@ -138,6 +142,8 @@ public:
     void Hex(const std::vector<uint8_t>& data);
 
 private:
+    static const size_t kHexLine = 64; // bytes of data a line of hex holds
+
     std::string* m_text;
     ParagraphBreaks m_breaks;
 };
@@ -180,11 +186,10 @@ void Output::Text(const std::u16string& text)
 void Output::Hex(const std::vector<uint8_t>& data)
 {
     static const char digits[] = "0123456789abcdef";
-    const size_t line = 64;
-    m_text->reserve(m_text->size() + data.size() * 2 + data.size() / line + 2);
+    m_text->reserve(m_text->size() + HexSize(data.size()));
     for (size_t i = 0; i < data.size(); i++)
     {
-        if (i % line == 0)
+        if (i % kHexLine == 0)
             m_text->push_back('\n');
         m_text->push_back(digits[data[i] >> 4]);
         m_text->push_back(digits[data[i] & 15]);
@@ -313,6 +318,16 @@ void DocumentWriter::Write()
     if (fonts > 0)
         m_defaultFont = m_document.defaultFont >= 0 && m_document.defaultFont < (int)fonts ? m_document.defaultFont
                                                                                           : (int)fonts;
+    // The pictures' hex is most of a document that has pictures: the room for it and an
+    // estimate of the rest is made at once, so that the text is not moved to ever larger
+    // blocks, each twice the last, while it grows.
+    size_t size = 4096;
+    for (const SRtfPicture& picture : m_document.pictures)
+        size += Output::HexSize(picture.data.size()) + 128;
+    for (const SRtfParagraph& paragraph : m_document.paragraphs)
+        for (const SRtfRun& run : paragraph.runs)
+            size += run.text.size() * 2 + 64;
+    m_out.Reserve(size);
     m_out.Put("{\\rtf1\\ansi\\ansicpg1252");
     m_out.Word("deff", m_defaultFont >= 0 ? m_defaultFont : 0);
     m_out.Put("\\uc1\n");
@@ -523,8 +538,10 @@ void DocumentWriter::Picture(const SRtfPicture& picture)
     m_out.Put(kinds[picture.kind <= SRtfPicture::PICTURE_DIB ? picture.kind : 0]);
     m_out.Word("picw", Clamp(picture.width, 1, SRtfDocument::kMaxPictureSide));
     m_out.Word("pich", Clamp(picture.height, 1, SRtfDocument::kMaxPictureSide));
-    m_out.Word("picwgoal", Clamp(picture.goalWidth, 1, SRtfDocument::kMaxTwips));
-    m_out.Word("pichgoal", Clamp(picture.goalHeight, 1, SRtfDocument::kMaxTwips));
+    int goalWidth = 0, goalHeight = 0;
+    SRtfDocument::ShownSize(picture.goalWidth, picture.goalHeight, &goalWidth, &goalHeight);
+    m_out.Word("picwgoal", goalWidth);
+    m_out.Word("pichgoal", goalHeight);
     m_out.Hex(picture.data);
     m_out.Put("}");
 }

@@ -2,6 +2,7 @@
 // Reading back what a rich edit control shows, for the tests of its loading.
 #include <richedit.h>
 #include <richole.h>
+#include <stdint.h>
 #include <string.h>
 #include <windows.h>
 
@@ -46,4 +47,75 @@ inline int RichEditObjectCount(SWnd& edit)
     const int count = (int)ole->GetObjectCount();
     ole->Release();
     return count;
+}
+
+// The size of an embedded object of the control, in hundredths of a millimetre; 0 x 0 when
+// there is none at the index.
+inline SIZEL RichEditObjectSize(SWnd& edit, int index)
+{
+    SIZEL size = {0, 0};
+    IRichEditOle* ole = nullptr;
+    if (!edit.SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+        return size;
+    REOBJECT object;
+    memset(&object, 0, sizeof(object));
+    object.cbStruct = sizeof(object);
+    if (SUCCEEDED(ole->GetObject(index, &object, REO_GETOBJ_NO_INTERFACES)))
+        size = object.sizel;
+    ole->Release();
+    return size;
+}
+
+// The pixels a window shows on the screen, read back from its device context after it
+// has painted, as 0xRRGGBB, top row first.
+struct ShownPixels
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+inline ShownPixels ReadShownPixels(HWND window)
+{
+    ShownPixels shown;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return shown;
+    HDC windowDc = GetDC(window);
+    if (!windowDc)
+        return shown;
+    BITMAPINFO info;
+    memset(&info, 0, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = memory ? CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (bitmap && bits)
+    {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY))
+        {
+            GdiFlush();
+            shown.width = client.right;
+            shown.height = client.bottom;
+            const uint32_t* from = (const uint32_t*)bits;
+            shown.pixels.assign(from, from + (size_t)shown.width * shown.height);
+            for (uint32_t& pixel : shown.pixels)
+                pixel &= 0xffffff;
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(window, windowDc);
+    return shown;
 }

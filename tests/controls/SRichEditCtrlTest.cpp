@@ -644,11 +644,11 @@ TEST(SRichEditCtrl, PngAndJpegPicturesBecomeBitmapsOfTheirSize)
         EXPECT_EQ(cases[i].side, picture.height) << i;
         EXPECT_EQ(cases[i].goalWidth, picture.goalWidth) << i;
         EXPECT_EQ(cases[i].goalHeight, picture.goalHeight) << i;
-        // 3 bytes a pixel, rows padded to 4 bytes.
-        ASSERT_EQ(40 + (size_t)((cases[i].side * 3 + 3) / 4 * 4) * cases[i].side, picture.data.size()) << i;
+        // 4 bytes a pixel, and the 4 bytes Wine's reader reads past them.
+        ASSERT_EQ(40 + (size_t)(4 * cases[i].side * cases[i].side) + 4, picture.data.size()) << i;
         EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 4)) << i;
         EXPECT_EQ((uint32_t)cases[i].side, Little(picture.data, 8)) << i;
-        EXPECT_EQ(24u, Little(picture.data, 14) & 0xffff) << i;
+        EXPECT_EQ(32u, Little(picture.data, 14) & 0xffff) << i;
         // Both pictures are red.
         EXPECT_GT(picture.data[42], 0xc0) << i;
         EXPECT_LT(picture.data[40], 0x40) << i;

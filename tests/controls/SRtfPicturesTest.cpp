@@ -12,6 +12,7 @@
 #include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
 #include "SFileMem.h"
+#include "SFilePath.h"
 #include "SImage.h"
 #include "SImageHeader.h"
 #include "SRichEditCtrl.h"
@@ -77,30 +78,78 @@ Bytes Dib(int width, int height, int bits, uint32_t compression, const Bytes& be
     return out;
 }
 
+// A bitmap of 24 bits a pixel behind a core header (12 bytes), and its pixels.
+Bytes CoreDib(int width, int height, const Bytes& pixels)
+{
+    Bytes out(12 + pixels.size(), 0);
+    Put(&out, 0, 12, 4);
+    Put(&out, 4, (uint32_t)width, 2);
+    Put(&out, 6, (uint32_t)height, 2);
+    Put(&out, 8, 1, 2);
+    Put(&out, 10, 24, 2);
+    std::copy(pixels.begin(), pixels.end(), out.begin() + 12);
+    return out;
+}
+
+// The bitmap with its information header grown to a version 4 (108 bytes) or 5 (124
+// bytes) header in the sRGB colour space; colour masks of such a header lie in it.
+Bytes WithHeader(const Bytes& dib, uint32_t size, const Bytes& masks = {})
+{
+    Bytes out(dib.begin(), dib.begin() + 40);
+    out.resize(size, 0);
+    Put(&out, 0, size, 4);
+    std::copy(masks.begin(), masks.end(), out.begin() + 40);
+    Put(&out, 56, 0x73524742, 4); // 'sRGB'
+    out.insert(out.end(), dib.begin() + 40, dib.end());
+    return out;
+}
+
 // A 12000 x 12000 run-length bitmap of two bytes of data (the end of the bitmap).
 Bytes HugeRunLengthBitmap()
 {
     return Dib(12000, 12000, 8, BI_RLE8, Bytes(256 * 4, 0), {0, 1});
 }
 
-// Pixel (x, y), y from the top, of a 24-bit bottom-up bitmap, as 0xRRGGBB.
+// Pixel (x, y), y from the top, of a 32-bit bottom-up bitmap, as 0xRRGGBB.
 uint32_t PixelOf(const Bytes& dib, int x, int y)
 {
     const int width = (int)Little(dib, 4), height = (int)Little(dib, 8);
-    const size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
-    const size_t at = 40 + stride * (size_t)(height - 1 - y) + 3 * (size_t)x;
+    const size_t at = 40 + 4 * ((size_t)width * (size_t)(height - 1 - y) + (size_t)x);
     return (uint32_t)dib[at + 2] << 16 | (uint32_t)dib[at + 1] << 8 | dib[at];
 }
 
-// A picture like a camera's, encoded by the system's encoder.
-Bytes Photo(int width, int height, int format)
+// The bytes of a 32-bit bitmap the library hands over: header, pixels, and the 4 bytes
+// Wine's reader reads past them.
+size_t BitmapBytes(int width, int height)
 {
-    const std::vector<uint32_t> pixels = rtftest::PhotoPixels(width, height);
+    return 40 + 4 * (size_t)width * (size_t)height + 4;
+}
+
+// ARGB pixels encoded by the system's encoder.
+Bytes Encoded(const std::vector<uint32_t>& pixels, int width, int height, int format)
+{
     SImage image;
     SFileMem stream;
     if (!image.CreateFromPixels(pixels.data(), width, height) || !stream.Allocate(0) || !image.Save(&stream, format))
         return Bytes();
     return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
+}
+
+// A picture like a camera's, encoded by the system's encoder.
+Bytes Photo(int width, int height, int format)
+{
+    return Encoded(rtftest::PhotoPixels(width, height), width, height, format);
+}
+
+Bytes ReadFixture(const char* name)
+{
+    SFilePath file;
+    if (!file.Open((std::string(TEST_SOURCE_DIR) + "/pictures/" + name).c_str(), false, false, true))
+        return Bytes();
+    Bytes bytes((size_t)file.GetSize());
+    if (bytes.empty() || file.Read(bytes.data(), (int)bytes.size()) != (int)bytes.size())
+        return Bytes();
+    return bytes;
 }
 
 SRtfDocument Read(const std::string& text)
@@ -253,14 +302,12 @@ std::vector<BitmapCase> BitmapCases()
     const Bytes fifteen = {0x00, 0x7c, 0x1f, 0x00};
     // Top-down 24-bit, one pixel a row: red over blue.
     const Bytes topDown = {0, 0, 0xff, 0, 0xff, 0, 0, 0};
-    Bytes core(12, 0);
-    Put(&core, 0, 12, 4);
-    Put(&core, 4, 1, 2);
-    Put(&core, 6, 1, 2);
-    Put(&core, 8, 1, 2);
-    Put(&core, 10, 24, 2);
-    core.insert(core.end(), {0, 0xff, 0, 0});
-    const Bytes plain8 = Dib(2, 1, 8, BI_RGB, redBlue, {0, 1, 0, 0}, 2);
+    const Bytes core = CoreDib(1, 1, {0, 0xff, 0, 0});
+    const Bytes palette8 = Dib(2, 1, 8, BI_RGB, redBlue, {0, 1, 0, 0}, 2);
+    // 32-bit, the form the library hands over: red then blue.
+    const Bytes plain32 = Dib(2, 1, 32, BI_RGB, {}, {0, 0, 0xff, 0xff, 0xff, 0, 0, 0xff});
+    // Masks of 32-bit pixels in a version 5 header: red, green, blue, no alpha.
+    const Bytes headerMasks = {0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0, 0, 0, 0, 0};
     // Grey levels 0, 30, 90 (three pixels shown as two), and 2 x 2 blocks of 0, 1, 2, 4.
     const Bytes greys = Dib(3, 1, 24, BI_RGB, {}, {0, 0, 0, 30, 30, 30, 90, 90, 90, 0, 0, 0});
     Bytes blocks = Dib(4, 2, 24, BI_RGB, {}, Bytes(24, 0));
@@ -282,17 +329,23 @@ std::vector<BitmapCase> BitmapCases()
         {"top-down", Dib(1, -2, 24, BI_RGB, {}, topDown), 0, 0, false, 1, 2, {red, blue}},
         {"a core header", core, 0, 0, false, 1, 1, {green}},
         {"an embedded JPEG", jpegInside, 0, 0, false, 2, 2, {}},
-        {"plain, 8 bits", plain8, 0, 0, true, 2, 1, {}},
-        {"plain, shown as large as it is", greys, 45, 15, true, 3, 1, {}},
+        {"a palette of 8 bits", palette8, 0, 0, false, 2, 1, {red, blue}},
+        {"24 bits, shown as large as it is", greys, 45, 15, false, 3, 1, {0x000000, 0x1e1e1e, 0x5a5a5a}},
+        {"a version 4 header", WithHeader(Dib(2, 1, 24, BI_RGB, {}, {0, 0, 0xff, 0xff, 0, 0, 0, 0}), 108), 0, 0,
+         false, 2, 1, {red, blue}},
+        {"a version 5 header with colour masks",
+         WithHeader(Dib(2, 1, 32, BI_BITFIELDS, {}, {0, 0, 0xff, 0, 0xff, 0, 0, 0}), 124, headerMasks), 0, 0, false,
+         2, 1, {red, blue}},
+        {"plain, 32 bits", plain32, 0, 0, true, 2, 1, {red, blue}},
         {"plain, shown smaller: three pixels as two", greys, 30, 15, false, 2, 1, {0x0a0a0a, 0x464646}},
         {"plain, shown smaller: 2 x 2 blocks", blocks, 30, 15, false, 2, 1, {0x020202, 0x020202}},
     };
 }
 }
 
-// Bitmaps that are not plain come out as 24-bit bitmaps of the same pixels, decoded by the
-// library; a plain one within its shown size passes as it is; one larger than shown is
-// scaled down by the exact average of the areas.
+// Bitmaps that are not plain come out as 32-bit bitmaps of the same pixels, decoded by the
+// library; a plain one within its shown size passes as it is, with the 4 bytes Wine's reader
+// reads past its pixels; one larger than shown is scaled down by the exact average of the areas.
 TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
 {
     for (const BitmapCase& c : BitmapCases())
@@ -308,16 +361,15 @@ TEST(SRtfPictures, BitmapsComeOutPlainAndNoLargerThanShown)
         EXPECT_EQ(SRtfPicture::PICTURE_DIB, picture.kind) << c.name;
         EXPECT_EQ(c.width, picture.width) << c.name;
         EXPECT_EQ(c.height, picture.height) << c.name;
+        ASSERT_EQ(BitmapBytes(c.width, c.height), picture.data.size()) << c.name;
         if (c.unchanged)
         {
-            EXPECT_EQ(c.dib, picture.data) << c.name;
-            continue;
+            EXPECT_EQ(c.dib, Bytes(picture.data.begin(), picture.data.begin() + (ptrdiff_t)c.dib.size())) << c.name;
         }
-        ASSERT_GE(picture.data.size(), 40u) << c.name;
         EXPECT_EQ(40u, Little(picture.data, 0)) << c.name;
         EXPECT_EQ((uint32_t)c.width, Little(picture.data, 4)) << c.name;
         EXPECT_EQ((uint32_t)c.height, Little(picture.data, 8)) << c.name;
-        EXPECT_EQ(24u, Little(picture.data, 14, 2)) << c.name;
+        EXPECT_EQ(32u, Little(picture.data, 14, 2)) << c.name;
         EXPECT_EQ((uint32_t)BI_RGB, Little(picture.data, 16)) << c.name;
         for (size_t i = 0; i < c.pixels.size(); i++)
             EXPECT_EQ(c.pixels[i], PixelOf(picture.data, (int)i % c.width, (int)i / c.width)) << c.name << " " << i;
@@ -411,22 +463,22 @@ TEST(SRtfPictures, PhotosBecomeBitmapsOfTheSizeTheyAreShownAt)
         EXPECT_EQ(c.width, picture.width) << c.name;
         EXPECT_EQ(c.height, picture.height) << c.name;
         EXPECT_EQ(goalWidth, picture.goalWidth) << c.name;
-        ASSERT_EQ(40 + (size_t)((c.width * 3 + 3) / 4 * 4) * c.height, picture.data.size()) << c.name;
+        ASSERT_EQ(BitmapBytes(c.width, c.height), picture.data.size()) << c.name;
         // The scene's corners survive the scaling: red grows to the right, green downwards.
         const uint32_t topLeft = PixelOf(picture.data, 0, 0), bottomRight = PixelOf(picture.data, c.width - 1, c.height - 1);
         EXPECT_LT(topLeft >> 16, 0x30u) << c.name;
         EXPECT_GT(bottomRight >> 16, 0xb0u) << c.name;
         EXPECT_GT((bottomRight >> 8) & 0xff, 0xb0u) << c.name;
     }
-    // Five such photos three inches wide: a rewrite of what the screen shows, about 190 KB
-    // a photo in hex, where their own pixels would take 11.5 MB each.
+    // Five such photos three inches wide: a rewrite of what the screen shows, about 500 KB
+    // a photo in hex, where their own pixels would take 15 MB each.
     RewriteLimitsScope scope;
     const std::string five = Document(Times("photo {\\pict\\jpegblip\\picwgoal4320\\pichgoal3240 " + Hex(jpeg) + "}\\par ", 5));
     const long long before = SRtfPictures::GetDecodedPixels();
     const std::string rewritten = Rewrite(five);
     EXPECT_EQ(5 * 1600LL * 1200, SRtfPictures::GetDecodedPixels() - before);
     EXPECT_EQ(5u, Count(rewritten, "\\picw288 \\pich216 "));
-    EXPECT_LT(rewritten.size(), 5u * (40 + 288 * 3 * 216) * 21 / 10 + 4096);
+    EXPECT_LT(rewritten.size(), 5u * BitmapBytes(288, 216) * 21 / 10 + 4096);
     RichFixture f;
     ASSERT_TRUE(f.created);
     ASSERT_TRUE(f.Load(five));
@@ -451,14 +503,27 @@ TEST(SRtfPictures, DecodingIsBoundedByHeadersAndTheDocumentsBudget)
     SRtfPictures::Limits tenPixels = AtDpi(96);
     tenPixels.decodeBase = 10;
     tenPixels.decodePerByte = 0;
+    tenPixels.decodePerPngByte = 0;
+    SRtfPictures::Limits pngDataOnly = tenPixels;
+    pngDataOnly.decodeBase = 0;
+    pngDataOnly.decodePerPngByte = 1024;
     SRtfPictures::Limits fivePixelsEach = AtDpi(96);
     fivePixelsEach.pixels = 5;
+    // 8 x 8 bitmaps shown at half: 4 x 4 pixels, 108 bytes each, where their own pixels would take 300.
+    const std::string halfSize = "{\\pict\\dibitmap0\\picscalex50\\picscaley50 " +
+                                 Hex(Dib(8, 8, 24, BI_RGB, {}, Bytes(8 * 8 * 3, 0x80))) + "}";
+    SRtfPictures::Limits twoSmallBitmaps = AtDpi(96);
+    twoSmallBitmaps.bytes = 2 * BitmapBytes(4, 4) + 30;
     struct Case { const char* name; std::string body; SRtfPictures::Limits limits; std::vector<bool> kept; long long decoded; };
     const Case cases[] = {
         {"a failed decoding counts", pict("\\jpegblip", undecodable) + jpeg + jpeg, tenPixels, {false, true, false}, 8},
         {"within the budget", jpeg + jpeg, tenPixels, {true, true}, 8},
-        {"a bitmap needs no decoding", pict("\\dibitmap0", rtftest::Dib()) + jpeg + jpeg + jpeg, tenPixels,
+        {"a 32-bit bitmap needs no decoding",
+         pict("\\dibitmap0", Dib(2, 2, 32, BI_RGB, {}, Bytes(16, 0x80))) + jpeg + jpeg + jpeg, tenPixels,
          {true, true, true, false}, 8},
+        {"JPEG data does not earn what PNG data does", jpeg + jpeg, pngDataOnly, {false, false}, 0},
+        {"PNG data earns its part", pict("\\pngblip", rtftest::Png()) + jpeg, pngDataOnly, {true, true}, 5},
+        {"bitmap bytes are counted at the size shown", Times(halfSize, 3), twoSmallBitmaps, {true, true, false}, 128},
         {"past the limit of one picture: nothing decoded", pict("\\jpegblip", JpegClaiming(3, 2)) + jpeg,
          fivePixelsEach, {false, true}, 4},
         {"a run-length bitmap past the limit", pict("\\dibitmap0", HugeRunLengthBitmap()), AtDpi(96), {false}, 0},
@@ -504,15 +569,18 @@ TEST(SRtfPictures, HostileDocumentsCostLittle)
     for (const Case& c : cases)
     {
         const std::string text = Document(c.body);
-        const long long bound = limits.decodeBase + limits.decodePerByte * (long long)text.size();
+        // A PNG's data earns more pixels than that of decoders that make pixels up.
+        const bool png = c.body.find("\\pngblip") != std::string::npos;
+        const long long perByte = png ? limits.decodePerPngByte : limits.decodePerByte;
+        const long long bound = limits.decodeBase + perByte * (long long)text.size();
         const long long before = SRtfPictures::GetDecodedPixels();
         const std::string rewritten = Rewrite(text);
         const long long decoded = SRtfPictures::GetDecodedPixels() - before;
         EXPECT_LE(decoded, bound) << c.name;
-        // No bitmap larger than what was decoded, three bytes a pixel written in hex (a line
+        // No bitmap larger than what was decoded, four bytes a pixel written in hex (a line
         // break every 64 bytes), and besides them the text.
-        EXPECT_LT((long long)rewritten.size(), 3 * decoded * 21 / 10 + 2 * (long long)text.size() + 4096) << c.name;
-        EXPECT_LT((long long)rewritten.size(), 3 * bound * 21 / 10 + 2 * (long long)text.size() + 4096) << c.name;
+        EXPECT_LT((long long)rewritten.size(), 4 * decoded * 21 / 10 + 2 * (long long)text.size() + 4096) << c.name;
+        EXPECT_LT((long long)rewritten.size(), 4 * bound * 21 / 10 + 2 * (long long)text.size() + 4096) << c.name;
         // Every word stays, in the rewrite and in the control, which shows a picture as a space.
         auto words = [](std::u16string text, bool pictures) {
             text.erase(std::remove(text.begin(), text.end(), u'\r'), text.end());
@@ -598,4 +666,219 @@ TEST(SRtfPictures, TheRewriteSurvivesFailedAllocations)
     std::string out;
     EXPECT_FALSE(SRtfWriter::Rewrite((const uint8_t*)"plain", 5, &out));
     g_failing[SRtfPictureLimits::STEP_READ] = 0;
+}
+
+namespace
+{
+const uint32_t kRed = 0xff0000, kBlue = 0x0000ff;
+
+// The bitmap rows of a picture whose left half is red and right half blue, in 32, 24 or 16
+// bits a pixel, or 8 bits of a palette whose entries 0 and 1 are red and blue.
+Bytes RedBlueRows(int width, int height, int bits)
+{
+    Bytes row;
+    for (int x = 0; x < width; x++)
+    {
+        const bool left = x < width / 2;
+        if (bits == 32)
+            row.insert(row.end(), {(uint8_t)(left ? 0 : 0xff), 0, (uint8_t)(left ? 0xff : 0), 0xff});
+        else if (bits == 24)
+            row.insert(row.end(), {(uint8_t)(left ? 0 : 0xff), 0, (uint8_t)(left ? 0xff : 0)});
+        else if (bits == 16)
+            row.insert(row.end(), {(uint8_t)(left ? 0x00 : 0x1f), (uint8_t)(left ? 0x7c : 0x00)}); // 5-5-5
+        else
+            row.push_back(left ? 0 : 1);
+    }
+    row.resize((row.size() + 3) & ~(size_t)3, 0);
+    Bytes rows;
+    for (int y = 0; y < height; y++)
+        rows.insert(rows.end(), row.begin(), row.end());
+    return rows;
+}
+
+// Run-length rows of the same picture in 8 or 4 bits: a run of red and a run of blue a row.
+Bytes RedBlueRuns(int width, int height, int bits)
+{
+    Bytes runs;
+    for (int y = 0; y < height; y++)
+        runs.insert(runs.end(), {(uint8_t)(width / 2), 0, (uint8_t)(width / 2), (uint8_t)(bits == 8 ? 1 : 0x11), 0, 0});
+    runs.insert(runs.end(), {0, 1});
+    return runs;
+}
+
+// The pixels of the whole picture at 32 bits, ARGB, for the system's encoders.
+std::vector<uint32_t> RedBlueArgb(int width, int height)
+{
+    std::vector<uint32_t> pixels((size_t)width * height);
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = 0xff000000u | ((int)(i % width) < width / 2 ? kRed : kBlue);
+    return pixels;
+}
+
+// Where the control shows anything but its white page.
+RECT ShownBox(const ShownPixels& shown)
+{
+    RECT box = {shown.width, shown.height, 0, 0};
+    for (int y = 0; y < shown.height; y++)
+        for (int x = 0; x < shown.width; x++)
+            if (shown.At(x, y) != 0xffffff)
+            {
+                box.left = std::min(box.left, (LONG)x);
+                box.top = std::min(box.top, (LONG)y);
+                box.right = std::max(box.right, (LONG)x + 1);
+                box.bottom = std::max(box.bottom, (LONG)y + 1);
+            }
+    return box;
+}
+
+// True when each channel of the colour lies within the tolerance of the wanted one.
+bool Near(uint32_t wanted, uint32_t color, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs((int)((wanted >> shift) & 0xff) - (int)((color >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+std::string Color(uint32_t color)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%06x", (unsigned)color);
+    return text;
+}
+}
+
+// Every kind of picture shows on the screen in its own colours: the bitmaps the library
+// hands over are read by the system control as they are meant, a red half red and a blue
+// half blue, at the size the document shows them.
+TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
+{
+    RewriteLimitsScope scope;
+    const Bytes palette = {0, 0, 0xff, 0, 0xff, 0, 0, 0}; // red, blue
+    const Bytes masks = {0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0};
+    struct Case { const char* name; const char* kind; Bytes data; };
+    const Case cases[] = {
+        {"PNG", "\\pngblip", Encoded(RedBlueArgb(16, 8), 16, 8, IMAGE_FORMAT_PNG)},
+        {"JPEG", "\\jpegblip", Encoded(RedBlueArgb(16, 8), 16, 8, IMAGE_FORMAT_JPEG)},
+        {"run-length, 8 bits", "\\dibitmap0", Dib(8, 4, 8, BI_RLE8, palette, RedBlueRuns(8, 4, 8), 2)},
+        {"run-length, 4 bits", "\\dibitmap0", Dib(8, 4, 4, BI_RLE4, palette, RedBlueRuns(8, 4, 4), 2)},
+        {"16 bits", "\\dibitmap0", Dib(8, 4, 16, BI_RGB, {}, RedBlueRows(8, 4, 16))},
+        {"colour masks", "\\dibitmap0", Dib(8, 4, 32, BI_BITFIELDS, masks, RedBlueRows(8, 4, 32))},
+        {"a palette of 8 bits", "\\dibitmap0", Dib(8, 4, 8, BI_RGB, palette, RedBlueRows(8, 4, 8), 2)},
+        {"24 bits", "\\dibitmap0", Dib(8, 4, 24, BI_RGB, {}, RedBlueRows(8, 4, 24))},
+        {"24 bits, more pixels than shown", "\\dibitmap0", Dib(96, 48, 24, BI_RGB, {}, RedBlueRows(96, 48, 24))},
+        {"top-down", "\\dibitmap0", Dib(8, -4, 24, BI_RGB, {}, RedBlueRows(8, 4, 24))},
+        {"a version 4 header", "\\dibitmap0", WithHeader(Dib(8, 4, 24, BI_RGB, {}, RedBlueRows(8, 4, 24)), 108)},
+        {"a version 5 header with colour masks", "\\dibitmap0",
+         WithHeader(Dib(8, 4, 32, BI_BITFIELDS, {}, RedBlueRows(8, 4, 32)), 124, masks)},
+        {"a core header", "\\dibitmap0", CoreDib(8, 4, RedBlueRows(8, 4, 24))},
+        {"an embedded PNG", "\\dibitmap0", Dib(16, 8, 0, 5, {}, Encoded(RedBlueArgb(16, 8), 16, 8, IMAGE_FORMAT_PNG))},
+        {"32 bits", "\\dibitmap0", Dib(8, 4, 32, BI_RGB, {}, RedBlueRows(8, 4, 32))},
+    };
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : cases)
+    {
+        ASSERT_FALSE(c.data.empty()) << c.name;
+        // Shown at 48 x 24 pixels.
+        const std::string pict = std::string("{\\pict") + c.kind + "\\picwgoal720\\pichgoal360 " + Hex(c.data) + "}";
+        ASSERT_TRUE(f.Load(Document(pict))) << c.name;
+        ASSERT_EQ(1, f.Objects()) << c.name;
+        const ShownPixels shown = ReadShownPixels(f.edit.GetHandle());
+        ASSERT_GT(shown.width, 0) << c.name;
+        const RECT box = ShownBox(shown);
+        EXPECT_NEAR(48, box.right - box.left, 1) << c.name;
+        EXPECT_NEAR(24, box.bottom - box.top, 1) << c.name;
+        if (box.right - box.left < 8 || box.bottom - box.top < 4)
+            continue;
+        const int middle = (box.top + box.bottom) / 2, width = box.right - box.left;
+        const uint32_t left = shown.At(box.left + width / 4, middle);
+        const uint32_t right = shown.At(box.left + width * 3 / 4, middle);
+        EXPECT_TRUE(Near(kRed, left, 40)) << c.name << ": the red half shows " << Color(left);
+        EXPECT_TRUE(Near(kBlue, right, 40)) << c.name << ": the blue half shows " << Color(right);
+    }
+}
+
+// A picture resized in its writer shows at its goal size times its scale; one asked past the
+// largest length shrinks whole, keeping its shape.
+TEST(SRtfPictures, PicturesShowAtTheirScaledGoalSize)
+{
+    const Bytes bitmap = Dib(96, 64, 32, BI_RGB, {}, Bytes(96 * 64 * 4, 0x40));
+    struct Case { const char* name; std::string words; int goalWidth, goalHeight; };
+    const Case cases[] = {
+        {"Word: half of its goal", "\\picwgoal1440\\pichgoal960\\picscalex50\\picscaley50", 720, 480},
+        {"LibreOffice: enlarged", "\\picscalex189\\picscaley189\\picwgoal120\\pichgoal120", 227, 227},
+        {"no goal: 15 twips a pixel, scaled", "\\picscalex200\\picscaley100", 2880, 960},
+        {"scales of none", "\\picwgoal1440\\pichgoal960\\picscalex0\\picscaley-5", 1440, 960},
+        {"3:2 past 22 inches", "\\picwgoal48000\\pichgoal32000", 31680, 21120},
+        {"2:3 scaled past 22 inches", "\\picwgoal14400\\pichgoal21600\\picscalex200\\picscaley200", 21120, 31680},
+        {"long and thin", "\\picwgoal63360\\pichgoal10", 31680, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SRtfDocument document = Read(Document("{\\pict\\dibitmap0" + c.words + " " + Hex(bitmap) + "}"));
+        ASSERT_EQ(1u, document.pictures.size()) << c.name;
+        EXPECT_EQ(c.goalWidth, document.pictures[0].goalWidth) << c.name;
+        EXPECT_EQ(c.goalHeight, document.pictures[0].goalHeight) << c.name;
+    }
+
+    // In the control: the 96 x 64 picture Word resized to half shows 48 x 32 pixels, and
+    // the same picture (3:2) asked at 33 x 22 inches keeps its shape.
+    RewriteLimitsScope scope;
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(f.Load(Document("{\\pict\\dibitmap0" + cases[0].words + " " + Hex(bitmap) + "}")));
+    const RECT box = ShownBox(ReadShownPixels(f.edit.GetHandle()));
+    EXPECT_EQ(48, box.right - box.left);
+    EXPECT_EQ(32, box.bottom - box.top);
+    ASSERT_TRUE(f.Load(Document("{\\pict\\dibitmap0\\picwgoal47520\\pichgoal31680 " + Hex(bitmap) + "}")));
+    const SIZEL size = RichEditObjectSize(f.edit, 0);
+    ASSERT_GT(size.cy, 0);
+    EXPECT_NEAR(1.5, (double)size.cx / size.cy, 0.01);
+}
+
+// Reports, manuals and slide exports keep every picture: dozens of page-wide screenshots,
+// resized in Word's layout or in LibreOffice's, and flat diagrams, whose PNG data holds
+// a hundred pixels a byte and more.
+TEST(SRtfPictures, OrdinaryDocumentsKeepEveryPicture)
+{
+    const Bytes screenshot = ReadFixture("screenshot.png"), diagram = ReadFixture("diagram.png");
+    ASSERT_FALSE(screenshot.empty());
+    ASSERT_FALSE(diagram.empty());
+    auto document = [](const std::string& picture, int count) {
+        std::string body;
+        for (int i = 1; i <= count; i++)
+            body += picture + "\\par Figure " + std::to_string(i) + "\\par ";
+        return Document(body);
+    };
+    // Word: the picture at its own size (in hundredths of a millimetre and twips), resized
+    // to half, with a metafile for readers of old.
+    const std::string word = "{\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}}"
+                             "\\picscalex50\\picscaley50\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
+                             "\\picw33867\\pich21167\\picwgoal19200\\pichgoal12000\\pngblip\\bliptag-1925836310"
+                             "{\\*\\blipuid 8d35b1aa0b1e2c3d4e5f60718293a4b5}" + Hex(screenshot) + "}}"
+                             "{\\nonshppict{\\pict\\picscalex50\\picscaley50\\picw33867\\pich21167\\picwgoal19200"
+                             "\\pichgoal12000\\wmetafile8 010009000003}}";
+    const std::string libreOffice = "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv }}"
+                                    "{\\sp{\\sn wzName}{\\sv }}}\\picscalex50\\picscaley50\\piccropl0\\piccropr0"
+                                    "\\piccropt0\\piccropb0\\picw1280\\pich800\\picwgoal19200\\pichgoal12000"
+                                    "\\pngblip " + Hex(screenshot) + "}}";
+    // A 1920 x 1080 diagram across the page: 6.6 inches.
+    const std::string flat = "{\\pict\\picwgoal9504\\pichgoal5346\\pngblip " + Hex(diagram) + "}";
+    struct Case { const char* name; std::string text; int pictures; };
+    const Case cases[] = {
+        {"twenty 1280 x 800 screenshots resized to half, Word", document(word, 20), 20},
+        {"sixty 1280 x 800 screenshots resized to half, LibreOffice", document(libreOffice, 60), 60},
+        {"twenty flat 1920 x 1080 diagrams of palette PNG", document(flat, 20), 20},
+    };
+    RewriteLimitsScope scope;
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(f.Load(c.text)) << c.name;
+        EXPECT_EQ(c.pictures, f.Objects()) << c.name;
+        const std::string last = "Figure " + std::to_string(c.pictures);
+        EXPECT_NE(std::u16string::npos, f.Text().find(std::u16string(last.begin(), last.end()))) << c.name;
+    }
 }
