@@ -73,9 +73,9 @@ SMediaCtrl::SMediaCtrl()
     : m_wideLength(0), m_textColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_WINDOWTEXT)), m_image(nullptr),
       m_alignment(0x10), m_wrapping(false), m_trimming(true), m_marginLeft(1), m_marginTop(1),
       m_marginRight(1), m_marginBottom(1), m_contentWidth(0), m_contentHeight(0), m_checkedFont(nullptr),
-      m_checkedFontUsable(false), m_plainHeight(0), m_plainWidth(0), m_plainFont(nullptr), m_laidOut(0), m_scrollX(0),
-      m_scrollY(0), m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0), m_positionY(0),
-      m_speedX(0), m_speedY(0), m_lastTick(0), m_tags(false),
+      m_checkedFontUsable(false), m_plainHeight(0), m_plainWidth(0), m_plainFont(nullptr), m_laidOut(0),
+      m_scrollX(0), m_scrollY(0), m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0),
+      m_positionY(0), m_speedX(0), m_speedY(0), m_lastTick(0), m_tags(false),
       m_linkColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_HIGHLIGHT)), m_resources(nullptr), m_opaqueSurface(false),
       m_limitToUpdate(false), m_updateBox()
 {

@@ -215,7 +215,7 @@ Font* SMediaGdiMeasurer::Prepare(const LOGFONTA& font, int alignment)
     return made;
 }
 
-void SMediaGdiMeasurer::ProbeDropped(const std::vector<wchar_t>& characters, Font* font)
+void SMediaGdiMeasurer::ProbeLeftOut(const std::vector<wchar_t>& characters, Font* font)
 {
     // Blocks of characters still to ask about: a block GDI+ counts whole is laid out whole;
     // one it counts short is split until each character is known.
@@ -263,7 +263,7 @@ bool SMediaGdiMeasurer::KeepLaidOut(const wchar_t* text, int length, Font* font,
         unknown.push_back(c);
     }
     if (!unknown.empty())
-        ProbeDropped(unknown, font);
+        ProbeLeftOut(unknown, font);
     if (m_uses.empty())
         return false;
     bool leftOut = false;

@@ -98,7 +98,7 @@ private:
     bool KeepLaidOut(const wchar_t* text, int length, Gdiplus::Font* font, std::wstring* kept,
                      std::vector<int>* places);
     // Asks GDI+ which of the characters it leaves out of a string, for each distinct one once.
-    void ProbeDropped(const std::vector<wchar_t>& characters, Gdiplus::Font* font);
+    void ProbeLeftOut(const std::vector<wchar_t>& characters, Gdiplus::Font* font);
     // One call of MeasureString, counted.
     bool MeasureOnce(const wchar_t* text, int length, Gdiplus::Font* font, const Gdiplus::RectF& layout,
                      Gdiplus::RectF* bounds, int* fitted, int* lines);

@@ -335,7 +335,8 @@ void ReportScripts(SWnd& host)
         bool window, tags;
         std::wstring (*make)(size_t length);
     } cases[] = {
-        {"prose with one tab", true, false, [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
+        {"prose with one tab", true, false,
+         [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
         {"a word with one U+0081", true, false,
          [](size_t n) { std::wstring t(n, L'x'); t[n / 2] = L'\u0081'; return t; }},
         {"prose with one control character", true, false,

@@ -925,6 +925,11 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
 {
     const int width = 260, height = 120;
     std::vector<std::string> damaged = DamagedLongTexts();
+    // A long run with tabs and control characters, which GDI+ leaves out of what it lays out.
+    std::string controls = "<i>" + std::string(700, 'w') + "\x81\t" + std::string(3, '\x01');
+    for (int word = 0; word < 300; word++)
+        controls += word % 7 ? "word " : "tab\tand\x81 ";
+    controls += "</i> after";
     struct Case
     {
         const char* text;
@@ -938,6 +943,7 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
         {damaged[0].c_str(), true},
         {damaged[1].c_str(), true},
         {damaged[2].c_str(), true},
+        {controls.c_str(), true},
     };
     COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (const Case& c : cases)
@@ -1047,8 +1053,8 @@ std::vector<std::wstring> LongRuns()
     controls += L"\U0001F600 \U0001F600\r\n\tend";
     std::wstring cyrillic, japanese;
     const wchar_t* slavic[] = {L"\u0430\u043b\u044c\u0431\u043e\u043c", L"\u0437\u0430\u043f\u0438\u0441\u044c",
-                               L"\u0432", L"\u0441\u0442\u0443\u0434\u0438\u0438", L"\u03bc\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae",
-                               L"\u03ba\u03b1\u03b9"};
+                               L"\u0432", L"\u0441\u0442\u0443\u0434\u0438\u0438",
+                               L"\u03bc\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae", L"\u03ba\u03b1\u03b9"};
     for (unsigned at = 0; cyrillic.size() < 1500; at++)
         cyrillic += std::wstring(slavic[(at * 7) % 6]) + (at % 17 == 16 ? L"\r\n" : L" ");
     const wchar_t* phrases[] = {L"\u65e5\u672c\u8a9e\u306e", L"\u6587\u7ae0\u3067\u3059\u3002",
