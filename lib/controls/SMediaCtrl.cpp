@@ -326,19 +326,19 @@ SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* 
     if (format && font.GetLastStatus() == Ok && length > 0)
     {
         float width = m_wrapping ? (float)(area.right - area.left) : kUnlimited;
-        // GDI+ lays out each line of a wrapped string by measuring all the rest of it: a long
-        // text is measured a line at a time instead, to the same box.
+        // GDI+ lays out each line of a string by measuring all the rest of it: a long text is
+        // measured a line at a time instead, to the same box. Only wrapped lines are drawn so.
         LOGFONTA description;
         SMediaBox box = {0, 0, 0, 0};
         SMediaLineBreaks breaks;
         bool byLines = false;
-        if (m_wrapping && length >= SMediaGdiMeasurer::kLongRun &&
+        if (length >= SMediaGdiMeasurer::kLongRun &&
             GetObjectA(windowFont, sizeof(description), &description) == sizeof(description))
         {
             unsigned horizontal = m_alignment & 0x0F;
-            SMediaGdiMeasurer measurer(dc.Get(), true);
+            SMediaGdiMeasurer measurer(dc.Get(), m_wrapping);
             byLines = measurer.MeasureLines(wide, length, description, horizontal == 1 ? 1 : horizontal == 2 ? 2 : 0,
-                                            width, &box, &breaks);
+                                            width, &box, m_wrapping ? &breaks : nullptr);
             m_laidOut += measurer.GetLaidOutCharacters();
         }
         RectF bounds;

@@ -287,7 +287,7 @@ bool SMediaGdiMeasurer::KeepLaidOut(const wchar_t* text, int length, Font* font,
 bool SMediaGdiMeasurer::MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
                                      float width, SMediaBox* box, SMediaLineBreaks* breaks)
 {
-    if (!m_wrapping || width < 0 || !text || length < kLongRun)
+    if (width < 0 || !text || length < kLongRun)
         return false;
     Font* made = Prepare(font, alignment);
     if (!made)

@@ -74,8 +74,9 @@ public:
     ~SMediaGdiMeasurer() override;
 
     SMediaBox Measure(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width) override;
-    // The wrapped box of a long run measured a line at a time, and where its lines begin;
-    // false (nothing measured) when GDI+ does not answer as a line at a time expects.
+    // The box of a long run in a layout of the width (wrapped, or with its line ends only)
+    // measured a line at a time, and where its lines begin; false (nothing measured) when GDI+
+    // does not answer as a line at a time expects.
     bool MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width,
                       SMediaBox* box, SMediaLineBreaks* breaks);
     // False when the graphics or the format could not be made.

@@ -1122,6 +1122,48 @@ TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
     ReleaseDC(nullptr, dc);
 }
 
+// Without wrapping, a long text is measured a line at a time too, a line ending at each line
+// end only: to the box GDI+ measures the whole text to, in a layout of unlimited width.
+TEST_F(SMediaCtrlTest, LongTextsWithoutWrappingMeasureAsGdiplusMeasuresThemWhole)
+{
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(nullptr, dc);
+    LOGFONTA font;
+    ASSERT_EQ((int)sizeof(font), GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font));
+    std::vector<std::wstring> runs = LongRuns();
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Font whole(dc, &font);
+    Gdiplus::StringFormat* format = SMediaCreateFormat(false, 0);
+    ASSERT_NE(nullptr, format);
+    int multiLine = 0;
+    for (int alignment = 0; alignment < 3; alignment++)
+        for (const std::wstring& run : runs)
+        {
+            int length = (int)run.size();
+            format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                                 : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                                  : Gdiplus::StringAlignmentNear);
+            Gdiplus::RectF layout(0, 0, 2147483648.0f, 2147483648.0f), expected;
+            INT fitted = 0, lines = 0;
+            ASSERT_EQ(Gdiplus::Ok, graphics.MeasureString(run.c_str(), length, &whole, layout, format, &expected,
+                                                          &fitted, &lines));
+            SMediaGdiMeasurer measurer(dc, false);
+            SMediaBox box = {0, 0, 0, 0};
+            std::string what = "alignment " + std::to_string(alignment) + " length " + std::to_string(length);
+            ASSERT_TRUE(measurer.MeasureLines(run.c_str(), length, font, alignment, 2147483648.0f, &box, nullptr))
+                << what;
+            EXPECT_EQ(expected.X, box.x) << what;
+            EXPECT_EQ(expected.Y, box.y) << what;
+            EXPECT_EQ(expected.Width, box.width) << what;
+            EXPECT_EQ(expected.Height, box.height) << what;
+            EXPECT_LE(measurer.GetLaidOutCharacters(), 4LL * length + 24LL * lines) << what;
+            multiLine += lines > 8;
+        }
+    EXPECT_GE(multiLine, 6);
+    delete format;
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(SMediaCtrlTest, DamagedLongTextsAreLaidOutAsGdiplusWrapsTheirRunsWhole)
 {
     const int width = 300, height = 200;
