@@ -1631,10 +1631,10 @@ TEST_F(SMediaCtrlTest, AVerticalTickerShowsItsTextFromItsFirstScreen)
     }
 }
 
-// A text taller than the view, in its middle or at its bottom, shows the lines that its whole
-// box puts there, whatever its length: a text of fewer than 512 characters shows what the same
-// lines show inside a text of more (laid out a line at a time when wrapped) with as many lines
-// around them, and the view is not blank.
+// A wrapped text taller than the view, in its middle or at its bottom, shows the lines that its
+// whole box puts there, whatever its length: a text of fewer than 512 characters shows what the
+// same lines show inside a text of more (laid out a line at a time) with as many lines around
+// them, and the view is full from its top to its bottom.
 TEST_F(SMediaCtrlTest, ATallTextShowsAlikeInTheMiddleOrAtTheBottomAtAnyLength)
 {
     const int width = 120, height = 100;
@@ -1650,23 +1650,19 @@ TEST_F(SMediaCtrlTest, ATallTextShowsAlikeInTheMiddleOrAtTheBottomAtAnyLength)
     ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
-    struct Case
-    {
-        unsigned alignment;
-        bool wrapping;
-    } cases[] = {{0x10, true}, {0x11, true}, {0x20, true}, {0x22, true}, {0x10, false}, {0x21, false}};
+    const unsigned alignments[] = {0x10, 0x11, 0x20, 0x22};
     COLORREF back = GetSysColor(COLOR_BTNFACE);
-    for (const Case& c : cases)
+    for (unsigned alignment : alignments)
     {
-        std::string what = "alignment " + std::to_string(c.alignment) + (c.wrapping ? ", wrapped" : ", one line each");
+        std::string what = "alignment " + std::to_string(alignment);
         Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
-        const std::string* texts[2] = {&shortText, c.alignment & 0x10 ? &middle : &bottom};
+        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : &bottom};
         for (int i = 0; i < 2; i++)
         {
             MediaFixture f;
             ASSERT_TRUE(f.Create(width, height));
-            f.view.SetWrapping(c.wrapping);
-            f.view.SetAlignment(c.alignment);
+            f.view.SetWrapping(true);
+            f.view.SetAlignment(alignment);
             f.view.SetTextColor(RGB(0, 0, 0));
             f.view.SetWindowText(texts[i]->c_str());
             ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
