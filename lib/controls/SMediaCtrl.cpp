@@ -73,9 +73,9 @@ SMediaCtrl::SMediaCtrl()
     : m_wideLength(0), m_textColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_WINDOWTEXT)), m_image(nullptr),
       m_alignment(0x10), m_wrapping(false), m_trimming(true), m_marginLeft(1), m_marginTop(1),
       m_marginRight(1), m_marginBottom(1), m_contentWidth(0), m_contentHeight(0), m_checkedFont(nullptr),
-      m_checkedFontUsable(false), m_plainWidth(0), m_plainFont(nullptr), m_laidOut(0), m_scrollX(0),
-      m_scrollY(0), m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0), m_positionY(0),
-      m_speedX(0), m_speedY(0), m_lastTick(0), m_tags(false),
+      m_checkedFontUsable(false), m_plainHeight(0), m_plainWidth(0), m_plainFont(nullptr), m_laidOut(0),
+      m_scrollX(0), m_scrollY(0), m_scrolling(false), m_loop(true), m_vertical(true), m_positionX(0),
+      m_positionY(0), m_speedX(0), m_speedY(0), m_lastTick(0), m_tags(false),
       m_linkColor(SMediaArgb(SCOLOR_SYSTEM + COLOR_HIGHLIGHT)), m_resources(nullptr), m_opaqueSurface(false),
       m_limitToUpdate(false), m_updateBox()
 {
@@ -280,6 +280,7 @@ void SMediaCtrl::Parse()
 void SMediaCtrl::Remeasure()
 {
     m_plainLines.starts.clear();
+    m_plainHeight = 0;
     if (!GetHandle())
         return;
     m_layout.Clear();
@@ -325,41 +326,43 @@ SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* 
     if (format && font.GetLastStatus() == Ok && length > 0)
     {
         float width = m_wrapping ? (float)(area.right - area.left) : kUnlimited;
-        // GDI+ lays out each line of a wrapped string by measuring all the rest of it: a long
-        // plain text is measured a line at a time instead, to the same box.
+        // GDI+ lays out each line of a string by measuring all the rest of it: a long text is
+        // measured a line at a time instead, to the same box. Only wrapped lines are drawn so.
         LOGFONTA description;
         SMediaBox box = {0, 0, 0, 0};
         SMediaLineBreaks breaks;
         bool byLines = false;
-        if (m_wrapping && length >= SMediaGdiMeasurer::kLongRun &&
+        if (length >= SMediaGdiMeasurer::kLongRun &&
             GetObjectA(windowFont, sizeof(description), &description) == sizeof(description))
         {
             unsigned horizontal = m_alignment & 0x0F;
-            SMediaGdiMeasurer measurer(dc.Get(), true);
+            SMediaGdiMeasurer measurer(dc.Get(), m_wrapping);
             byLines = measurer.MeasureLines(wide, length, description, horizontal == 1 ? 1 : horizontal == 2 ? 2 : 0,
-                                            width, &box, &breaks);
+                                            width, &box, m_wrapping ? &breaks : nullptr);
             m_laidOut += measurer.GetLaidOutCharacters();
         }
         RectF bounds;
         INT fitted = 0, filled = 0;
-        if (byLines)
+        bool measured = byLines;
+        if (!byLines && graphics.MeasureString(wide, length, &font, RectF(0, 0, width, kUnlimited), format,
+                                               &bounds, &fitted, &filled) == Ok)
+        {
+            m_laidOut += (long long)length * (filled > 1 ? filled : 1);
+            box = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
+            measured = true;
+        }
+        if (measured)
         {
             size.cx = SRound::Truncate(box.width) + 1;
             size.cy = SRound::Truncate(box.height) + 1;
-            if (lines)
-            {
-                lines->starts.swap(breaks.starts);
-                lines->lineHeight = breaks.lineHeight;
-                m_plainWidth = area.right - area.left;
-                m_plainFont = windowFont;
-            }
         }
-        else if (graphics.MeasureString(wide, length, &font, RectF(0, 0, width, kUnlimited), format, &bounds,
-                                        &fitted, &filled) == Ok)
+        if (measured && lines)
         {
-            m_laidOut += (long long)length * (filled > 1 ? filled : 1);
-            size.cx = SRound::Truncate(bounds.Width) + 1;
-            size.cy = SRound::Truncate(bounds.Height) + 1;
+            lines->starts.swap(breaks.starts);
+            lines->lineHeight = breaks.lineHeight;
+            m_plainHeight = box.height;
+            m_plainWidth = area.right - area.left;
+            m_plainFont = windowFont;
         }
     }
     else if (format && font.GetLastStatus() == Ok)
@@ -518,6 +521,21 @@ void SMediaCtrl::PaintPlain(HDC dc, Graphics& graphics, const RECT& area)
     graphics.SetClip(Rect(area.left, area.top, width, height));
     RectF box((float)(area.left + m_scrollX), (float)(area.top + m_scrollY), (float)width,
               scrollingY ? kUnlimited : (float)height);
+    unsigned vertical = m_alignment & 0xF0;
+    if (m_wrapping && !scrollingY && vertical && m_plainHeight > box.Height && m_plainWidth == width &&
+        m_plainFont == WindowFont(this))
+    {
+        // A wrapped text taller than its box shows the lines that its whole box puts there, placed
+        // in the middle or at the bottom as a shorter text is; GDI+ would stop laying out at the
+        // box's height first. It is drawn from that top at the near edge, clipped to the box.
+        // (Without wrapping GDI+ under Wine stops at the first line wider than the box, which
+        // would leave the view blank when such a line lies above it: such a text is drawn whole.)
+        graphics.IntersectClip(box);
+        float offset = (box.Height - m_plainHeight) / (vertical == 0x10 ? 2 : 1);
+        box.Y += offset;
+        box.Height -= offset;
+        format->SetLineAlignment(StringAlignmentNear);
+    }
     SolidBrush brush{Color(TextArgb(m_textColor))};
     if (!PaintPlainLines(graphics, font, format, box, area, brush))
     {
@@ -546,8 +564,15 @@ bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* f
         textTop += (box.Height - contentHeight) / 2;
     else if (lineAlignment == StringAlignmentFar)
         textTop += box.Height - contentHeight;
+    // What shows: the box within the area. A box of unlimited height reaches past what a clip
+    // region can hold, so the whole text's clip to its box is cut at the area.
+    float left = box.X > (float)area.left ? box.X : (float)area.left;
+    float right = box.X + box.Width < (float)area.right ? box.X + box.Width : (float)area.right;
     float top = box.Y > (float)area.top ? box.Y : (float)area.top;
     float bottom = box.Y + box.Height < (float)area.bottom ? box.Y + box.Height : (float)area.bottom;
+    if (!(left < right) || !(top < bottom))
+        return true;
+    graphics.IntersectClip(RectF(left, top, right - left, bottom - top));
     if (m_limitToUpdate)
     {
         top = top > (float)m_updateBox.top ? top : (float)m_updateBox.top;
@@ -558,8 +583,6 @@ bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* f
         return true;
     RectF piece(box.X, shown.firstTop, box.Width, box.Y + box.Height - shown.firstTop);
     format->SetLineAlignment(StringAlignmentNear);
-    // The whole text would have been clipped to its own box.
-    graphics.IntersectClip(box);
     graphics.DrawString((const wchar_t*)m_wide + shown.begin, shown.end - shown.begin, &font, piece, format,
                         &brush);
     m_laidOut += (long long)(shown.end - shown.begin) * shown.lines;

@@ -170,8 +170,10 @@ private:
     // without a device context and a GDI+ font each time.
     HFONT m_checkedFont;
     bool m_checkedFontUsable;
-    // Line starts of the wrapped plain text, and the width and font they were measured at.
+    // Line starts of the wrapped plain text and its exact height (0 unknown), and the width and
+    // font they were measured at.
     SMediaLineBreaks m_plainLines;
+    float m_plainHeight;
     int m_plainWidth;
     HFONT m_plainFont;
     long long m_laidOut;

@@ -3,11 +3,25 @@
 #include <math.h>
 #include <string.h>
 
+#include <utility>
+
 using namespace Gdiplus;
 
 namespace
 {
 const float kUnlimited = 2147483648.0f;
+
+// What GDI+ does with a character beyond plain text, as its answers show.
+enum CharacterUse : unsigned char
+{
+    kUseUnknown = 0,
+    kUseAsked,
+    kUseLaidOut,
+    kUseLeftOut
+};
+
+// Characters asked about in one MeasureString at most: a text of one script asks once per block.
+const int kProbeBlock = 256;
 }
 
 void SMediaApplyAlignment(StringFormat* format, unsigned alignment)
@@ -179,7 +193,10 @@ bool SMediaGdiMeasurer::MeasureByLines(const wchar_t* text, int length, Font* fo
     // Every line that holds a character is as high as the font's line.
     RectF unlimited(0, 0, kUnlimited, kUnlimited), one;
     int fitted = 0, filled = 0;
-    if (!MeasureOnce(text, 1, font, unlimited, &one, &fitted, &filled))
+    int first = 0;
+    while (first < length - 1 && text[first] == L'\n')
+        first++;
+    if (!MeasureOnce(text + first, 1, font, unlimited, &one, &fitted, &filled))
         return false;
     box->height = one.Height * (float)lines;
     if (breaks)
@@ -198,19 +215,100 @@ Font* SMediaGdiMeasurer::Prepare(const LOGFONTA& font, int alignment)
     return made;
 }
 
+void SMediaGdiMeasurer::ProbeLeftOut(const std::vector<wchar_t>& characters, Font* font)
+{
+    // Blocks of characters still to ask about: a block GDI+ counts whole is laid out whole;
+    // one it counts short is split until each character is known.
+    std::vector<std::pair<int, int>> blocks;
+    for (int at = 0; at < (int)characters.size(); at += kProbeBlock)
+        blocks.push_back({at, (int)characters.size() - at < kProbeBlock ? (int)characters.size() - at : kProbeBlock});
+    RectF unlimited(0, 0, kUnlimited, kUnlimited);
+    while (!blocks.empty())
+    {
+        std::pair<int, int> block = blocks.back();
+        blocks.pop_back();
+        const wchar_t* first = &characters[block.first];
+        RectF bounds;
+        int fitted = 0, lines = 0;
+        bool measured = MeasureOnce(first, block.second, font, unlimited, &bounds, &fitted, &lines);
+        if (measured && fitted < block.second && block.second > 1)
+        {
+            int half = block.second / 2;
+            blocks.push_back({block.first, half});
+            blocks.push_back({block.first + half, block.second - half});
+            continue;
+        }
+        // A character GDI+ cannot measure is taken as laid out: the lines then are not found
+        // at all rather than found in the wrong places.
+        unsigned char use = measured && fitted == 0 ? kUseLeftOut : kUseLaidOut;
+        for (int i = 0; i < block.second; i++)
+            m_uses[first[i]] = use;
+    }
+}
+
+bool SMediaGdiMeasurer::KeepLaidOut(const wchar_t* text, int length, Font* font, std::wstring* kept,
+                                    std::vector<int>* places)
+{
+    std::vector<wchar_t> unknown;
+    for (int i = 0; i < length; i++)
+    {
+        wchar_t c = text[i];
+        if (c == L'\n' || SMediaIsPlainText(&c, 1))
+            continue;
+        if (m_uses.empty())
+            m_uses.assign(65536, kUseUnknown);
+        if (m_uses[c] != kUseUnknown)
+            continue;
+        m_uses[c] = kUseAsked;
+        unknown.push_back(c);
+    }
+    if (!unknown.empty())
+        ProbeLeftOut(unknown, font);
+    if (m_uses.empty())
+        return false;
+    bool leftOut = false;
+    for (int i = 0; i < length && !leftOut; i++)
+        leftOut = m_uses[text[i]] == kUseLeftOut;
+    if (!leftOut)
+        return false;
+    kept->clear();
+    places->clear();
+    kept->reserve(length);
+    places->reserve(length);
+    for (int i = 0; i < length; i++)
+        if (m_uses[text[i]] != kUseLeftOut)
+        {
+            kept->push_back(text[i]);
+            places->push_back(i);
+        }
+    return true;
+}
+
 bool SMediaGdiMeasurer::MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
                                      float width, SMediaBox* box, SMediaLineBreaks* breaks)
 {
-    if (!m_wrapping || width < 0 || !text || length < kLongRun || !SMediaIsPlainLines(text, length))
+    if (width < 0 || !text || length < kLongRun)
         return false;
     Font* made = Prepare(font, alignment);
+    if (!made)
+        return false;
+    // GDI+ leaves some characters out of what it lays out and counts the places of the others
+    // only: the lines are found in the text without them, then placed back in the text.
+    std::wstring kept;
+    std::vector<int> places;
+    bool without = KeepLaidOut(text, length, made, &kept, &places);
+    const wchar_t* laidOut = without ? kept.c_str() : text;
+    int laidOutLength = without ? (int)kept.size() : length;
     SMediaBox lines = {0, 0, 0, 0};
-    if (!made || !MeasureByLines(text, length, made, width, &lines, breaks))
+    if (laidOutLength <= 0 || !MeasureByLines(laidOut, laidOutLength, made, width, &lines, breaks))
     {
         if (breaks)
             breaks->starts.clear();
         return false;
     }
+    if (breaks && without)
+        for (int& start : breaks->starts)
+            start = places[start];
     *box = lines;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <string>
 #include <vector>
 
 #include "SArray.h"
@@ -73,8 +74,9 @@ public:
     ~SMediaGdiMeasurer() override;
 
     SMediaBox Measure(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width) override;
-    // The wrapped box of a long plain run measured a line at a time, and where its lines
-    // begin; false (nothing measured) for a run that GDI+ has to lay out whole.
+    // The box of a long run in a layout of the width (wrapped, or with its line ends only)
+    // measured a line at a time, and where its lines begin; false (nothing measured) when GDI+
+    // does not answer as a line at a time expects.
     bool MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width,
                       SMediaBox* box, SMediaLineBreaks* breaks);
     // False when the graphics or the format could not be made.
@@ -92,6 +94,12 @@ private:
                         SMediaLineBreaks* breaks);
     // The font of a description with the format set for a measure at the horizontal alignment.
     Gdiplus::Font* Prepare(const LOGFONTA& font, int alignment);
+    // The characters of the text that GDI+ lays out, when it leaves some out (tabs and
+    // controls, under Wine), and the place of each in the text; false when it keeps them all.
+    bool KeepLaidOut(const wchar_t* text, int length, Gdiplus::Font* font, std::wstring* kept,
+                     std::vector<int>* places);
+    // Asks GDI+ which of the characters it leaves out of a string, for each distinct one once.
+    void ProbeLeftOut(const std::vector<wchar_t>& characters, Gdiplus::Font* font);
     // One call of MeasureString, counted.
     bool MeasureOnce(const wchar_t* text, int length, Gdiplus::Font* font, const Gdiplus::RectF& layout,
                      Gdiplus::RectF* bounds, int* fitted, int* lines);
@@ -101,4 +109,7 @@ private:
     Gdiplus::StringFormat* m_format;
     bool m_wrapping;
     long long m_laidOut = 0;
+    // What GDI+ does with each character beyond plain text, once asked (see CharacterUse);
+    // empty until such a character is met.
+    std::vector<unsigned char> m_uses;
 };

@@ -4,8 +4,11 @@
 // width change stays well under 100 ms at 100 KB. Damaged texts of 30,000
 // characters (tags never closed) cost no more than their size says, and one
 // unbroken word of 7,500 to 60,000 characters narrowed to 120 pixels costs in
-// step with its length. Not a test: `make bench` runs it (`--long-words` runs
-// the last figures only).
+// step with its length. Long texts beyond plain Latin (a tab, a control
+// character, Cyrillic, Japanese) cost in step with their length too, each beside
+// plain Latin prose of the same length measured the same way in the same run.
+// Not a test: `make bench` runs it (`--long-words` runs the word figures only,
+// `--scripts` the figures beyond plain Latin only).
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -17,6 +20,8 @@
 #include "SImage.h"
 #include "SLibrary.h"
 #include "SMediaCtrl.h"
+#include "SMediaGdi.h"
+#include "SMediaPainter.h"
 #include "SResource.h"
 
 namespace
@@ -250,6 +255,125 @@ void ReportLongWords(SWnd& host)
         }
 }
 
+
+// Prose of the given length: words and blanks, no line ends.
+std::wstring MakeProse(size_t length)
+{
+    static const wchar_t* words[] = {L"album", L"recorded", L"live", L"in", L"the", L"studio", L"with",
+                                     L"strings", L"and", L"a", L"choir", L"remastered", L"edition"};
+    std::wstring text;
+    unsigned seed = 11;
+    while (text.size() < length)
+    {
+        seed = seed * 1103515245u + 12345u;
+        text += words[(seed >> 16) % 13];
+        text += L' ';
+    }
+    text.resize(length);
+    return text;
+}
+
+// A text repeated to the given length.
+std::wstring Repeat(const std::wstring& sample, size_t length)
+{
+    std::wstring text;
+    while (text.size() < length)
+        text += sample;
+    text.resize(length);
+    return text;
+}
+
+// The text in the code page the view reads its text in.
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow(text.size() * 2, ' ');
+    narrow.resize(WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &narrow[0], (int)narrow.size(),
+                                      nullptr, nullptr));
+    return narrow;
+}
+
+// One long run through the measurer and the run painter, as the view lays out and draws a
+// tagged run its code page may not carry: wrapped at 118 pixels, drawn at the top of a
+// surface of 120 x 440 and again scrolled to the run's middle.
+double MeasureRun(const std::wstring& text)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, kHeight);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    LOGFONTA font;
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    double seconds = BenchBest([&] {
+        SMediaGdiMeasurer measurer(memory, true);
+        SMediaBox box = measurer.Measure(text.c_str(), (int)text.size(), font, 0, 118.0f);
+        SMediaPainter painter;
+        SMediaRun run = {0, (int)text.size(), 0, 0, box.width, box.height, 0, 0xFF000000u, false, nullptr, 0};
+        Gdiplus::Graphics graphics(memory);
+        painter.DrawRun(memory, graphics, text.c_str(), run, font, 1, 1, 0xFF000000u, true, false, 0, kHeight);
+        painter.DrawRun(memory, graphics, text.c_str(), run, font, 1, kHeight / 2 - box.height / 2, 0xFF000000u,
+                        true, false, 0, kHeight);
+    }, 2);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return seconds;
+}
+
+// Texts of 7,500 to 30,000 characters beyond plain Latin, each beside plain Latin prose of
+// the same length measured the same way: through the window (text set, painted, narrowed to
+// 120 pixels, painted again) where the code page carries them, else through the measurer and
+// the run painter. The cost of 30,000 against 7,500 is printed beside the linear 4.
+void ReportScripts(SWnd& host)
+{
+    const int lengths[] = {7500, 15000, 30000};
+    const int count = (int)(sizeof(lengths) / sizeof(lengths[0]));
+    struct Case
+    {
+        const char* name;
+        // Through the window with tags on or off; else through the measurer.
+        bool window, tags;
+        std::wstring (*make)(size_t length);
+    } cases[] = {
+        {"prose with one tab", true, false,
+         [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
+        {"a word with one U+0081", true, false,
+         [](size_t n) { std::wstring t(n, L'x'); t[n / 2] = L'\u0081'; return t; }},
+        {"prose with one control character", true, false,
+         [](size_t n) { std::wstring t = MakeProse(n); t[n / 3] = L'\x01'; return t; }},
+        {"tagged prose with one tab", true, true,
+         [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
+        {"Cyrillic prose (measurer)", false, false,
+         [](size_t n) {
+             return Repeat(L"\u0430\u043b\u044c\u0431\u043e\u043c \u0437\u0430\u043f\u0438\u0441\u0430\u043d "
+                           L"\u0432 \u0441\u0442\u0443\u0434\u0438\u0438 ",
+                           n);
+         }},
+        {"Japanese (measurer)", false, false,
+         [](size_t n) {
+             return Repeat(L"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002\u97f3\u697d\u3092\u8074\u304f", n);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        double seconds[count], baseline[count];
+        for (int i = 0; i < count; i++)
+        {
+            std::wstring text = c.make(lengths[i]), prose = MakeProse(lengths[i]);
+            seconds[i] = c.window ? MeasureLongWord(host, Narrow(text), c.tags) : MeasureRun(text);
+            baseline[i] = c.window ? MeasureLongWord(host, Narrow(prose), c.tags) : MeasureRun(prose);
+            char what[96], base[64];
+            snprintf(what, sizeof(what), "%s, %d, 120 px", c.name, lengths[i]);
+            snprintf(base, sizeof(base), "Latin prose, %d", lengths[i]);
+            BenchReport(what, seconds[i], base, baseline[i]);
+        }
+        printf("    %d against %d: %.1f times (linear %d; Latin prose %.1f)\n", lengths[count - 1], lengths[0],
+               seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0],
+               baseline[0] > 0 ? baseline[count - 1] / baseline[0] : 0.0);
+        fflush(stdout);
+    }
+}
+
 }
 
 int main(int argc, char** argv)
@@ -269,6 +393,13 @@ int main(int argc, char** argv)
             if (argc > 1 && strcmp(argv[1], "--long-words") == 0)
             {
                 ReportLongWords(host);
+                host.Destroy();
+                ExitLibrary();
+                return 0;
+            }
+            if (argc > 1 && strcmp(argv[1], "--scripts") == 0)
+            {
+                ReportScripts(host);
                 host.Destroy();
                 ExitLibrary();
                 return 0;
@@ -309,6 +440,7 @@ int main(int argc, char** argv)
                             b.scroll / (b.pages ? b.pages : 1));
             }
             ReportLongWords(host);
+            ReportScripts(host);
             host.Destroy();
         }
     }

@@ -13,6 +13,7 @@
 #include "SMediaCtrl.h"
 #include "SMediaGdi.h"
 #include "SMediaMeasureCache.h"
+#include "SMediaPainter.h"
 #include "SResource.h"
 
 namespace
@@ -924,6 +925,11 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
 {
     const int width = 260, height = 120;
     std::vector<std::string> damaged = DamagedLongTexts();
+    // A long run with tabs and control characters, which GDI+ leaves out of what it lays out.
+    std::string controls = "<i>" + std::string(700, 'w') + "\x81\t" + std::string(3, '\x01');
+    for (int word = 0; word < 300; word++)
+        controls += word % 7 ? "word " : "tab\tand\x81 ";
+    controls += "</i> after";
     struct Case
     {
         const char* text;
@@ -937,6 +943,7 @@ TEST_F(SMediaCtrlTest, TheWindowShowsEachRunAsDrawStringDrawsIt)
         {damaged[0].c_str(), true},
         {damaged[1].c_str(), true},
         {damaged[2].c_str(), true},
+        {controls.c_str(), true},
     };
     COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (const Case& c : cases)
@@ -1011,7 +1018,8 @@ namespace
 {
 
 // Runs past the length that is wrapped a line at a time: damaged tags, words with long
-// runs of blanks, leading and trailing blanks, Latin-1 letters, a first line of blanks.
+// runs of blanks, leading and trailing blanks, Latin-1 letters, a first line of blanks,
+// tabs and controls, other scripts.
 std::vector<std::wstring> LongRuns()
 {
     std::wstring prose;
@@ -1035,9 +1043,28 @@ std::vector<std::wstring> LongRuns()
     for (size_t at = 0; lines.size() < 1500; at += 89)
         lines += prose.substr(at % 1500, 10 + at % 150) + (at % 4 == 0 ? L"\n\n\n   " : at % 4 == 1 ? L"   \n" : L"\n");
     lines += L"\n" + std::wstring(300, L'<') + L"\n" + std::wstring(50, L' ') + L"\nend";
+    // Beyond plain Latin: tabs and control characters (GDI+ under Wine leaves them out), Cyrillic
+    // and Greek words, Japanese without blanks, characters beyond the 16-bit range.
+    std::wstring tabs = prose.substr(0, 1500), controls = prose.substr(0, 1500);
+    for (size_t at = 7; at < tabs.size(); at += 61)
+        tabs[at] = at % 3 ? L'\t' : L' ';
+    for (size_t at = 11; at < controls.size(); at += 53)
+        controls.insert(at, at % 2 ? L"\u0081" : L"\x01\u007f");
+    controls += L"\U0001F600 \U0001F600\r\n\tend";
+    std::wstring cyrillic, japanese;
+    const wchar_t* slavic[] = {L"\u0430\u043b\u044c\u0431\u043e\u043c", L"\u0437\u0430\u043f\u0438\u0441\u044c",
+                               L"\u0432", L"\u0441\u0442\u0443\u0434\u0438\u0438",
+                               L"\u03bc\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae", L"\u03ba\u03b1\u03b9"};
+    for (unsigned at = 0; cyrillic.size() < 1500; at++)
+        cyrillic += std::wstring(slavic[(at * 7) % 6]) + (at % 17 == 16 ? L"\r\n" : L" ");
+    const wchar_t* phrases[] = {L"\u65e5\u672c\u8a9e\u306e", L"\u6587\u7ae0\u3067\u3059\u3002",
+                                L"\u97f3\u697d\u3092\u8074\u304f", L"\u3001\u30a2\u30eb\u30d0\u30e0"};
+    for (unsigned at = 0; japanese.size() < 1500; at++)
+        japanese += phrases[(at * 5) % 4];
     return {std::wstring(2000, L'<'), L"<" + std::wstring(2000, L'x'), prose, L"   " + prose.substr(0, 900),
             prose.substr(0, 700) + L"     ", std::wstring(600, L' ') + prose.substr(0, 600),
-            L"a\u00a0b\u00ad" + prose.substr(0, 800), marks, std::wstring(700, L'\u2026'), paragraphs, lines};
+            L"a\u00a0b\u00ad" + prose.substr(0, 800), marks, std::wstring(700, L'\u2026'), paragraphs, lines,
+            tabs, controls, cyrillic, japanese};
 }
 
 }
@@ -1092,6 +1119,48 @@ TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
         delete format;
     }
     EXPECT_GT(multiLine, 40);
+    ReleaseDC(nullptr, dc);
+}
+
+// Without wrapping, a long text is measured a line at a time too, a line ending at each line
+// end only: to the box GDI+ measures the whole text to, in a layout of unlimited width.
+TEST_F(SMediaCtrlTest, LongTextsWithoutWrappingMeasureAsGdiplusMeasuresThemWhole)
+{
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(nullptr, dc);
+    LOGFONTA font;
+    ASSERT_EQ((int)sizeof(font), GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font));
+    std::vector<std::wstring> runs = LongRuns();
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Font whole(dc, &font);
+    Gdiplus::StringFormat* format = SMediaCreateFormat(false, 0);
+    ASSERT_NE(nullptr, format);
+    int multiLine = 0;
+    for (int alignment = 0; alignment < 3; alignment++)
+        for (const std::wstring& run : runs)
+        {
+            int length = (int)run.size();
+            format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                                 : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                                  : Gdiplus::StringAlignmentNear);
+            Gdiplus::RectF layout(0, 0, 2147483648.0f, 2147483648.0f), expected;
+            INT fitted = 0, lines = 0;
+            ASSERT_EQ(Gdiplus::Ok, graphics.MeasureString(run.c_str(), length, &whole, layout, format, &expected,
+                                                          &fitted, &lines));
+            SMediaGdiMeasurer measurer(dc, false);
+            SMediaBox box = {0, 0, 0, 0};
+            std::string what = "alignment " + std::to_string(alignment) + " length " + std::to_string(length);
+            ASSERT_TRUE(measurer.MeasureLines(run.c_str(), length, font, alignment, 2147483648.0f, &box, nullptr))
+                << what;
+            EXPECT_EQ(expected.X, box.x) << what;
+            EXPECT_EQ(expected.Y, box.y) << what;
+            EXPECT_EQ(expected.Width, box.width) << what;
+            EXPECT_EQ(expected.Height, box.height) << what;
+            EXPECT_LE(measurer.GetLaidOutCharacters(), 4LL * length + 24LL * lines) << what;
+            multiLine += lines > 8;
+        }
+    EXPECT_GE(multiLine, 6);
+    delete format;
     ReleaseDC(nullptr, dc);
 }
 
@@ -1437,5 +1506,253 @@ TEST_F(SMediaCtrlTest, ALongWordCostsInStepWithItsLength)
         }
         EXPECT_GE(work[0], 2LL * lengths[0]) << what;
         EXPECT_LE(work[1], 8LL * work[0] * 3 / 2) << what;
+    }
+}
+
+namespace
+{
+
+// The text in the code page the view reads its text in (the characters of the tests' texts
+// all have a place in it).
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow(text.size() * 2, ' ');
+    narrow.resize(WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &narrow[0], (int)narrow.size(),
+                                      nullptr, nullptr));
+    return narrow;
+}
+
+// Highest row holding a pixel that is not the background colour; -1 when none.
+int HighestInk(const Canvas& canvas, int width, int height, COLORREF background)
+{
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            int r, g, b;
+            canvas.Pixel(x, y, &r, &g, &b);
+            if (RGB(r, g, b) != background)
+                return y;
+        }
+    return -1;
+}
+
+// Prose of about the given length: words and blanks, no line ends.
+std::wstring Prose(size_t length)
+{
+    static const wchar_t* words[] = {L"album", L"recorded", L"live", L"in", L"the", L"studio", L"with",
+                                     L"strings", L"and", L"a", L"choir", L"remastered", L"edition"};
+    std::wstring text;
+    unsigned seed = 11;
+    while (text.size() < length)
+    {
+        seed = seed * 1103515245u + 12345u;
+        text += words[(seed >> 16) % 13];
+        text += L' ';
+    }
+    text.resize(length);
+    return text;
+}
+
+}
+
+// A vertical ticker, scrolling up from the bottom as SetAutoScroll starts it, shows its text
+// from its first screen on: the lines that have come in at the bottom show as one DrawString
+// of the whole text draws them in a box of unlimited height from the text's top, for a short
+// text and for texts long enough to be laid out a line at a time, before and after the
+// text's top has left the view.
+TEST_F(SMediaCtrlTest, AVerticalTickerShowsItsTextFromItsFirstScreen)
+{
+    const int width = 120, height = 100;
+    std::vector<std::wstring> runs = LongRuns();
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+    } cases[] = {
+        {"prose of 400 characters", runs[2].substr(0, 400)},
+        {"prose of 2,000 characters", runs[2]},
+        {"paragraphs", runs[9]},
+        {"prose with tabs", runs[11]},
+    };
+    // Pixels risen since scrolling started: the text's top is that far above the view's bottom.
+    const int rises[] = {1, 12, 40, 97, 130, 170};
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases)
+    {
+        std::string narrow = Narrow(c.text);
+        ASSERT_EQ(c.text.size(), narrow.size()) << c.name;
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SetWrapping(true);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetWindowText(narrow.c_str());
+        ASSERT_GT(f.view.GetContentHeight(), 2 * height) << c.name;
+        // One pixel a millisecond, upwards, from just below the text area.
+        f.view.SetAutoScroll(0, -1000);
+        ASSERT_EQ(height - 2, f.view.GetScrollY()) << c.name;
+        DWORD start = f.view.GetLastTick();
+        for (int rise : rises)
+        {
+            std::string what = std::string(c.name) + ", risen " + std::to_string(rise);
+            f.view.OnScrollTick(start + rise);
+            ASSERT_EQ(height - 2 - rise, f.view.GetScrollY()) << what;
+            Canvas shown(width, height, RGB(255, 255, 255));
+            ShotOf(f.view, &shown, width, height);
+
+            BackBuffer surface(f.view, width, height, back);
+            {
+                Gdiplus::Graphics graphics(surface.Dc());
+                Gdiplus::Font font(surface.Dc(), (HFONT)GetStockObject(DEFAULT_GUI_FONT));
+                Gdiplus::StringFormat* format = SMediaCreateFormat(true, 0);
+                ASSERT_NE(nullptr, format);
+                format->SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+                graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+                Gdiplus::SolidBrush ink{Gdiplus::Color(0xFF000000u)};
+                graphics.DrawString(c.text.c_str(), (int)c.text.size(), &font,
+                                    Gdiplus::RectF(1, (float)(height - 1 - rise), (float)(width - 2), 2147483648.0f),
+                                    format, &ink);
+                delete format;
+            }
+            Canvas expected(width, height, RGB(255, 255, 255));
+            surface.CopyTo(&expected);
+
+            // Ink from the text's top (or the view's) down to near the view's bottom, where its
+            // lines have come in.
+            int top = height - 1 - rise;
+            if (rise >= 12)
+            {
+                EXPECT_GE(HighestInk(shown, width, height, back), top > 1 ? top : 1) << what;
+                EXPECT_LE(HighestInk(shown, width, height, back), (top > 1 ? top : 1) + 12) << what;
+                EXPECT_GT(LowestInk(shown, width, height, back), height - 16) << what;
+            }
+            EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << what;
+        }
+        f.view.SetAutoScroll(0, 0);
+    }
+}
+
+// A wrapped text taller than the view, in its middle or at its bottom, shows the lines that its
+// whole box puts there, whatever its length: a text of fewer than 512 characters shows what the
+// same lines show inside a text of more (laid out a line at a time) with as many lines around
+// them, and the view is full from its top to its bottom.
+TEST_F(SMediaCtrlTest, ATallTextShowsAlikeInTheMiddleOrAtTheBottomAtAnyLength)
+{
+    const int width = 120, height = 100;
+    auto rows = [](int first, int last) {
+        std::string text;
+        for (int row = first; row <= last; row++)
+            text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
+        return text;
+    };
+    // The short text's rows are 100 to 125; around them 20 rows before and after (the middle)
+    // or 40 before (the bottom).
+    std::string shortText = rows(100, 125), middle = rows(80, 145), bottom = rows(60, 125);
+    ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    const unsigned alignments[] = {0x10, 0x11, 0x20, 0x22};
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (unsigned alignment : alignments)
+    {
+        std::string what = "alignment " + std::to_string(alignment);
+        Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
+        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : &bottom};
+        for (int i = 0; i < 2; i++)
+        {
+            MediaFixture f;
+            ASSERT_TRUE(f.Create(width, height));
+            f.view.SetWrapping(true);
+            f.view.SetAlignment(alignment);
+            f.view.SetTextColor(RGB(0, 0, 0));
+            f.view.SetWindowText(texts[i]->c_str());
+            ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
+            ShotOf(f.view, &shots[i], width, height);
+        }
+        // Lines from the view's top to its bottom.
+        EXPECT_LT(HighestInk(shots[0], width, height, back), 16) << what;
+        EXPECT_GT(LowestInk(shots[0], width, height, back), height - 16) << what;
+        EXPECT_EQ(0, CountDifferent(shots[0], shots[1], width, height)) << what;
+    }
+}
+
+// Long texts beyond plain Latin cost GDI+ in step with their length: 30,000 characters cost
+// well under 16 times what 7,500 do (about 4 times), through the window (text set, painted,
+// narrowed to 120 pixels, painted again) for the texts its code page carries, and through the
+// measurer and the run painter for other scripts.
+TEST_F(SMediaCtrlTest, LongTextsOfEveryKindCostInStepWithTheirLength)
+{
+    const int lengths[] = {7500, 30000};
+    struct WindowCase
+    {
+        const char* name;
+        bool tags;
+        std::wstring (*make)(size_t length);
+    } windowCases[] = {
+        {"prose with one tab", false, [](size_t n) { std::wstring t = Prose(n); t[n / 2] = L'\t'; return t; }},
+        {"a word with one U+0081", false, [](size_t n) { std::wstring t(n, L'x'); t[n / 2] = L'\u0081'; return t; }},
+        {"prose with one control character", false,
+         [](size_t n) { std::wstring t = Prose(n); t[n / 3] = L'\x01'; return t; }},
+        {"tagged prose with one tab", true, [](size_t n) { std::wstring t = Prose(n); t[n / 2] = L'\t'; return t; }},
+    };
+    for (const WindowCase& c : windowCases)
+    {
+        long long work[2] = {0, 0};
+        for (int i = 0; i < 2; i++)
+        {
+            std::string text = Narrow(c.make(lengths[i]));
+            ASSERT_EQ((size_t)lengths[i], text.size()) << c.name;
+            MediaFixture f;
+            ASSERT_TRUE(f.Create(380, 200));
+            f.view.SetWrapping(true);
+            f.view.SetTags(c.tags);
+            long long before = f.view.GetLaidOutCharacters();
+            f.view.SetWindowText(text.c_str());
+            f.view.RedrawNow();
+            f.view.SetWindowPos(nullptr, 0, 0, 120, 200, SWP_NOMOVE | SWP_NOZORDER);
+            f.view.RedrawNow();
+            work[i] = f.view.GetLaidOutCharacters() - before;
+            EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << c.name;
+            if (!c.tags)
+            {
+                EXPECT_GT(f.view.GetPlainLines().starts.size(), 100u) << c.name;
+            }
+        }
+        EXPECT_GE(work[0], 2LL * lengths[0]) << c.name;
+        EXPECT_LT(work[1], 8 * work[0]) << c.name;
+    }
+
+    std::vector<std::wstring> runs = LongRuns();
+    struct ScriptCase
+    {
+        const char* name;
+        const std::wstring& sample;
+    } scriptCases[] = {{"Cyrillic and Greek", runs[13]}, {"Japanese", runs[14]}};
+    LOGFONTA font;
+    ASSERT_EQ((int)sizeof(font), GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font));
+    for (const ScriptCase& c : scriptCases)
+    {
+        long long work[2] = {0, 0};
+        for (int i = 0; i < 2; i++)
+        {
+            std::wstring text;
+            while ((int)text.size() < lengths[i])
+                text += c.sample;
+            text.resize(lengths[i]);
+            Canvas canvas(120, 200, RGB(255, 255, 255));
+            SMediaGdiMeasurer measurer(canvas.Dc(), true);
+            SMediaBox box = measurer.Measure(text.c_str(), lengths[i], font, 0, 118.0f);
+            EXPECT_GT(box.height, 10 * 200) << c.name;
+            // The run drawn in the canvas's first screen, and again scrolled to its middle.
+            SMediaPainter painter;
+            SMediaRun run = {0, lengths[i], 0, 0, box.width, box.height, 0, 0xFF000000u, false, nullptr, 0};
+            Gdiplus::Graphics graphics(canvas.Dc());
+            painter.DrawRun(canvas.Dc(), graphics, text.c_str(), run, font, 1, 1, 0xFF000000u, true, false, 0, 200);
+            painter.DrawRun(canvas.Dc(), graphics, text.c_str(), run, font, 1, 100 - box.height / 2, 0xFF000000u,
+                            true, false, 0, 200);
+            EXPECT_GT(HighestInk(canvas, 120, 200, RGB(255, 255, 255)), -1) << c.name;
+            work[i] = measurer.GetLaidOutCharacters() + painter.GetLaidOutCharacters();
+        }
+        EXPECT_GE(work[0], 2LL * lengths[0]) << c.name;
+        EXPECT_LT(work[1], 8 * work[0]) << c.name;
     }
 }
