@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -453,7 +454,9 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
     // Marks piled past any script's use may still be broken, so that a document of nothing
     // but marks keeps its layout bounded.
     SRtfDocument marks;
-    marks.paragraphs.push_back(Paragraph(u"a" + std::u16string(200000, u'\u0301')));
+    std::u16string piled(200001, u'\u0301');
+    piled[0] = u'a';
+    marks.paragraphs.push_back(Paragraph(piled));
     EXPECT_GT(ReadBack(SRtfWriter::Write(marks)).paragraphs.size(), 1u);
 }
 
@@ -691,4 +694,32 @@ TEST(SRtfWriter, BreaksLeaveNoBlankParagraph)
             EXPECT_FALSE(blank(read)) << "document, paragraph " << i << " of " << back.paragraphs.size();
         }
     }
+}
+
+// Finding the characters a reader sees costs each code point the same, however long the
+// cluster or the run it stands in: text of enormous clusters (a ZWJ chain, piled marks,
+// a row of regional indicators, conjuncts) four times as long takes about four times as long.
+TEST(SRtfWriter, BreaksClustersInTimeInProportionToTheText)
+{
+    auto text = [](size_t count) {
+        return u"\U0001F468" + Repeated(u"\u200D\U0001F469", count) + u"a" + Repeated(u"\u0301", count) +
+               Repeated(u"\U0001F1E9", count) + Repeated(u"\u0915\u094D", count);
+    };
+    auto timeOf = [](const std::u16string& whole) {
+        double best = 1e9;
+        for (int i = 0; i < 3; i++)
+        {
+            std::u16string broken = whole;
+            LARGE_INTEGER start, end, frequency;
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            EXPECT_TRUE(SRtfWriter::BreakPlainText(&broken));
+            QueryPerformanceCounter(&end);
+            best = std::min(best, (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+        }
+        return best;
+    };
+    const std::u16string small = text(20000), large = text(80000);
+    // Quadratic work would take sixteen times as long.
+    EXPECT_LT(timeOf(large), 8 * timeOf(small) + 0.02);
 }
