@@ -25,7 +25,14 @@ struct MemoryCursor
     const char* data;
     size_t size;
     size_t at;
+    size_t unit; // the bytes of a character of plain text (1, or 2 for UTF-16); 0 for RTF
 };
+
+// Whether the bytes of a character of plain text are a CR.
+bool IsCarriageReturn(const char* bytes, size_t unit)
+{
+    return bytes[0] == '\r' && (unit == 1 || bytes[1] == 0);
+}
 
 DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
 {
@@ -34,7 +41,21 @@ DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     if (wanted <= 0)
         count = 0;
     else if (count > (size_t)wanted)
+    {
         count = (size_t)wanted;
+        // The control reads each piece of plain text on its own: a CR LF or CR CR LF cut
+        // by the end of a piece would become two paragraph ends. A piece ends before the
+        // CRs that close it (the most such a mark holds, so that it still moves on), and
+        // on a whole character.
+        const size_t unit = cursor->unit;
+        if (unit && count >= unit)
+        {
+            count -= count % unit;
+            const char* start = cursor->data + cursor->at;
+            for (int held = 0; held < 2 && count > unit && IsCarriageReturn(start + count - unit, unit); held++)
+                count -= unit;
+        }
+    }
     memcpy(buffer, cursor->data + cursor->at, count);
     cursor->at += count;
     *got = (LONG)count;
@@ -208,10 +229,10 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
         if (BreakPlain((const char*)text.GetBuffer(), (size_t)text.GetSize(), SF_TEXT, &broken))
         {
             text.FreeBuffer();
-            MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0};
+            MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0, sizeof(char16_t)};
             return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
         }
-        MemoryCursor cursor = {(const char*)text.GetBuffer(), (size_t)text.GetSize(), 0};
+        MemoryCursor cursor = {(const char*)text.GetBuffer(), (size_t)text.GetSize(), 0, 1};
         return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT);
     }
     // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
@@ -219,7 +240,7 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     if (!ReadRest(source, &text) || !SRtfWriter::Rewrite(text.GetBuffer(), (size_t)text.GetSize(), &plain))
         return false;
     text.FreeBuffer();
-    MemoryCursor cursor = {plain.data(), plain.size(), 0};
+    MemoryCursor cursor = {plain.data(), plain.size(), 0, 0};
     return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF);
 }
 
@@ -265,7 +286,7 @@ void SRichEditCtrl::Paste()
     std::string rewritten;
     if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
     {
-        MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0};
+        MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0, 0};
         StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF | SFF_SELECTION);
     }
     else if (!text.empty())
@@ -274,7 +295,7 @@ void SRichEditCtrl::Paste()
         const bool wasBroken = BreakPlain((const char*)text.data(), text.size() * sizeof(wchar_t), SF_UNICODE, &broken);
         const char* data = wasBroken ? (const char*)broken.data() : (const char*)text.data();
         const size_t units = wasBroken ? broken.size() : text.size();
-        MemoryCursor cursor = {data, units * sizeof(char16_t), 0};
+        MemoryCursor cursor = {data, units * sizeof(char16_t), 0, sizeof(char16_t)};
         StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE | SFF_SELECTION);
     }
 }
@@ -324,13 +345,14 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
     if (kind == SF_TEXT && BreakPlain(data.data(), data.size(), format, &broken))
     {
         std::string().swap(data);
-        MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0};
+        MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0, sizeof(char16_t)};
         LRESULT result = 0;
         StreamIn((DWORD_PTR)&cursor, ReadMemory, (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE, &result);
         return result;
     }
     const std::string& streamed = kind == SF_RTF ? rewritten : data;
-    MemoryCursor cursor = {streamed.data(), streamed.size(), 0};
+    const size_t unit = kind == SF_RTF ? 0 : (format & SF_UNICODE) ? sizeof(char16_t) : 1;
+    MemoryCursor cursor = {streamed.data(), streamed.size(), 0, unit};
     LRESULT result = 0;
     StreamIn((DWORD_PTR)&cursor, ReadMemory, rest | kind, &result);
     return result;
@@ -373,7 +395,12 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, &broken))
     {
         SETTEXTEX options = {ST_DEFAULT, 1200};
-        return SWnd::OnMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str()) != 0;
+        if (!SWnd::OnMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str()))
+            return FALSE;
+        // As WM_SETTEXT leaves it: nothing edited, the caret at the start.
+        SWnd::OnMessage(EM_SETSEL, 0, 0);
+        SWnd::OnMessage(EM_SETMODIFY, FALSE, 0);
+        return TRUE;
     }
     if (msg == EM_SETTEXTEX && wParam && lParam)
     {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 
+#include "SGraphemeBreaks.h"
 #include "SRtfPictures.h"
 #include "SRtfReader.h"
 
@@ -36,26 +37,19 @@ bool IsRightToLeftMark(char16_t c)
     return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
 }
 
-// A character no paragraph may start with: the second half of a surrogate pair, or a mark
-// that combines with the character before it.
-bool IsCombining(char16_t c)
-{
-    if (c >= 0xDC00 && c <= 0xDFFF)
-        return true;
-    if (c < 0x0300)
-        return false;
-    WORD type = 0;
-    return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
-}
-
-// Marks one letter may pile up before a paragraph break may fall among them: no script
-// stacks more, and a document of nothing but marks must still be broken somewhere.
-const int kMaxBreaklessMarks = 32;
+// Characters one cluster (see SGraphemeBreaks) may hold before a paragraph break may fall
+// inside it: no script or emoji sequence needs more, and a document of nothing but marks
+// must still be broken somewhere.
+const size_t kMaxBreaklessCluster = 32;
 
 // Where the text of a paragraph is broken for the layout budget (see SRtfWriter::LineLimit):
-// lines are counted as the characters come, and a break falls after a space once the
-// paragraph is nearly full, or else where the next character would pass the limit, but
-// never inside a character: not a surrogate pair, nor a letter and its marks.
+// lines are counted as the characters come; once the paragraph is nearly full a break falls
+// after its next spaces, or else where the next character would pass the limit. Breaks fall
+// only between whole characters as a reader sees them (not inside a surrogate pair, nor
+// between a letter and its marks, nor inside an emoji sequence, a flag or a conjunct), and
+// never before spaces, nor soon before line breaks: a part of nothing but the blanks that end
+// a paragraph would show as a blank line the text does not have. The control lets spaces at
+// the end of a line run past its edge, so that spaces fill no lines.
 class ParagraphBreaks
 {
 public:
@@ -64,43 +58,55 @@ public:
     {
         m_limit = lines > SRtfWriter::kMaxLineLimit ? UINT64_MAX : lines * SRtfWriter::kLineUnit;
         m_spaceBreak = m_limit - m_limit / 8;
+        m_blankLimit = m_limit == UINT64_MAX ? UINT64_MAX : m_limit + m_limit / 8;
     }
     // The text that follows fills lines of this many characters.
     void SetCharactersPerLine(size_t perLine) { m_step = SRtfWriter::LineUnits(perLine); }
-    void StartParagraph() { m_filled = 0; }
-    // Counts the next character of the paragraph; true when a break goes before it.
-    bool Before(char16_t c)
+    void StartParagraph()
     {
-        const bool combining = IsCombining(c);
-        m_marks = combining ? m_marks + 1 : 0;
-        const bool wanted = m_filled && m_filled + m_step > m_limit &&
-                            (!combining || (m_marks > kMaxBreaklessMarks && !IsRightToLeftMark(c)));
+        Restart();
+        m_clusters.Reset();
+        m_clustered = 0;
+    }
+    // Counts the next character of the paragraph, a code point of the given UTF-16 units;
+    // true when a break goes before it.
+    bool Before(char32_t c, size_t units)
+    {
+        const bool boundary = m_clusters.Before(c);
+        m_clustered = boundary ? 0 : m_clustered + 1;
+        const uint64_t filled = m_filled + m_step * units;
+        bool wanted = false;
+        if (!m_filled)
+            wanted = false;
+        else if (!boundary)
+            wanted = filled > m_limit && m_clustered > kMaxBreaklessCluster &&
+                     !(c <= 0xFFFF && IsRightToLeftMark((char16_t)c));
+        else if (c == U'\n')
+            wanted = filled > m_blankLimit;
+        else if (c != U' ')
+            wanted = m_afterSpace || filled > m_limit;
         if (wanted)
             Restart();
-        m_filled += m_step;
+        m_filled += m_step * units;
+        m_afterSpace = m_afterSpace || (c == U' ' && m_filled >= m_spaceBreak);
         return wanted;
-    }
-    // True when a break goes after the character counted last.
-    bool After(char16_t c)
-    {
-        if (c != u' ' || m_filled < m_spaceBreak)
-            return false;
-        Restart();
-        return true;
     }
 
 private:
     void Restart()
     {
         m_filled = 0;
-        m_marks = 0;
+        m_afterSpace = false;
     }
 
     uint64_t m_filled = 0;              // the lines the paragraph fills so far, in line units
     uint64_t m_step = 1;                // the line units a character fills
     uint64_t m_limit = UINT64_MAX;      // the line units a paragraph may fill
     uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
-    int m_marks = 0;                    // combining characters counted since the last base character
+    uint64_t m_blankLimit = UINT64_MAX; // the line units a paragraph may fill with its last line breaks
+    bool m_afterSpace = false;          // a break goes before the next character that is no blank
+    SGraphemeBreaks m_clusters;         // where the characters a reader sees start
+    size_t m_clustered = 0;             // code points of the current cluster after its first
 };
 
 // The characters of a run the writer writes: controls but a tab, a line break and a page
@@ -150,11 +156,15 @@ private:
 
 void Output::Text(const std::u16string& text)
 {
-    for (char16_t c : text)
+    for (size_t at = 0; at < text.size(); at++)
     {
+        const char16_t c = text[at];
         if (!Written(c))
             continue;
-        if (m_breaks.Before(c))
+        // A surrogate pair is one character to the breaks, counted at its first half.
+        char32_t point = c;
+        const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
+        if (!SGraphemeBreaks::IsSecondHalf(text.data(), at) && m_breaks.Before(point, units))
             Put("\\par\n");
         switch (c)
         {
@@ -178,8 +188,6 @@ void Output::Text(const std::u16string& text)
                 m_text->append(buffer);
             }
         }
-        if (m_breaks.After(c))
-            Put("\\par\n");
     }
 }
 
@@ -654,9 +662,10 @@ namespace
 // character. It reads CR CR LF as a space.
 struct PlainUnit
 {
-    size_t length;      // code units
-    bool end;           // a paragraph end
-    char16_t character; // the character read, when not an end
+    size_t length;       // code units
+    bool end;            // a paragraph end
+    char32_t character;  // the code point read, when not an end
+    size_t characters;   // the characters the control counts for it (two for a surrogate pair)
 };
 
 PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
@@ -664,14 +673,18 @@ PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
     const char16_t c = text[at];
     const size_t left = text.size() - at;
     if (c == u'\n')
-        return {1, true, c};
+        return {1, true, c, 1};
     if (c != u'\r')
-        return {1, false, c};
+    {
+        char32_t point = c;
+        const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
+        return {units, false, point, units};
+    }
     if (left > 1 && text[at + 1] == u'\n')
-        return {2, true, c};
+        return {2, true, c, 1};
     if (left > 2 && text[at + 1] == u'\r' && text[at + 2] == u'\n')
-        return {3, false, u' '};
-    return {1, true, c};
+        return {3, false, U' ', 1};
+    return {1, true, c, 1};
 }
 
 // The paragraphs of plain text that hold characters, as pieces; every character, a control
@@ -682,11 +695,11 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
     SRtfWriter::Piece piece = {0, 0};
     for (size_t at = 0; at <= text.size();)
     {
-        const PlainUnit unit = at < text.size() ? ReadPlainUnit(text, at) : PlainUnit{1, true, 0};
+        const PlainUnit unit = at < text.size() ? ReadPlainUnit(text, at) : PlainUnit{1, true, 0, 1};
         at += unit.length;
         if (!unit.end)
         {
-            piece.length++;
+            piece.length += unit.characters;
             continue;
         }
         if (piece.length)
@@ -722,15 +735,12 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
             const PlainUnit unit = ReadPlainUnit(*text, at);
             if (unit.end)
                 breaks.StartParagraph();
-            const bool before = !unit.end && breaks.Before(unit.character);
+            const bool before = !unit.end && breaks.Before(unit.character, unit.characters);
             if (before)
                 broken += u"\r\n";
             broken.append(*text, at, unit.length);
             at += unit.length;
-            const bool after = !unit.end && breaks.After(unit.character);
-            if (after)
-                broken += u"\r\n";
-            changed = changed || before || after;
+            changed = changed || before;
         }
         if (changed)
             text->swap(broken);

@@ -32,7 +32,9 @@ public:
     // one of digits or in a narrow table cell far longer, and line breaks within it do not
     // help. A document whose paragraphs would cost more than the budget has its longest
     // paragraphs broken into paragraphs of the same format, after a space where one is
-    // near; a paragraph that fills up to kMinPieceLines lines is never broken.
+    // near, only between whole characters as a reader sees them (see SGraphemeBreaks) and
+    // never before the spaces that end a paragraph; a paragraph that fills up to
+    // kMinPieceLines lines is never broken.
     // The budget, in characters times lines: a few seconds of the control's layout.
     static constexpr unsigned long long kLayoutBudget = 10000000ull;
     static constexpr size_t kMinPieceLines = 10;

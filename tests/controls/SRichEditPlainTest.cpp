@@ -49,6 +49,99 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     return 0;
 }
 
+std::string Repeated(const std::string& unit, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; i++)
+        text += unit;
+    return text;
+}
+
+// The control's paragraphs, as EM_GETTEXTEX gives them (each ends at a CR).
+std::vector<std::wstring> Paragraphs(SWnd& edit)
+{
+    std::vector<std::wstring> paragraphs(1);
+    for (wchar_t c : RichEditText(edit))
+    {
+        if (c == L'\r')
+            paragraphs.emplace_back();
+        else
+            paragraphs.back() += c;
+    }
+    return paragraphs;
+}
+
+void LoadBytes(SRichEditCtrl& edit, const std::string& bytes)
+{
+    SFileMem stream;
+    ASSERT_EQ((int)bytes.size(), stream.Write(bytes.data(), (int)bytes.size()));
+    stream.Seek(0);
+    ASSERT_TRUE(edit.LoadFile(&stream, false));
+}
+
+void PasteText(SRichEditCtrl& edit, const std::wstring& text)
+{
+    edit.SetWindowText("");
+    ASSERT_TRUE(OpenClipboard(edit.GetHandle()));
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_TRUE(block != nullptr);
+    memcpy(GlobalLock(block), text.c_str(), bytes);
+    GlobalUnlock(block);
+    EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, block) != nullptr);
+    CloseClipboard();
+    edit.SendMessage(WM_PASTE, 0, 0);
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes((size_t)std::max(size, 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &bytes[0], size, nullptr, nullptr);
+    return "\xEF\xBB\xBF" + bytes;
+}
+
+// The code units of a text, for a failure's message.
+std::string Codes(const std::wstring& text)
+{
+    std::string codes;
+    for (wchar_t c : text)
+        codes += std::to_string((unsigned)c) + " ";
+    return codes;
+}
+
+struct ReadProbe
+{
+    LONG largest;
+    int calls;
+};
+
+DWORD CALLBACK ProbeRead(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    ReadProbe* probe = (ReadProbe*)cookie;
+    probe->largest = std::max(probe->largest, wanted);
+    *got = probe->calls++ < 3 && wanted > 0 ? 1 : 0;
+    if (*got)
+        buffer[0] = 'a';
+    return 0;
+}
+
+// The bytes the system control asks a stream for at a time, read from a bare control of its
+// class: where the pieces of what the library streams in end.
+LONG SystemReadSize(HWND parent)
+{
+    HWND bare = CreateWindowExA(0, "RichEdit20A", "", WS_CHILD | ES_MULTILINE, 0, 0, 100, 100, parent, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!bare)
+        return 0;
+    ReadProbe probe = {0, 0};
+    EDITSTREAM stream = {(DWORD_PTR)&probe, 0, ProbeRead};
+    SendMessageA(bare, EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
+    DestroyWindow(bare);
+    return probe.largest;
+}
+
 struct Case
 {
     const char* name;
@@ -82,12 +175,7 @@ TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
     ASSERT_TRUE(f.created);
     // Loaded as plain text, or streamed in by a caller as RTF that is not RTF (read as text).
     const std::function<void(const std::string&)> loaders[] = {
-        [&](const std::string& bytes) {
-            SFileMem stream;
-            ASSERT_EQ((int)bytes.size(), stream.Write(bytes.data(), (int)bytes.size()));
-            stream.Seek(0);
-            ASSERT_TRUE(f.edit.LoadFile(&stream, false));
-        },
+        [&](const std::string& bytes) { LoadBytes(f.edit, bytes); },
         [&](const std::string& bytes) {
             Source source = {&bytes, 0};
             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
@@ -138,20 +226,7 @@ TEST(SRichEditCtrl, AVeryLongLineSetAsTextLoadsWhole)
              f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
          },
          &ansiShown},
-        {"pasting",
-         [&] {
-             f.edit.SetWindowText("");
-             ASSERT_TRUE(OpenClipboard(f.edit.GetHandle()));
-             EmptyClipboard();
-             const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-             HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-             memcpy(GlobalLock(block), wide.c_str(), bytes);
-             GlobalUnlock(block);
-             SetClipboardData(CF_UNICODETEXT, block);
-             CloseClipboard();
-             f.edit.SendMessage(WM_PASTE, 0, 0);
-         },
-         &wide},
+        {"pasting", [&] { PasteText(f.edit, wide); }, &wide},
     };
     for (const Route& route : routes)
     {
@@ -164,4 +239,253 @@ TEST(SRichEditCtrl, AVeryLongLineSetAsTextLoadsWhole)
     // Text within the budget is set as it is.
     f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM) "short words");
     EXPECT_TRUE(std::wstring(L"short words") == RichEditText(f.edit));
+}
+
+// WM_SETTEXT leaves the control as nobody edited it, the caret at the start, whether the text
+// goes in whole or, past the layout budget, broken into paragraphs: a caller that asks
+// whether to save before closing must not ask about text it set itself.
+TEST(SRichEditCtrl, SettingTextLeavesItUnmodifiedWithTheCaretAtTheStart)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"a short text", "short words\r\nand a line", false},
+        {"one line of 25,000 letters", std::string(25000, 'x'), true},
+        {"one line of 5,000 words", Repeated("word ", 5000), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Typed text before: modified, the caret at its end, something to undo.
+        f.edit.SetWindowText("");
+        f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "typed");
+        ASSERT_NE(0, f.edit.SendMessage(EM_GETMODIFY, 0, 0));
+        f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)c.text.c_str());
+        EXPECT_EQ(0, f.edit.SendMessage(EM_GETMODIFY, 0, 0));
+        EXPECT_EQ(0, f.edit.SendMessage(EM_CANUNDO, 0, 0));
+        DWORD start = 99, end = 99;
+        f.edit.SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ(0u, start);
+        EXPECT_EQ(0u, end);
+        size_t paragraphs = 0;
+        const std::wstring flat = Flat(f.edit, &paragraphs);
+        const size_t lines = 1 + (size_t)std::count(c.text.begin(), c.text.end(), '\n');
+        EXPECT_EQ(c.broken, paragraphs > lines) << paragraphs;
+        std::string shown = c.text;
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [](char x) { return x == '\r' || x == '\n'; }),
+                    shown.end());
+        EXPECT_TRUE(std::wstring(shown.begin(), shown.end()) == flat);
+    }
+}
+
+// A long paragraph that ends in spaces is broken with its spaces kept at the end of its last
+// part: the control shows no blank line the text does not have.
+TEST(SRichEditCtrl, BreaksOfALongParagraphAddNoBlankLine)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    struct Case
+    {
+        const char* name;
+        std::string paragraph;
+    };
+    const Case cases[] = {
+        {"words, the last with its space", Repeated("word ", 5000)},
+        {"words and three spaces", Repeated("word ", 5000) + "   "},
+        {"a long word and a space", std::string(25000, 'x') + " "},
+        {"words and more spaces than a part holds", Repeated("word ", 3000) + std::string(15000, ' ')},
+        {"a long word and more spaces than a part holds", std::string(20000, 'x') + std::string(15000, ' ')},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
+    {
+        const Case& c = cases[i];
+        const bool loaded = i % 2 == 0;
+        SCOPED_TRACE(std::string(c.name) + (loaded ? ", loaded" : ", set as text"));
+        const std::string text = c.paragraph + "\r\nnext";
+        if (loaded)
+            LoadBytes(f.edit, text);
+        else
+            f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)text.c_str());
+        const std::vector<std::wstring> paragraphs = Paragraphs(f.edit);
+        EXPECT_GT(paragraphs.size(), 2u);
+        for (size_t p = 0; p < paragraphs.size(); p++)
+            EXPECT_NE(std::wstring::npos, paragraphs[p].find_first_not_of(L' '))
+                << "a blank line at paragraph " << p << " of " << paragraphs.size();
+        size_t count = 0;
+        const std::string shown = c.paragraph + "next";
+        EXPECT_TRUE(std::wstring(shown.begin(), shown.end()) == Flat(f.edit, &count));
+    }
+}
+
+// The control reads each piece of a stream on its own, so that a CR CR LF (which it reads as
+// a space) or a CR LF cut by the end of a piece became two paragraph ends. Text the library
+// holds whole reaches it in pieces that cut no such mark, wherever the mark falls against the
+// bounds of the pieces: those of bytes of the ANSI code page and of UTF-16 alike.
+TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    const LONG readSize = SystemReadSize(f.parent.GetHandle());
+    ASSERT_GE(readSize, 16);
+    struct Route
+    {
+        const char* name;
+        size_t bound;         // the characters of the first piece, when the stream is not cut short
+        size_t length;        // of the text, in characters
+        std::wstring filler;  // repeated to make the text
+        bool cutOnly;         // only marks the bound cuts are tried (the text is slow to lay out)
+        std::function<void(const std::wstring&)> load;
+    };
+    const size_t bytes = (size_t)readSize, units = (size_t)readSize / 2;
+    const Route routes[] = {
+        {"loaded as bytes", bytes, bytes + 200, L"x", false,
+         [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
+        {"loaded as bytes and broken, so streamed as UTF-16", units, 25000, L"x", true,
+         [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
+        {"streamed in by a caller as bytes", bytes, bytes + 200, L"x", false,
+         [&](const std::wstring& text) {
+             f.edit.SetWindowText("");
+             const std::string ansi(text.begin(), text.end());
+             Source source = {&ansi, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
+         }},
+        {"streamed in by a caller as UTF-16", units, units + 200, L"x", false,
+         [&](const std::wstring& text) {
+             f.edit.SetWindowText("");
+             const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
+             Source source = {&wide, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT | SF_UNICODE, (LPARAM)&stream);
+         }},
+        {"pasted", units, units + 200, L"x", false, [&](const std::wstring& text) { PasteText(f.edit, text); }},
+    };
+    struct Mark
+    {
+        std::wstring text;
+        std::wstring read; // what the control holds for it
+    };
+    const Mark marks[] = {{L"\r\r\n", L" "}, {L"\r\n", L"\r"}};
+    auto flat = [](std::wstring text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
+                   text.end());
+        return text;
+    };
+    for (const Route& route : routes)
+        for (const Mark& mark : marks)
+            for (size_t at = route.bound - 2; at <= (route.cutOnly ? route.bound - 1 : route.bound + 1); at++)
+            {
+                if (route.cutOnly && at + mark.text.size() <= route.bound)
+                    continue;
+                SCOPED_TRACE(std::string(route.name) + ", a mark of " + std::to_string(mark.text.size()) + " at " +
+                             std::to_string(at));
+                std::wstring text;
+                while (text.size() < route.length)
+                    text += route.filler;
+                text.replace(at, 0, mark.text);
+                route.load(text);
+                const std::wstring read = RichEditText(f.edit);
+                // The text up to past the mark is read as the mark is read anywhere else.
+                std::wstring wanted = text;
+                wanted.replace(at, mark.text.size(), mark.read);
+                EXPECT_TRUE(read.compare(0, at + 9, wanted, 0, at + 9) == 0) << Codes(read.substr(at, 3));
+                EXPECT_TRUE(flat(wanted) == flat(read));
+            }
+}
+
+// Breaks of a long paragraph fall between the characters a reader sees, never inside one:
+// not between an emoji and its skin tone, inside a family joined by ZWJ, between a flag's
+// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters show
+// where the control's text is broken; then each paragraph has one such character placed
+// across that place, at each place inside the character in turn (laying such characters out
+// is slow in the control: the rest stays letters).
+TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    struct Route
+    {
+        const char* name;
+        std::function<void(const std::wstring&)> load;
+    };
+    const Route routes[] = {
+        {"set in UTF-16",
+         [&](const std::wstring& text) {
+             SETTEXTEX options = {ST_DEFAULT, 1200};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
+         }},
+        {"loaded as UTF-8", [&](const std::wstring& text) { LoadBytes(f.edit, Utf8(text)); }},
+    };
+    const size_t count = 20, length = 5000;
+    std::vector<std::wstring> paragraphs(count, std::wstring(length, L'x'));
+    auto joined = [&]() {
+        std::wstring text;
+        for (const std::wstring& paragraph : paragraphs)
+            text += (text.empty() ? L"" : L"\r\n") + paragraph;
+        return text;
+    };
+    routes[0].load(joined());
+    const std::vector<std::wstring> letters = Paragraphs(f.edit);
+    ASSERT_GT(letters.size(), count);
+    const size_t bound = letters[0].size();
+    ASSERT_LT(bound, length);
+    ASSERT_GT(bound, 16u);
+
+    struct Character
+    {
+        const char* name;
+        std::wstring units;
+    };
+    const Character characters[] = {
+        {"an emoji with a skin tone", L"\U0001F44D\U0001F3FD"},
+        {"a family joined by ZWJ", L"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"},
+        {"a flag", L"\U0001F1E9\U0001F1EA"},
+        {"a Devanagari conjunct across a virama", L"\u0915\u094D\u0937"},
+        {"a Devanagari vowel sign", L"\u0915\u093F"},
+    };
+    struct Placed
+    {
+        const Character* character;
+        size_t at; // in its paragraph
+    };
+    std::vector<Placed> placed;
+    for (const Character& character : characters)
+        for (size_t inside = 1; inside < character.units.size(); inside++)
+        {
+            ASSERT_LT(placed.size(), count);
+            const size_t at = bound - inside;
+            paragraphs[placed.size()].replace(at, character.units.size(), character.units);
+            placed.push_back({&character, at});
+        }
+    const std::wstring text = joined();
+    for (const Route& route : routes)
+    {
+        SCOPED_TRACE(route.name);
+        route.load(text);
+        const std::vector<std::wstring> parts = Paragraphs(f.edit);
+        EXPECT_GT(parts.size(), count + placed.size());
+        // Where each part ends, in the paragraphs of the text.
+        size_t read = 0;
+        for (size_t i = 0; i + 1 < parts.size(); i++)
+        {
+            read += parts[i].size();
+            const size_t paragraph = read / length, offset = read % length;
+            if (offset == 0 || paragraph >= placed.size())
+                continue;
+            const Placed& p = placed[paragraph];
+            EXPECT_FALSE(offset > p.at && offset < p.at + p.character->units.size())
+                << p.character->name << ": a paragraph end " << offset - p.at << " units into it";
+        }
+        size_t shown = 0;
+        std::wstring flat = text;
+        flat.erase(std::remove_if(flat.begin(), flat.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
+                   flat.end());
+        EXPECT_TRUE(flat == Flat(f.edit, &shown));
+    }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -403,8 +404,11 @@ TEST(SRtfWriter, WritesEachRunsFontAndScriptInFull)
     EXPECT_EQ(1, back.defaultFont);
 }
 
-// A paragraph broken for the layout budget is broken between whole characters: never
-// inside a surrogate pair, never between a letter and its combining marks.
+// A paragraph broken for the layout budget is broken between whole characters as a reader
+// sees them: never inside a surrogate pair, nor between a letter and its combining marks or
+// vowel signs, an emoji and its skin tone, emoji joined by ZWJ, a flag's two regional
+// indicators, or consonants a virama joins. A few letters before the units move the breaks
+// across each place inside a unit.
 TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
 {
     struct Case { const char* name; std::u16string unit; size_t count; };
@@ -414,34 +418,45 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
         {"letters with two marks", u"a\u0301\u0323", 30000},
         {"Devanagari with its vowel signs", u"\u0915\u093f\u0902", 30000},
         {"emoji with a variation selector", u"\u2764\uFE0F", 40000},
+        {"emoji with a skin tone", u"\U0001F44D\U0001F3FD", 20000},
+        {"a family joined by ZWJ", u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 8000},
+        {"flags", u"\U0001F1E9\U0001F1EA", 20000},
+        {"a Devanagari conjunct across a virama", u"\u0915\u094D\u0937", 30000},
+        {"Devanagari vowel signs that take room", u"\u0915\u093F", 40000},
+        {"Hangul jamo", u"\u1100\u1161\u11A8", 30000},
     };
+    const std::u16string leads[] = {u"", u"x", u"xy", u"xyz"};
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::u16string whole;
-        for (size_t i = 0; i < c.count; i++)
-            whole += c.unit;
-        SRtfDocument document;
-        document.paragraphs.push_back(Paragraph(whole));
-        const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
-        ASSERT_GT(back.paragraphs.size(), 1u);
-        std::u16string read;
-        for (const SRtfParagraph& paragraph : back.paragraphs)
+        for (const std::u16string& lead : leads)
         {
-            ASSERT_FALSE(paragraph.runs.empty());
-            const std::u16string& text = paragraph.runs[0].text;
-            // Each part starts where a whole unit starts.
-            EXPECT_EQ(0u, read.size() % c.unit.size()) << "a break at " << read.size();
-            for (const SRtfRun& run : paragraph.runs)
-                read += run.text;
-            (void)text;
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(lead.size()) + " letters");
+            std::u16string whole = lead;
+            for (size_t i = 0; i < c.count; i++)
+                whole += c.unit;
+            SRtfDocument document;
+            document.paragraphs.push_back(Paragraph(whole));
+            const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
+            ASSERT_GT(back.paragraphs.size(), 1u);
+            std::u16string read;
+            for (const SRtfParagraph& paragraph : back.paragraphs)
+            {
+                ASSERT_FALSE(paragraph.runs.empty());
+                // Each part after the first starts where a whole unit starts.
+                if (!read.empty())
+                {
+                    EXPECT_EQ(0u, (read.size() - lead.size()) % c.unit.size()) << "a break at " << read.size();
+                }
+                for (const SRtfRun& run : paragraph.runs)
+                    read += run.text;
+            }
+            EXPECT_TRUE(whole == read);
         }
-        EXPECT_EQ(whole, read);
-    }
     // Marks piled past any script's use may still be broken, so that a document of nothing
     // but marks keeps its layout bounded.
     SRtfDocument marks;
-    marks.paragraphs.push_back(Paragraph(u"a" + std::u16string(200000, u'\u0301')));
+    std::u16string piled(200001, u'\u0301');
+    piled[0] = u'a';
+    marks.paragraphs.push_back(Paragraph(piled));
     EXPECT_GT(ReadBack(SRtfWriter::Write(marks)).paragraphs.size(), 1u);
 }
 
@@ -535,6 +550,10 @@ TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
         {"Devanagari with its vowel signs", u"\u0915\u093f\u0902", 30000, 2, u"\r\n", true},
         {"Arabic letters with their vowels", u"\u0628\u064E", 40000, 1, u"\r\n", true},
         {"marks piled past any script's use", u"", 0, 1, u"\r\n", true, u"a" + std::u16string(200000, u'\u0301')},
+        {"emoji with a skin tone", u"\U0001F44D\U0001F3FD", 20000, 1, u"\r\n", true},
+        {"families joined by ZWJ", u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 8000, 1, u"\n", true},
+        {"flags", u"\U0001F1E9\U0001F1EA", 20000, 2, u"\r\n", true},
+        {"Devanagari conjuncts across a virama", u"\u0915\u094D\u0937", 30000, 1, u"\r", true},
     };
     for (const Case& c : cases)
     {
@@ -627,4 +646,80 @@ TEST(SRtfWriter, PlainTextParagraphsEndAtCrLfOrBoth)
     for (const std::u16string& part : PlainParagraphs(joined))
         read += (read.empty() ? u"" : u"\r\n") + part;
     EXPECT_TRUE(spaced == read);
+}
+
+// A paragraph that ends in spaces keeps them: a break among them, or after the last, would
+// leave a paragraph of nothing but spaces, or an empty one, which the control shows as a
+// blank line the text does not have. This holds for plain text and for a document alike.
+TEST(SRtfWriter, BreaksLeaveNoBlankParagraph)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string unit; // repeated to make the paragraph
+        size_t count;
+        std::u16string end;  // the paragraph's last characters
+    };
+    const Case cases[] = {
+        {"words, the last with its space", u"word ", 20000, u""},
+        {"words and three spaces", u"word ", 20000, u"   "},
+        {"a long word and a space", u"x", 100000, u" "},
+        {"words and a line's worth of spaces", u"word ", 20000, std::u16string(3000, u' ')},
+        {"a long word and a line's worth of spaces", u"x", 100000, std::u16string(3000, u' ')},
+    };
+    auto blank = [](const std::u16string& paragraph) {
+        return paragraph.find_first_not_of(u' ') == std::u16string::npos;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::u16string paragraph = Repeated(c.unit, c.count) + c.end;
+        std::u16string text = paragraph + u"\r\nnext\r\n" + paragraph;
+        ASSERT_TRUE(SRtfWriter::BreakPlainText(&text));
+        const std::vector<std::u16string> parts = PlainParagraphs(text);
+        EXPECT_GT(parts.size(), 3u);
+        for (size_t i = 0; i < parts.size(); i++)
+            EXPECT_FALSE(blank(parts[i])) << "plain text, paragraph " << i << " of " << parts.size();
+        ASSERT_TRUE(WithoutParagraphEnds(text) == paragraph + u"next" + paragraph);
+
+        SRtfDocument document;
+        document.paragraphs = {Paragraph(paragraph), Paragraph(u"next"), Paragraph(paragraph)};
+        const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
+        EXPECT_GT(back.paragraphs.size(), 3u);
+        for (size_t i = 0; i < back.paragraphs.size(); i++)
+        {
+            std::u16string read;
+            for (const SRtfRun& run : back.paragraphs[i].runs)
+                read += run.text;
+            EXPECT_FALSE(blank(read)) << "document, paragraph " << i << " of " << back.paragraphs.size();
+        }
+    }
+}
+
+// Finding the characters a reader sees costs each code point the same, however long the
+// cluster or the run it stands in: text of enormous clusters (a ZWJ chain, piled marks,
+// a row of regional indicators, conjuncts) four times as long takes about four times as long.
+TEST(SRtfWriter, BreaksClustersInTimeInProportionToTheText)
+{
+    auto text = [](size_t count) {
+        return u"\U0001F468" + Repeated(u"\u200D\U0001F469", count) + u"a" + Repeated(u"\u0301", count) +
+               Repeated(u"\U0001F1E9", count) + Repeated(u"\u0915\u094D", count);
+    };
+    auto timeOf = [](const std::u16string& whole) {
+        double best = 1e9;
+        for (int i = 0; i < 3; i++)
+        {
+            std::u16string broken = whole;
+            LARGE_INTEGER start, end, frequency;
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            EXPECT_TRUE(SRtfWriter::BreakPlainText(&broken));
+            QueryPerformanceCounter(&end);
+            best = std::min(best, (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+        }
+        return best;
+    };
+    const std::u16string small = text(20000), large = text(80000);
+    // Quadratic work would take sixteen times as long.
+    EXPECT_LT(timeOf(large), 8 * timeOf(small) + 0.02);
 }

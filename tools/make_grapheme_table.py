@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Prints the range table of lib/controls/SGraphemeBreaks.cpp.
+
+The marks and controls come from Python's Unicode database (general categories);
+the properties it does not carry (Prepend, Extended_Pictographic, the consonants and
+viramas that join Indic conjuncts, the few exceptions) are listed here from Unicode's
+grapheme break and emoji data. Hangul syllables and regional indicators are ranges the
+code tests itself. Each entry packs start << 11 | kind << 8 | (length - 1).
+"""
+import sys
+import unicodedata
+
+CONTROL, EXTEND, SPACING, PREPEND, PICTOGRAPHIC, CONSONANT, LINKER = range(1, 8)
+NAMES = {CONTROL: "CONTROL", EXTEND: "EXTEND", SPACING: "SPACING_MARK", PREPEND: "PREPEND",
+         PICTOGRAPHIC: "PICTOGRAPHIC", CONSONANT: "CONSONANT", LINKER: "LINKER"}
+
+
+def expand(ranges):
+    points = set()
+    for item in ranges:
+        first, last = item if isinstance(item, tuple) else (item, item)
+        points.update(range(first, last + 1))
+    return points
+
+
+PREPENDS = expand([(0x0600, 0x0605), 0x06DD, 0x070F, (0x0890, 0x0891), 0x08E2, 0x0D4E, 0x110BD, 0x110CD,
+                   (0x111C2, 0x111C3), 0x1193F, 0x11941, 0x11A3A, (0x11A84, 0x11A89), 0x11D46, 0x11F02])
+OTHER_EXTEND = expand([0x09BE, 0x09D7, 0x0B3E, 0x0B57, 0x0BBE, 0x0BD7, 0x0CC2, (0x0CD5, 0x0CD6), 0x0D3E,
+                       0x0D57, 0x0DCF, 0x0DDF, 0x1B35, 0x200C, (0x302E, 0x302F), (0xFF9E, 0xFF9F), 0x1133E,
+                       0x11357, 0x114B0, 0x114BD, 0x115AF, 0x11930, 0x1D165, (0x1D16E, 0x1D172),
+                       (0xE0020, 0xE007F), (0x1F3FB, 0x1F3FF)])
+NOT_SPACING = expand([0x102B, 0x102C, 0x1038, (0x1062, 0x1064), (0x1067, 0x106D), 0x1083, (0x1087, 0x108C),
+                      0x108F, (0x109A, 0x109C), 0x1A61, 0x1A63, 0x1A64, 0xAA7B, 0xAA7D, 0x11720, 0x11721])
+MORE_SPACING = expand([0x0E33, 0x0EB3])
+IGNORABLE_UNASSIGNED = expand([0x2065, (0xFFF0, 0xFFF8), 0xE0000, (0xE0002, 0xE001F), (0xE0080, 0xE00FF),
+                               (0xE01F0, 0xE0FFF)])
+PICTOGRAPHICS = expand([
+    0x00A9, 0x00AE, 0x203C, 0x2049, 0x2122, 0x2139, (0x2194, 0x2199), (0x21A9, 0x21AA), (0x231A, 0x231B),
+    0x2328, 0x2388, 0x23CF, (0x23E9, 0x23F3), (0x23F8, 0x23FA), 0x24C2, (0x25AA, 0x25AB), 0x25B6, 0x25C0,
+    (0x25FB, 0x25FE), (0x2600, 0x2605), (0x2607, 0x2612), (0x2614, 0x2685), (0x2690, 0x2705),
+    (0x2708, 0x2712), 0x2714, 0x2716, 0x271D, 0x2721, 0x2728, (0x2733, 0x2734), 0x2744, 0x2747, 0x274C,
+    0x274E, (0x2753, 0x2755), 0x2757, (0x2763, 0x2767), (0x2795, 0x2797), 0x27A1, 0x27B0, 0x27BF,
+    (0x2934, 0x2935), (0x2B05, 0x2B07), (0x2B1B, 0x2B1C), 0x2B50, 0x2B55, 0x3030, 0x303D, 0x3297, 0x3299,
+    (0x1F000, 0x1F0FF), (0x1F10D, 0x1F10F), 0x1F12F, (0x1F16C, 0x1F171), (0x1F17E, 0x1F17F), 0x1F18E,
+    (0x1F191, 0x1F19A), (0x1F1AD, 0x1F1E5), (0x1F201, 0x1F20F), 0x1F21A, 0x1F22F, (0x1F232, 0x1F23A),
+    (0x1F23C, 0x1F23F), (0x1F249, 0x1F3FA), (0x1F400, 0x1F53D), (0x1F546, 0x1F64F), (0x1F680, 0x1F6FF),
+    (0x1F774, 0x1F77F), (0x1F7D5, 0x1F7FF), (0x1F80C, 0x1F80F), (0x1F848, 0x1F84F), (0x1F85A, 0x1F85F),
+    (0x1F888, 0x1F88F), (0x1F8AE, 0x1F8FF), (0x1F90C, 0x1F93A), (0x1F93C, 0x1F945), (0x1F947, 0x1FAFF),
+    (0x1FC00, 0x1FFFD)])
+# Consonants and viramas of the scripts whose conjuncts join across a virama.
+CONSONANTS = expand([
+    (0x0915, 0x0939), (0x0958, 0x095F), (0x0978, 0x097F),
+    (0x0995, 0x09A8), (0x09AA, 0x09B0), 0x09B2, (0x09B6, 0x09B9), (0x09DC, 0x09DD), 0x09DF, (0x09F0, 0x09F1),
+    (0x0A95, 0x0AA8), (0x0AAA, 0x0AB0), (0x0AB2, 0x0AB3), (0x0AB5, 0x0AB9), 0x0AF9,
+    (0x0B15, 0x0B28), (0x0B2A, 0x0B30), (0x0B32, 0x0B33), (0x0B35, 0x0B39), (0x0B5C, 0x0B5D), 0x0B5F, 0x0B71,
+    (0x0C15, 0x0C28), (0x0C2A, 0x0C39), (0x0C58, 0x0C5A),
+    (0x0D15, 0x0D3A)])
+LINKERS = expand([0x094D, 0x09CD, 0x0ACD, 0x0B4D, 0x0C4D, 0x0D4D])
+
+
+def kind_of(point):
+    category = unicodedata.category(chr(point))
+    if point in LINKERS:
+        return LINKER
+    if point in CONSONANTS:
+        return CONSONANT
+    if point in PICTOGRAPHICS:
+        return PICTOGRAPHIC
+    if point in PREPENDS:
+        return PREPEND
+    if point in (0x0A, 0x0D, 0x200D):
+        return 0
+    if category in ("Mn", "Me") or point in OTHER_EXTEND:
+        return EXTEND
+    if (category == "Mc" and point not in NOT_SPACING) or point in MORE_SPACING:
+        return SPACING
+    if category in ("Cc", "Zl", "Zp", "Cs", "Cf") or point in IGNORABLE_UNASSIGNED:
+        return CONTROL
+    return 0
+
+
+def main():
+    entries = []
+    start, current = 0, 0
+    for point in range(0x110001):
+        kind = kind_of(point) if point <= 0x10FFFF else 0
+        if kind != current or point - start == 256:
+            if current:
+                entries.append((start, current, point - start))
+            start, current = point, kind
+    # The listed letters and symbols are no marks.
+    assert not any(unicodedata.category(chr(p)).startswith("M") for p in CONSONANTS | PICTOGRAPHICS)
+    print("// %d ranges, Unicode %s marks and controls" % (len(entries), unicodedata.unidata_version))
+    cells = ["R(0x%05X, %s, %d)," % (first, NAMES[kind], length) for first, kind, length in entries]
+    for at in range(0, len(cells), 3):
+        print("    " + " ".join(cells[at:at + 3]))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
