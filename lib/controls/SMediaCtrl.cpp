@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 #include <gdiplus.h>
+#include <math.h>
 #include <mmsystem.h>
 #include <string.h>
 
@@ -327,18 +328,18 @@ SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* 
     {
         float width = m_wrapping ? (float)(area.right - area.left) : kUnlimited;
         // GDI+ lays out each line of a string by measuring all the rest of it: a long text is
-        // measured a line at a time instead, to the same box. Only wrapped lines are drawn so.
+        // measured a line at a time instead, to the same box, and its lines are kept for drawing.
         LOGFONTA description;
+        bool described = GetObjectA(windowFont, sizeof(description), &description) == sizeof(description);
+        unsigned horizontal = m_alignment & 0x0F;
+        int alignment = horizontal == 1 ? 1 : horizontal == 2 ? 2 : 0;
         SMediaBox box = {0, 0, 0, 0};
         SMediaLineBreaks breaks;
         bool byLines = false;
-        if (length >= SMediaGdiMeasurer::kLongRun &&
-            GetObjectA(windowFont, sizeof(description), &description) == sizeof(description))
+        if (length >= SMediaGdiMeasurer::kLongRun && described)
         {
-            unsigned horizontal = m_alignment & 0x0F;
             SMediaGdiMeasurer measurer(dc.Get(), m_wrapping);
-            byLines = measurer.MeasureLines(wide, length, description, horizontal == 1 ? 1 : horizontal == 2 ? 2 : 0,
-                                            width, &box, m_wrapping ? &breaks : nullptr);
+            byLines = measurer.MeasureLines(wide, length, description, alignment, width, &box, &breaks);
             m_laidOut += measurer.GetLaidOutCharacters();
         }
         RectF bounds;
@@ -350,6 +351,17 @@ SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* 
             m_laidOut += (long long)length * (filled > 1 ? filled : 1);
             box = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
             measured = true;
+        }
+        // A short text without wrapping is drawn a line at a time as a long one is, so that it
+        // shows alike: its lines are kept when they make the box GDI+ measured whole.
+        if (!byLines && measured && lines && !m_wrapping && described)
+        {
+            SMediaGdiMeasurer measurer(dc.Get(), false);
+            SMediaBox lineBox = {0, 0, 0, 0};
+            if (!measurer.MeasureLinesOfAnyLength(wide, length, description, alignment, width, &lineBox, &breaks) ||
+                lineBox.height != box.height)
+                breaks.starts.clear();
+            m_laidOut += measurer.GetLaidOutCharacters();
         }
         if (measured)
         {
@@ -537,6 +549,16 @@ void SMediaCtrl::PaintPlain(HDC dc, Graphics& graphics, const RECT& area)
         format->SetLineAlignment(StringAlignmentNear);
     }
     SolidBrush brush{Color(TextArgb(m_textColor))};
+    // Without wrapping, in the middle or at the bottom, GDI+ measures every line over all the
+    // rest of the text to place them, and under Wine stops at the first line wider than the box
+    // (measuring and drawing): the view places the lines itself, and every line shows, cut at
+    // the box, as GDI+ on Windows shows them.
+    if (!m_wrapping && !scrollingX && !scrollingY && vertical &&
+        PaintUnwrappedLines(graphics, font, format, box, area, brush))
+    {
+        delete format;
+        return;
+    }
     if (!PaintPlainLines(graphics, font, format, box, area, brush))
     {
         // GDI+ lays out each line over all the rest of the text; away from the top it first
@@ -586,6 +608,53 @@ bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* f
     graphics.DrawString((const wchar_t*)m_wide + shown.begin, shown.end - shown.begin, &font, piece, format,
                         &brush);
     m_laidOut += (long long)(shown.end - shown.begin) * shown.lines;
+    return true;
+}
+
+bool SMediaCtrl::PaintUnwrappedLines(Graphics& graphics, Font& font, StringFormat* format, const RectF& box,
+                                     const RECT& area, const Brush& brush)
+{
+    const SMediaLineBreaks& lines = m_plainLines;
+    int count = (int)lines.starts.size();
+    if (m_wrapping || count == 0 || !(lines.lineHeight > 0) || lines.starts.back() >= m_wideLength ||
+        m_plainFont != WindowFont(this))
+        return false;
+    // The whole text's box sits in the middle or at the bottom of the drawing box, taller or not.
+    float contentHeight = lines.lineHeight * (float)count;
+    float textTop = box.Y + (box.Height - contentHeight) / ((m_alignment & 0xF0) == 0x10 ? 2 : 1);
+    float top = box.Y > (float)area.top ? box.Y : (float)area.top;
+    float bottom = box.Y + box.Height < (float)area.bottom ? box.Y + box.Height : (float)area.bottom;
+    if (!(top < bottom) || !(box.Width > 0))
+        return true;
+    graphics.IntersectClip(RectF(box.X, top, box.Width, bottom - top));
+    if (m_limitToUpdate)
+    {
+        top = top > (float)m_updateBox.top ? top : (float)m_updateBox.top;
+        bottom = bottom < (float)m_updateBox.bottom ? bottom : (float)m_updateBox.bottom;
+    }
+    // The lines that reach into what shows, and one more on each side for glyphs that reach
+    // past their line.
+    double before = floor((top - textTop) / lines.lineHeight) - 1;
+    double after = ceil((bottom - textTop) / lines.lineHeight) + 1;
+    int first = before < 0 ? 0 : before > count ? count : (int)before;
+    int past = after < 0 ? 0 : after > count ? count : (int)after;
+    format->SetLineAlignment(StringAlignmentNear);
+    float boxBottom = box.Y + box.Height;
+    for (int l = first; l < past; l++)
+    {
+        // A line runs to its line end; empty lines after it take no height.
+        int begin = lines.starts[l];
+        int limit = l + 1 < count ? lines.starts[l + 1] : m_wideLength;
+        const wchar_t* text = (const wchar_t*)m_wide;
+        int end = begin;
+        while (end < limit && text[end] != L'\n')
+            end++;
+        float lineTop = textTop + lines.lineHeight * (float)l;
+        float height = boxBottom - lineTop > lines.lineHeight ? boxBottom - lineTop : lines.lineHeight;
+        graphics.DrawString(text + begin, end - begin, &font, RectF(box.X, lineTop, box.Width, height), format,
+                            &brush);
+        m_laidOut += end - begin;
+    }
     return true;
 }
 

@@ -93,8 +93,8 @@ public:
     const SMediaLayout& GetLayout() const { return m_layout; }
     // Client rectangle less the margins; false for a null out or without a window.
     bool GetTextRect(RECT* out) const;
-    // Where the wrapped plain text's lines begin, when it was long enough to be measured a
-    // line at a time (tags off); empty otherwise.
+    // Where the plain text's lines begin (tags off), when it was long enough to be measured a
+    // line at a time or is not wrapped; empty otherwise.
     const SMediaLineBreaks& GetPlainLines() const { return m_plainLines; }
     // The work handed to GDI+ to lay text out since the view was made: for each measure or
     // drawing, the characters given times the lines laid out (for a drawing of a whole text or
@@ -151,6 +151,10 @@ private:
     // they do not describe the text at this width and font.
     bool PaintPlainLines(Gdiplus::Graphics& graphics, Gdiplus::Font& font, Gdiplus::StringFormat* format,
                          const Gdiplus::RectF& box, const RECT& area, const Gdiplus::Brush& brush);
+    // Draws an unwrapped plain text a line at a time at the box's middle or bottom, every line
+    // that shows clipped at the box; false (nothing drawn) without its lines.
+    bool PaintUnwrappedLines(Gdiplus::Graphics& graphics, Gdiplus::Font& font, Gdiplus::StringFormat* format,
+                             const Gdiplus::RectF& box, const RECT& area, const Gdiplus::Brush& brush);
     void OnLeftButtonDown(LPARAM lParam);
     void StopScrolling();
 
@@ -170,7 +174,7 @@ private:
     // without a device context and a GDI+ font each time.
     HFONT m_checkedFont;
     bool m_checkedFontUsable;
-    // Line starts of the wrapped plain text and its exact height (0 unknown), and the width and
+    // Line starts of the plain text and its exact height (0 unknown), and the width and
     // font they were measured at.
     SMediaLineBreaks m_plainLines;
     float m_plainHeight;

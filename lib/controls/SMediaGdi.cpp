@@ -287,7 +287,16 @@ bool SMediaGdiMeasurer::KeepLaidOut(const wchar_t* text, int length, Font* font,
 bool SMediaGdiMeasurer::MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment,
                                      float width, SMediaBox* box, SMediaLineBreaks* breaks)
 {
-    if (width < 0 || !text || length < kLongRun)
+    if (length < kLongRun)
+        return false;
+    return MeasureLinesOfAnyLength(text, length, font, alignment, width, box, breaks);
+}
+
+bool SMediaGdiMeasurer::MeasureLinesOfAnyLength(const wchar_t* text, int length, const LOGFONTA& font,
+                                                int alignment, float width, SMediaBox* box,
+                                                SMediaLineBreaks* breaks)
+{
+    if (width < 0 || !text || length <= 0)
         return false;
     Font* made = Prepare(font, alignment);
     if (!made)

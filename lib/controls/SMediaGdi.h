@@ -79,6 +79,10 @@ public:
     // does not answer as a line at a time expects.
     bool MeasureLines(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width,
                       SMediaBox* box, SMediaLineBreaks* breaks);
+    // The same for a run of any length: a view that places a short text's lines itself finds
+    // them so too.
+    bool MeasureLinesOfAnyLength(const wchar_t* text, int length, const LOGFONTA& font, int alignment, float width,
+                                 SMediaBox* box, SMediaLineBreaks* breaks);
     // False when the graphics or the format could not be made.
     bool IsReady() const;
     // The work handed to GDI+ so far: for each call the characters given times the lines laid out.

@@ -1756,3 +1756,91 @@ TEST_F(SMediaCtrlTest, LongTextsOfEveryKindCostInStepWithTheirLength)
         EXPECT_LT(work[1], 8 * work[0]) << c.name;
     }
 }
+
+// A long text without wrapping, in the middle or at the bottom, costs GDI+ in step with its
+// length, plain or tagged: lines of prose, 30,000 characters cost well under 16 times what
+// 7,500 do (about 4 times) to set and paint, in a view shorter than the text.
+TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithTheirLength)
+{
+    const int lengths[] = {7500, 30000};
+    struct Case
+    {
+        unsigned alignment;
+        bool tags;
+    } cases[] = {{0x10, false}, {0x20, false}, {0x21, false}, {0x12, false}, {0x10, true}, {0x20, true}};
+    for (const Case& c : cases)
+    {
+        std::string what = "alignment " + std::to_string(c.alignment) + (c.tags ? ", tagged" : ", plain");
+        long long work[2] = {0, 0};
+        for (int i = 0; i < 2; i++)
+        {
+            // Lines of 40 characters, each narrower than the view.
+            std::wstring wide = Prose(lengths[i]);
+            for (size_t at = 40; at < wide.size(); at += 41)
+                wide[at] = L'\n';
+            std::string text = Narrow(wide);
+            MediaFixture f;
+            ASSERT_TRUE(f.Create(380, 200));
+            f.view.SetWrapping(false);
+            f.view.SetTags(c.tags);
+            f.view.SetAlignment(c.alignment);
+            long long before = f.view.GetLaidOutCharacters();
+            f.view.SetWindowText(text.c_str());
+            f.view.RedrawNow();
+            f.view.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+            f.view.RedrawNow();
+            work[i] = f.view.GetLaidOutCharacters() - before;
+            EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << what;
+        }
+        // A plain text is measured over its whole length; a tagged one draws the runs that show.
+        EXPECT_GE(work[0], c.tags ? 1LL : (long long)lengths[0]) << what;
+        EXPECT_LT(work[1], 8 * work[0]) << what;
+    }
+}
+
+// A text without wrapping taller than the view, in its middle or at its bottom, shows every line
+// its whole box puts there, cut at the view's edge, whatever its length, also below a line wider
+// than the view: a text of fewer than 512 characters shows what the same lines show inside a text
+// of more with as many lines around them, and the view is full from its top to its bottom.
+TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineInTheMiddleOrAtTheBottomAtAnyLength)
+{
+    const int width = 120, height = 100;
+    auto rows = [](int first, int last) {
+        std::string text;
+        for (int row = first; row <= last; row++)
+        {
+            text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
+            // Lines wider than the view, one within what shows at either alignment.
+            if (row == 110 || row == 119)
+                text += " and a tail of words far wider than the view";
+        }
+        return text;
+    };
+    std::string shortText = rows(100, 125), middle = rows(80, 145), bottom = rows(60, 125);
+    ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    const unsigned alignments[] = {0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (unsigned alignment : alignments)
+    {
+        std::string what = "alignment " + std::to_string(alignment);
+        Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
+        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : &bottom};
+        for (int i = 0; i < 2; i++)
+        {
+            MediaFixture f;
+            ASSERT_TRUE(f.Create(width, height));
+            f.view.SetWrapping(false);
+            f.view.SetAlignment(alignment);
+            f.view.SetTextColor(RGB(0, 0, 0));
+            f.view.SetWindowText(texts[i]->c_str());
+            ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
+            ShotOf(f.view, &shots[i], width, height);
+        }
+        // Lines from the view's top to its bottom.
+        EXPECT_LT(HighestInk(shots[0], width, height, back), 16) << what;
+        EXPECT_GT(LowestInk(shots[0], width, height, back), height - 16) << what;
+        EXPECT_EQ(0, CountDifferent(shots[0], shots[1], width, height)) << what;
+    }
+}
