@@ -6,9 +6,11 @@
 // unbroken word of 7,500 to 60,000 characters narrowed to 120 pixels costs in
 // step with its length. Long texts beyond plain Latin (a tab, a control
 // character, Cyrillic, Japanese) cost in step with their length too, each beside
-// plain Latin prose of the same length measured the same way in the same run.
+// plain Latin prose of the same length measured the same way in the same run, and
+// so do lines of prose without wrapping in the middle or at the bottom of the view,
+// each beside the same text at its top.
 // Not a test: `make bench` runs it (`--long-words` runs the word figures only,
-// `--scripts` the figures beyond plain Latin only).
+// `--scripts` the figures beyond plain Latin and without wrapping only).
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -320,6 +322,66 @@ double MeasureRun(const std::wstring& text)
     return seconds;
 }
 
+// Lines of 40 characters of prose without wrapping through the window: text set, painted,
+// narrowed to 120 pixels and painted again, in a new view each round at the alignment.
+double MeasureUnwrapped(SWnd& host, const std::string& text, unsigned alignment, bool tags)
+{
+    return BenchBest([&] {
+        BenchMedia view;
+        RECT rect = {0, 0, kWidth, kHeight};
+        view.CreateChild("", WS_VISIBLE, 0, &rect, host.GetHandle());
+        view.SetWrapping(false);
+        view.SetTags(tags);
+        view.SetAlignment(alignment);
+        view.SetWindowText(text.c_str());
+        view.RedrawNow();
+        view.SetWindowPos(nullptr, 0, 0, 120, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+        view.RedrawNow();
+        view.Destroy();
+    }, 2);
+}
+
+// Lines of prose without wrapping, 7,500 to 30,000 characters, in the middle and at the bottom
+// of the view (plain and tagged), each beside the same text at the top measured the same way in
+// the same run. The cost of 30,000 against 7,500 is printed beside the linear 4.
+void ReportUnwrapped(SWnd& host)
+{
+    const int lengths[] = {7500, 15000, 30000};
+    const int count = (int)(sizeof(lengths) / sizeof(lengths[0]));
+    struct Case
+    {
+        const char* name;
+        unsigned alignment;
+        bool tags;
+    } cases[] = {
+        {"lines of prose, one line each, middle", 0x10, false},
+        {"lines of prose, one line each, bottom", 0x20, false},
+        {"lines of prose, one line each, bottom right", 0x22, false},
+        {"tagged lines of prose, one line each, middle", 0x10, true},
+    };
+    for (const Case& c : cases)
+    {
+        double seconds[count], baseline[count];
+        for (int i = 0; i < count; i++)
+        {
+            std::wstring wide = MakeProse(lengths[i]);
+            for (size_t at = 40; at < wide.size(); at += 41)
+                wide[at] = L'\n';
+            std::string text = Narrow(wide);
+            seconds[i] = MeasureUnwrapped(host, text, c.alignment, c.tags);
+            baseline[i] = MeasureUnwrapped(host, text, c.alignment & 0x0F, c.tags);
+            char what[96], base[64];
+            snprintf(what, sizeof(what), "%s, %d", c.name, lengths[i]);
+            snprintf(base, sizeof(base), "the same at the top, %d", lengths[i]);
+            BenchReport(what, seconds[i], base, baseline[i]);
+        }
+        printf("    %d against %d: %.1f times (linear %d; at the top %.1f)\n", lengths[count - 1], lengths[0],
+               seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0],
+               baseline[0] > 0 ? baseline[count - 1] / baseline[0] : 0.0);
+        fflush(stdout);
+    }
+}
+
 // Texts of 7,500 to 30,000 characters beyond plain Latin, each beside plain Latin prose of
 // the same length measured the same way: through the window (text set, painted, narrowed to
 // 120 pixels, painted again) where the code page carries them, else through the measurer and
@@ -400,6 +462,7 @@ int main(int argc, char** argv)
             if (argc > 1 && strcmp(argv[1], "--scripts") == 0)
             {
                 ReportScripts(host);
+                ReportUnwrapped(host);
                 host.Destroy();
                 ExitLibrary();
                 return 0;
@@ -441,6 +504,7 @@ int main(int argc, char** argv)
             }
             ReportLongWords(host);
             ReportScripts(host);
+            ReportUnwrapped(host);
             host.Destroy();
         }
     }

@@ -1798,11 +1798,12 @@ TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithT
     }
 }
 
-// A text without wrapping taller than the view, in its middle or at its bottom, shows every line
-// its whole box puts there, cut at the view's edge, whatever its length, also below a line wider
-// than the view: a text of fewer than 512 characters shows what the same lines show inside a text
-// of more with as many lines around them, and the view is full from its top to its bottom.
-TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineInTheMiddleOrAtTheBottomAtAnyLength)
+// A text without wrapping taller than the view, at its top, in its middle or at its bottom, shows
+// every line its whole box puts there, cut at the view's edge, whatever its length, also below a
+// line wider than the view: a text of fewer than 512 characters shows what the same lines show
+// inside a text of more with as many lines around them (after them at the top), and the view is
+// full from its top to its bottom.
+TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineAtAnyLength)
 {
     const int width = 120, height = 100;
     auto rows = [](int first, int last) {
@@ -1810,23 +1811,24 @@ TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineInTheMiddleOrAtTheBottomA
         for (int row = first; row <= last; row++)
         {
             text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
-            // Lines wider than the view, one within what shows at either alignment.
-            if (row == 110 || row == 119)
+            // Lines wider than the view, one within what shows at each alignment.
+            if (row == 103 || row == 110 || row == 119)
                 text += " and a tail of words far wider than the view";
         }
         return text;
     };
-    std::string shortText = rows(100, 125), middle = rows(80, 145), bottom = rows(60, 125);
+    std::string shortText = rows(100, 125), top = rows(100, 165), middle = rows(80, 145), bottom = rows(60, 125);
     ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
+    ASSERT_GE(top.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
-    const unsigned alignments[] = {0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
+    const unsigned alignments[] = {0x00, 0x02, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
     COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (unsigned alignment : alignments)
     {
         std::string what = "alignment " + std::to_string(alignment);
         Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
-        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : &bottom};
+        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : alignment & 0x20 ? &bottom : &top};
         for (int i = 0; i < 2; i++)
         {
             MediaFixture f;
