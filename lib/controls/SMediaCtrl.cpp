@@ -5,6 +5,7 @@
 #include <math.h>
 #include <mmsystem.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "SControl.h"
 #include "SFileMem.h"
@@ -352,9 +353,10 @@ SIZE SMediaCtrl::MeasureWide(const wchar_t* wide, int length, SMediaLineBreaks* 
             box = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
             measured = true;
         }
-        // A short text without wrapping is drawn a line at a time as a long one is, so that it
-        // shows alike: its lines are kept when they make the box GDI+ measured whole.
-        if (!byLines && measured && lines && !m_wrapping && described)
+        // A short text of several lines without wrapping is drawn a line at a time as a long one
+        // is, so that it shows alike: its lines are kept when they make the box GDI+ measured
+        // whole. (One line shows the same drawn whole.)
+        if (!byLines && measured && lines && !m_wrapping && described && wmemchr(wide, L'\n', length))
         {
             SMediaGdiMeasurer measurer(dc.Get(), false);
             SMediaBox lineBox = {0, 0, 0, 0};
