@@ -552,11 +552,10 @@ void SMediaCtrl::PaintPlain(HDC dc, Graphics& graphics, const RECT& area)
     }
     SolidBrush brush{Color(TextArgb(m_textColor))};
     // Without wrapping GDI+ measures every line over all the rest of the text to place them in
-    // the middle or at the bottom, and under Wine stops at the first line wider than the box
-    // (measuring and drawing): the view places the lines itself, and every line shows, cut at
-    // the box, as GDI+ on Windows shows them.
-    if (!m_wrapping && !scrollingX && !scrollingY &&
-        PaintUnwrappedLines(graphics, font, format, box, area, brush))
+    // the middle or at the bottom, lays out every line over the rest in a box of unlimited height,
+    // and under Wine stops at the first line wider than the box (measuring and drawing): the view
+    // places the lines itself, and every line shows, cut at the box, as GDI+ on Windows shows them.
+    if (!m_wrapping && PaintUnwrappedLines(graphics, font, format, box, area, brush))
     {
         delete format;
         return;
@@ -621,14 +620,13 @@ bool SMediaCtrl::PaintUnwrappedLines(Graphics& graphics, Font& font, StringForma
     if (m_wrapping || count == 0 || !(lines.lineHeight > 0) || lines.starts.back() >= m_wideLength ||
         m_plainFont != WindowFont(this))
         return false;
-    // The whole text's box sits at the top, in the middle or at the bottom of the drawing box,
-    // taller than it or not.
+    // The whole text's box sits at the line alignment in the drawing box, taller than it or not.
     float contentHeight = lines.lineHeight * (float)count;
-    unsigned vertical = m_alignment & 0xF0;
+    StringAlignment lineAlignment = format->GetLineAlignment();
     float textTop = box.Y;
-    if (vertical == 0x10)
+    if (lineAlignment == StringAlignmentCenter)
         textTop += (box.Height - contentHeight) / 2;
-    else if (vertical == 0x20)
+    else if (lineAlignment == StringAlignmentFar)
         textTop += box.Height - contentHeight;
     float top = box.Y > (float)area.top ? box.Y : (float)area.top;
     float bottom = box.Y + box.Height < (float)area.bottom ? box.Y + box.Height : (float)area.bottom;

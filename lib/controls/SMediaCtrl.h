@@ -151,7 +151,7 @@ private:
     // they do not describe the text at this width and font.
     bool PaintPlainLines(Gdiplus::Graphics& graphics, Gdiplus::Font& font, Gdiplus::StringFormat* format,
                          const Gdiplus::RectF& box, const RECT& area, const Gdiplus::Brush& brush);
-    // Draws an unwrapped plain text a line at a time at the box's top, middle or bottom, every line
+    // Draws an unwrapped plain text a line at a time at the box's line alignment, every line
     // that shows clipped at the box; false (nothing drawn) without its lines.
     bool PaintUnwrappedLines(Gdiplus::Graphics& graphics, Gdiplus::Font& font, Gdiplus::StringFormat* format,
                              const Gdiplus::RectF& box, const RECT& area, const Gdiplus::Brush& brush);

@@ -1758,8 +1758,9 @@ TEST_F(SMediaCtrlTest, LongTextsOfEveryKindCostInStepWithTheirLength)
 }
 
 // A long text without wrapping, in the middle or at the bottom, costs GDI+ in step with its
-// length, plain or tagged: lines of prose, 30,000 characters cost well under 16 times what
-// 7,500 do (about 4 times) to set and paint, in a view shorter than the text.
+// length, plain or tagged, still or scrolling as a ticker: lines of prose, 30,000 characters
+// cost well under 16 times what 7,500 do (about 4 times) to set and paint, in a view shorter
+// than the text.
 TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithTheirLength)
 {
     const int lengths[] = {7500, 30000};
@@ -1767,10 +1768,15 @@ TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithT
     {
         unsigned alignment;
         bool tags;
-    } cases[] = {{0x10, false}, {0x20, false}, {0x21, false}, {0x12, false}, {0x10, true}, {0x20, true}};
+        // Ticker speeds (pixels per second), none for a still view.
+        int speedX, speedY;
+    } cases[] = {{0x10, false, 0, 0},   {0x20, false, 0, 0}, {0x21, false, 0, 0}, {0x12, false, 0, 0},
+                 {0x10, true, 0, 0},    {0x20, true, 0, 0},  {0x10, false, -30, 0}, {0x20, false, 0, -30},
+                 {0x11, false, 0, -30}};
     for (const Case& c : cases)
     {
-        std::string what = "alignment " + std::to_string(c.alignment) + (c.tags ? ", tagged" : ", plain");
+        std::string what = "alignment " + std::to_string(c.alignment) + (c.tags ? ", tagged" : ", plain") +
+                           ", speed " + std::to_string(c.speedX) + " " + std::to_string(c.speedY);
         long long work[2] = {0, 0};
         for (int i = 0; i < 2; i++)
         {
@@ -1786,11 +1792,16 @@ TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithT
             f.view.SetAlignment(c.alignment);
             long long before = f.view.GetLaidOutCharacters();
             f.view.SetWindowText(text.c_str());
+            if (c.speedX || c.speedY)
+                f.view.SetAutoScroll(c.speedX, c.speedY, true);
             f.view.RedrawNow();
             f.view.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
             f.view.RedrawNow();
             work[i] = f.view.GetLaidOutCharacters() - before;
+            EXPECT_EQ(c.speedX != 0, f.view.IsScrollingX()) << what;
+            EXPECT_EQ(c.speedY != 0, f.view.IsScrollingY()) << what;
             EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << what;
+            f.view.SetAutoScroll(0, 0);
         }
         // A plain text is measured over its whole length; a tagged one draws the runs that show.
         EXPECT_GE(work[0], c.tags ? 1LL : (long long)lengths[0]) << what;
