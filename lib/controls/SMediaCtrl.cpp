@@ -542,8 +542,7 @@ void SMediaCtrl::PaintPlain(HDC dc, Graphics& graphics, const RECT& area)
         // A wrapped text taller than its box shows the lines that its whole box puts there, placed
         // in the middle or at the bottom as a shorter text is; GDI+ would stop laying out at the
         // box's height first. It is drawn from that top at the near edge, clipped to the box.
-        // (Without wrapping GDI+ under Wine stops at the first line wider than the box, which
-        // would leave the view blank when such a line lies above it: such a text is drawn whole.)
+        // (A text without wrapping is placed a line at a time below.)
         graphics.IntersectClip(box);
         float offset = (box.Height - m_plainHeight) / (vertical == 0x10 ? 2 : 1);
         box.Y += offset;
