@@ -45,10 +45,16 @@ public:
     static constexpr uint64_t kLineUnit = 1u << 20;
     static constexpr size_t kMaxLineLimit = 1u << 20;
     static uint64_t LineUnits(size_t charactersPerLine) { return (kLineUnit + charactersPerLine - 1) / charactersPerLine; }
+    // What a UTF-16 unit of text costs the control's layout against a Latin letter, in
+    // characters of the budget. Under Wine a paragraph of emoji (surrogate pairs) takes
+    // about seven times as long as one of letters, one of Arabic script (shaped, and laid
+    // out right to left) about twenty-five times, one of Hebrew three times; Latin, Greek,
+    // Cyrillic, CJK, Indic and the other scripts cost about what letters cost.
+    static unsigned LayoutWeight(char16_t unit);
     struct Piece
     {
-        size_t length; // characters of the paragraph
-        size_t lines;  // lines they fill
+        uint64_t weight; // characters of the paragraph, each at its LayoutWeight
+        size_t lines;    // lines they fill
     };
     // The characters a line holds in a column of the given width, at least one.
     static size_t CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character);
