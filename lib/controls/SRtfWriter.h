@@ -35,7 +35,8 @@ public:
     // near, only between whole characters as a reader sees them (see SGraphemeBreaks) and
     // never before the spaces that end a paragraph; a paragraph that fills up to
     // kMinPieceLines lines is never broken.
-    // The budget, in characters times lines: a few seconds of the control's layout.
+    // The budget, in characters times lines, each character counted at its LayoutWeight: a
+    // few seconds of the control's layout.
     static constexpr unsigned long long kLayoutBudget = 10000000ull;
     static constexpr size_t kMinPieceLines = 10;
     // The width, in twips, of the column a paragraph outside a table is counted in: that
@@ -60,7 +61,8 @@ public:
     static size_t CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character);
     // The document's paragraphs that hold text, as pieces.
     static void Pieces(const SRtfDocument& document, std::vector<Piece>* pieces);
-    // The layout cost of the pieces when each is broken into parts that fill at most the given lines.
+    // The layout cost of the pieces when each is broken into parts that fill at most the
+    // given lines: their weight times the lines of their parts.
     static unsigned long long LayoutCost(const std::vector<Piece>& pieces, size_t lines);
     // The most lines the writer lets a paragraph of the document fill within the budget;
     // SIZE_MAX when no paragraph needs a break.

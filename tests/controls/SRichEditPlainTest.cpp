@@ -489,3 +489,49 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
         EXPECT_TRUE(flat == Flat(f.edit, &shown));
     }
 }
+
+// Wine's control lays some text out far slower than letters: a paragraph of emoji (surrogate
+// pairs) takes several times as long as one of letters of the same length, one of Arabic
+// words over twenty times: 24,000 units of either, broken where letters are, took 15 and
+// 36 s to set against about 1 s for letters. The breaks count what each kind of text costs
+// the control, so that it loads about as fast as letters.
+TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    // The time to set the text, in seconds; the text shown whole.
+    auto timeOf = [&](const std::wstring& text) {
+        f.edit.SetWindowText("");
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        QueryPerformanceCounter(&start);
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
+        QueryPerformanceCounter(&end);
+        size_t paragraphs = 0;
+        EXPECT_TRUE(text == Flat(f.edit, &paragraphs));
+        return (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    };
+    // Past the layout budget for letters too, so that both are broken.
+    const size_t length = 24000;
+    const double letters = timeOf(std::wstring(length, L'x'));
+    struct Case
+    {
+        const char* name;
+        std::wstring unit; // repeated to the length
+    };
+    const Case cases[] = {
+        {"emoji, one with a skin tone", L"\U0001F600\U0001F44D\U0001F3FD\U0001F680 "},
+        {"Arabic words", L"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::wstring text;
+        while (text.size() + c.unit.size() <= length)
+            text += c.unit;
+        text.append(length - text.size(), L' ');
+        const double costly = timeOf(text);
+        EXPECT_LT(costly, 3 * letters) << costly << " s against " << letters << " s for letters";
+    }
+}
