@@ -584,8 +584,9 @@ size_t DocumentWriter::Row(size_t first)
 
 unsigned SRtfWriter::LayoutWeight(char16_t unit)
 {
-    // Measured as the control's time for paragraphs of each kind of text, written in
-    // words, against paragraphs of letters of the same length.
+    // The control's time for such text grows faster with a paragraph's length than for
+    // letters: each weight lets the longest paragraph of its kind the budget leaves whole,
+    // in words or in one long word, take about as long as the longest one of letters.
     if (unit >= 0xD800 && unit <= 0xDFFF)
         return 8;
     if ((unit >= 0x0600 && unit <= 0x08FF) || (unit >= 0xFB50 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))

@@ -47,10 +47,11 @@ public:
     static constexpr size_t kMaxLineLimit = 1u << 20;
     static uint64_t LineUnits(size_t charactersPerLine) { return (kLineUnit + charactersPerLine - 1) / charactersPerLine; }
     // What a UTF-16 unit of text costs the control's layout against a Latin letter, in
-    // characters of the budget. Under Wine a paragraph of emoji (surrogate pairs) takes
-    // about seven times as long as one of letters, one of Arabic script (shaped, and laid
-    // out right to left) about twenty-five times, one of Hebrew three times; Latin, Greek,
-    // Cyrillic, CJK, Indic and the other scripts cost about what letters cost.
+    // characters of the budget. Under Wine a paragraph of emoji (surrogate pairs, as every
+    // character past the first 65,536 is) takes several times as long as one of letters,
+    // one of Arabic words (shaped, and laid out right to left, as Syriac and Thaana are)
+    // over twenty times, one of Hebrew words about three times; Latin, Greek, Cyrillic,
+    // CJK, Indic and the other scripts cost about what letters cost.
     static unsigned LayoutWeight(char16_t unit);
     struct Piece
     {

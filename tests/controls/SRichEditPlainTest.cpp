@@ -401,10 +401,11 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
 
 // Breaks of a long paragraph fall between the characters a reader sees, never inside one:
 // not between an emoji and its skin tone, inside a family joined by ZWJ, between a flag's
-// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters show
-// where the control's text is broken; then each paragraph has one such character placed
-// across that place, at each place inside the character in turn (laying such characters out
-// is slow in the control: the rest stays letters).
+// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters, each
+// with one such character near its start (the budget counts what it costs), show where the
+// control's text is broken; then each paragraph has its character moved across that place,
+// at each place inside the character in turn (laying such characters out is slow in the
+// control: the rest stays letters).
 TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
 {
     PlainFixture f;
@@ -430,12 +431,6 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
             text += (text.empty() ? L"" : L"\r\n") + paragraph;
         return text;
     };
-    routes[0].load(joined());
-    const std::vector<std::wstring> letters = Paragraphs(f.edit);
-    ASSERT_GT(letters.size(), count);
-    const size_t bound = letters[0].size();
-    ASSERT_LT(bound, length);
-    ASSERT_GT(bound, 16u);
 
     struct Character
     {
@@ -452,17 +447,33 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
     struct Placed
     {
         const Character* character;
-        size_t at; // in its paragraph
+        size_t inside; // its units before where the first part ends
+        size_t at;     // in its paragraph
     };
     std::vector<Placed> placed;
+    // Each paragraph's character, away from its breaks: the text counts what it will when
+    // the characters are moved to where the first part ends.
+    const size_t early = 16;
     for (const Character& character : characters)
         for (size_t inside = 1; inside < character.units.size(); inside++)
         {
             ASSERT_LT(placed.size(), count);
-            const size_t at = bound - inside;
-            paragraphs[placed.size()].replace(at, character.units.size(), character.units);
-            placed.push_back({&character, at});
+            paragraphs[placed.size()].replace(early - inside, character.units.size(), character.units);
+            placed.push_back({&character, inside, early - inside});
         }
+    routes[0].load(joined());
+    const std::vector<std::wstring> first = Paragraphs(f.edit);
+    ASSERT_GT(first.size(), count);
+    const size_t bound = first[0].size();
+    ASSERT_LT(bound, length);
+    ASSERT_GT(bound, early * 2);
+    for (size_t i = 0; i < placed.size(); i++)
+    {
+        const std::wstring& units = placed[i].character->units;
+        paragraphs[i] = std::wstring(length, L'x');
+        placed[i].at = bound - placed[i].inside;
+        paragraphs[i].replace(placed[i].at, units.size(), units);
+    }
     const std::wstring text = joined();
     for (const Route& route : routes)
     {
