@@ -582,6 +582,20 @@ size_t DocumentWriter::Row(size_t first)
 }
 }
 
+unsigned SRtfWriter::LayoutWeight(char16_t unit)
+{
+    // The control's time for such text grows faster with a paragraph's length than for
+    // letters: each weight lets the longest paragraph of its kind the budget leaves whole,
+    // in words or in one long word, take about as long as the longest one of letters.
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return 8;
+    if ((unit >= 0x0600 && unit <= 0x08FF) || (unit >= 0xFB50 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))
+        return 24;
+    if (unit >= 0x0590 && unit <= 0x05FF)
+        return 3;
+    return 1;
+}
+
 size_t SRtfWriter::CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character)
 {
     // An average character is about half as wide as the font is high.
@@ -599,6 +613,7 @@ void SRtfWriter::Pieces(const SRtfDocument& document, std::vector<Piece>* pieces
         const SRtfParaFormat& format = document.FormatOf(paragraph);
         Piece piece = {0, 0};
         uint64_t units = 0;
+        bool written = false;
         for (const SRtfRun& run : paragraph.runs)
         {
             if (run.picture >= 0)
@@ -607,12 +622,13 @@ void SRtfWriter::Pieces(const SRtfDocument& document, std::vector<Piece>* pieces
             for (char16_t c : run.text)
                 if (Written(c))
                 {
-                    piece.length++;
+                    piece.weight += LayoutWeight(c);
                     units += step;
+                    written = true;
                 }
         }
         piece.lines = (size_t)((units + kLineUnit - 1) / kLineUnit);
-        if (piece.length)
+        if (written)
             pieces->push_back(piece);
     });
 }
@@ -622,7 +638,8 @@ unsigned long long SRtfWriter::LayoutCost(const std::vector<Piece>& pieces, size
     unsigned long long cost = 0;
     for (const Piece& piece : pieces)
     {
-        unsigned long long part = (unsigned long long)piece.length * std::min(piece.lines, lines);
+        const unsigned long long most = std::min(piece.lines, lines);
+        const unsigned long long part = most && piece.weight > ULLONG_MAX / most ? ULLONG_MAX : piece.weight * most;
         cost = part > ULLONG_MAX - cost ? ULLONG_MAX : cost + part;
     }
     return cost;
@@ -668,6 +685,16 @@ struct PlainUnit
     size_t characters;   // the characters the control counts for it (two for a surrogate pair)
 };
 
+// What a code point read from plain text costs the control's layout, by its UTF-16 units.
+unsigned PointWeight(char32_t point)
+{
+    if (point <= 0xFFFF)
+        return SRtfWriter::LayoutWeight((char16_t)point);
+    const char32_t offset = point - 0x10000;
+    return SRtfWriter::LayoutWeight((char16_t)(0xD800 + (offset >> 10))) +
+           SRtfWriter::LayoutWeight((char16_t)(0xDC00 + (offset & 0x3FF)));
+}
+
 PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
 {
     const char16_t c = text[at];
@@ -693,21 +720,24 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 {
     pieces->clear();
     SRtfWriter::Piece piece = {0, 0};
+    uint64_t characters = 0;
     for (size_t at = 0; at <= text.size();)
     {
         const PlainUnit unit = at < text.size() ? ReadPlainUnit(text, at) : PlainUnit{1, true, 0, 1};
         at += unit.length;
         if (!unit.end)
         {
-            piece.length += unit.characters;
+            characters += unit.characters;
+            piece.weight += PointWeight(unit.character);
             continue;
         }
-        if (piece.length)
+        if (characters)
         {
-            piece.lines = (size_t)(((uint64_t)piece.length * step + SRtfWriter::kLineUnit - 1) / SRtfWriter::kLineUnit);
+            piece.lines = (size_t)((characters * step + SRtfWriter::kLineUnit - 1) / SRtfWriter::kLineUnit);
             pieces->push_back(piece);
         }
-        piece.length = 0;
+        piece.weight = 0;
+        characters = 0;
     }
 }
 }

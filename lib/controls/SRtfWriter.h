@@ -35,7 +35,8 @@ public:
     // near, only between whole characters as a reader sees them (see SGraphemeBreaks) and
     // never before the spaces that end a paragraph; a paragraph that fills up to
     // kMinPieceLines lines is never broken.
-    // The budget, in characters times lines: a few seconds of the control's layout.
+    // The budget, in characters times lines, each character counted at its LayoutWeight: a
+    // few seconds of the control's layout.
     static constexpr unsigned long long kLayoutBudget = 10000000ull;
     static constexpr size_t kMinPieceLines = 10;
     // The width, in twips, of the column a paragraph outside a table is counted in: that
@@ -45,16 +46,24 @@ public:
     static constexpr uint64_t kLineUnit = 1u << 20;
     static constexpr size_t kMaxLineLimit = 1u << 20;
     static uint64_t LineUnits(size_t charactersPerLine) { return (kLineUnit + charactersPerLine - 1) / charactersPerLine; }
+    // What a UTF-16 unit of text costs the control's layout against a Latin letter, in
+    // characters of the budget. Under Wine a paragraph of emoji (surrogate pairs, as every
+    // character past the first 65,536 is) takes several times as long as one of letters,
+    // one of Arabic words (shaped, and laid out right to left, as Syriac and Thaana are)
+    // over twenty times, one of Hebrew words about three times; Latin, Greek, Cyrillic,
+    // CJK, Indic and the other scripts cost about what letters cost.
+    static unsigned LayoutWeight(char16_t unit);
     struct Piece
     {
-        size_t length; // characters of the paragraph
-        size_t lines;  // lines they fill
+        uint64_t weight; // characters of the paragraph, each at its LayoutWeight
+        size_t lines;    // lines they fill
     };
     // The characters a line holds in a column of the given width, at least one.
     static size_t CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character);
     // The document's paragraphs that hold text, as pieces.
     static void Pieces(const SRtfDocument& document, std::vector<Piece>* pieces);
-    // The layout cost of the pieces when each is broken into parts that fill at most the given lines.
+    // The layout cost of the pieces when each is broken into parts that fill at most the
+    // given lines: their weight times the lines of their parts.
     static unsigned long long LayoutCost(const std::vector<Piece>& pieces, size_t lines);
     // The most lines the writer lets a paragraph of the document fill within the budget;
     // SIZE_MAX when no paragraph needs a break.

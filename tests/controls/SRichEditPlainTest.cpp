@@ -401,10 +401,11 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
 
 // Breaks of a long paragraph fall between the characters a reader sees, never inside one:
 // not between an emoji and its skin tone, inside a family joined by ZWJ, between a flag's
-// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters show
-// where the control's text is broken; then each paragraph has one such character placed
-// across that place, at each place inside the character in turn (laying such characters out
-// is slow in the control: the rest stays letters).
+// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters, each
+// with one such character near its start (the budget counts what it costs), show where the
+// control's text is broken; then each paragraph has its character moved across that place,
+// at each place inside the character in turn (laying such characters out is slow in the
+// control: the rest stays letters).
 TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
 {
     PlainFixture f;
@@ -430,12 +431,6 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
             text += (text.empty() ? L"" : L"\r\n") + paragraph;
         return text;
     };
-    routes[0].load(joined());
-    const std::vector<std::wstring> letters = Paragraphs(f.edit);
-    ASSERT_GT(letters.size(), count);
-    const size_t bound = letters[0].size();
-    ASSERT_LT(bound, length);
-    ASSERT_GT(bound, 16u);
 
     struct Character
     {
@@ -452,17 +447,33 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
     struct Placed
     {
         const Character* character;
-        size_t at; // in its paragraph
+        size_t inside; // its units before where the first part ends
+        size_t at;     // in its paragraph
     };
     std::vector<Placed> placed;
+    // Each paragraph's character, away from its breaks: the text counts what it will when
+    // the characters are moved to where the first part ends.
+    const size_t early = 16;
     for (const Character& character : characters)
         for (size_t inside = 1; inside < character.units.size(); inside++)
         {
             ASSERT_LT(placed.size(), count);
-            const size_t at = bound - inside;
-            paragraphs[placed.size()].replace(at, character.units.size(), character.units);
-            placed.push_back({&character, at});
+            paragraphs[placed.size()].replace(early - inside, character.units.size(), character.units);
+            placed.push_back({&character, inside, early - inside});
         }
+    routes[0].load(joined());
+    const std::vector<std::wstring> first = Paragraphs(f.edit);
+    ASSERT_GT(first.size(), count);
+    const size_t bound = first[0].size();
+    ASSERT_LT(bound, length);
+    ASSERT_GT(bound, early * 2);
+    for (size_t i = 0; i < placed.size(); i++)
+    {
+        const std::wstring& units = placed[i].character->units;
+        paragraphs[i] = std::wstring(length, L'x');
+        placed[i].at = bound - placed[i].inside;
+        paragraphs[i].replace(placed[i].at, units.size(), units);
+    }
     const std::wstring text = joined();
     for (const Route& route : routes)
     {
@@ -487,5 +498,51 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
         flat.erase(std::remove_if(flat.begin(), flat.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
                    flat.end());
         EXPECT_TRUE(flat == Flat(f.edit, &shown));
+    }
+}
+
+// Wine's control lays some text out far slower than letters: a paragraph of emoji (surrogate
+// pairs) takes several times as long as one of letters of the same length, one of Arabic
+// words over twenty times: 24,000 units of either, broken where letters are, took 15 and
+// 36 s to set against about 1 s for letters. The breaks count what each kind of text costs
+// the control, so that it loads about as fast as letters.
+TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    // The time to set the text, in seconds; the text shown whole.
+    auto timeOf = [&](const std::wstring& text) {
+        f.edit.SetWindowText("");
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        QueryPerformanceCounter(&start);
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
+        QueryPerformanceCounter(&end);
+        size_t paragraphs = 0;
+        EXPECT_TRUE(text == Flat(f.edit, &paragraphs));
+        return (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    };
+    // Past the layout budget for letters too, so that both are broken.
+    const size_t length = 24000;
+    const double letters = timeOf(std::wstring(length, L'x'));
+    struct Case
+    {
+        const char* name;
+        std::wstring unit; // repeated to the length
+    };
+    const Case cases[] = {
+        {"emoji, one with a skin tone", L"\U0001F600\U0001F44D\U0001F3FD\U0001F680 "},
+        {"Arabic words", L"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::wstring text;
+        while (text.size() + c.unit.size() <= length)
+            text += c.unit;
+        text.append(length - text.size(), L' ');
+        const double costly = timeOf(text);
+        EXPECT_LT(costly, 3 * letters) << costly << " s against " << letters << " s for letters";
     }
 }

@@ -723,3 +723,46 @@ TEST(SRtfWriter, BreaksClustersInTimeInProportionToTheText)
     // Quadratic work would take sixteen times as long.
     EXPECT_LT(timeOf(large), 8 * timeOf(small) + 0.02);
 }
+
+// Wine's control spends on a paragraph of emoji several times what it spends on letters, on
+// Arabic words over twenty times, on Hebrew words about three times, and on the other
+// scripts about what letters cost. Paragraphs of those costly kinds are broken at lengths
+// where letters, and text of the other scripts, of twice the length are left whole; the
+// RTF writer breaks a document's paragraph as the plain text is broken.
+TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string unit; // repeated to the length
+        size_t length;       // UTF-16 units
+        bool broken;
+    };
+    const Case cases[] = {
+        {"letters", u"x", 20000, false},
+        {"words", u"some words ", 20000, false},
+        {"Cyrillic words", u"\u0441\u043B\u043E\u0432\u043E ", 20000, false},
+        {"Greek words", u"\u03BB\u03CC\u03B3\u03BF\u03C2 ", 20000, false},
+        {"CJK", u"\u4E00\u4E8C\u4E09\u56DB", 20000, false},
+        {"Devanagari", u"\u0915\u094D\u0937\u093F ", 20000, false},
+        {"accented letters of combining marks", u"e\u0301", 20000, false},
+        {"emoji", u"\U0001F600", 8000, true},
+        {"emoji with skin tones", u"\U0001F44D\U0001F3FD ", 9000, true},
+        {"Arabic words", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ", 5000, true},
+        {"Hebrew words", u"\u05E9\u05DC\u05D5\u05DD ", 14000, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::u16string paragraph;
+        while (paragraph.size() + c.unit.size() <= c.length)
+            paragraph += c.unit;
+        std::u16string text = paragraph;
+        EXPECT_EQ(c.broken, SRtfWriter::BreakPlainText(&text));
+        EXPECT_TRUE(WithoutParagraphEnds(text) == paragraph);
+        SRtfDocument document;
+        document.paragraphs.push_back(Paragraph(paragraph));
+        const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
+        EXPECT_EQ(c.broken ? PlainParagraphs(text).size() : 1u, back.paragraphs.size());
+    }
+}
