@@ -37,6 +37,28 @@ HFONT WindowFont(SWnd* window)
     return font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
 }
 
+// Where a text's lines start when DrawString puts its whole box, contentHeight tall, at the
+// format's line alignment in the drawing box.
+float TextTopInBox(const StringFormat* format, const RectF& box, float contentHeight)
+{
+    StringAlignment lineAlignment = format->GetLineAlignment();
+    float textTop = box.Y;
+    if (lineAlignment == StringAlignmentCenter)
+        textTop += (box.Height - contentHeight) / 2;
+    else if (lineAlignment == StringAlignmentFar)
+        textTop += box.Height - contentHeight;
+    return textTop;
+}
+
+// Cuts the rows from top to bottom to the update box, when the paint is limited to it.
+void LimitRowsToUpdate(bool limit, const RECT& update, float* top, float* bottom)
+{
+    if (!limit)
+        return;
+    *top = *top > (float)update.top ? *top : (float)update.top;
+    *bottom = *bottom < (float)update.bottom ? *bottom : (float)update.bottom;
+}
+
 // A device context to measure the window's text on: the thread's measuring DC with
 // its state restored afterwards, or the window's own DC, released with the holder.
 class MeasureDC
@@ -579,13 +601,7 @@ bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* f
         m_plainWidth != (int)box.Width || m_plainFont != WindowFont(this))
         return false;
     // GDI+ puts the whole text's box at the line alignment in the drawing box.
-    float contentHeight = lines.lineHeight * (float)lines.starts.size();
-    StringAlignment lineAlignment = format->GetLineAlignment();
-    float textTop = box.Y;
-    if (lineAlignment == StringAlignmentCenter)
-        textTop += (box.Height - contentHeight) / 2;
-    else if (lineAlignment == StringAlignmentFar)
-        textTop += box.Height - contentHeight;
+    float textTop = TextTopInBox(format, box, lines.lineHeight * (float)lines.starts.size());
     // What shows: the box within the area. A box of unlimited height reaches past what a clip
     // region can hold, so the whole text's clip to its box is cut at the area.
     float left = box.X > (float)area.left ? box.X : (float)area.left;
@@ -595,11 +611,7 @@ bool SMediaCtrl::PaintPlainLines(Graphics& graphics, Font& font, StringFormat* f
     if (!(left < right) || !(top < bottom))
         return true;
     graphics.IntersectClip(RectF(left, top, right - left, bottom - top));
-    if (m_limitToUpdate)
-    {
-        top = top > (float)m_updateBox.top ? top : (float)m_updateBox.top;
-        bottom = bottom < (float)m_updateBox.bottom ? bottom : (float)m_updateBox.bottom;
-    }
+    LimitRowsToUpdate(m_limitToUpdate, m_updateBox, &top, &bottom);
     SMediaShownPiece shown;
     if (!SMediaFindShownPiece(lines, m_wideLength, textTop, top, bottom, &shown))
         return true;
@@ -620,23 +632,13 @@ bool SMediaCtrl::PaintUnwrappedLines(Graphics& graphics, Font& font, StringForma
         m_plainFont != WindowFont(this))
         return false;
     // The whole text's box sits at the line alignment in the drawing box, taller than it or not.
-    float contentHeight = lines.lineHeight * (float)count;
-    StringAlignment lineAlignment = format->GetLineAlignment();
-    float textTop = box.Y;
-    if (lineAlignment == StringAlignmentCenter)
-        textTop += (box.Height - contentHeight) / 2;
-    else if (lineAlignment == StringAlignmentFar)
-        textTop += box.Height - contentHeight;
+    float textTop = TextTopInBox(format, box, lines.lineHeight * (float)count);
     float top = box.Y > (float)area.top ? box.Y : (float)area.top;
     float bottom = box.Y + box.Height < (float)area.bottom ? box.Y + box.Height : (float)area.bottom;
     if (!(top < bottom) || !(box.Width > 0))
         return true;
     graphics.IntersectClip(RectF(box.X, top, box.Width, bottom - top));
-    if (m_limitToUpdate)
-    {
-        top = top > (float)m_updateBox.top ? top : (float)m_updateBox.top;
-        bottom = bottom < (float)m_updateBox.bottom ? bottom : (float)m_updateBox.bottom;
-    }
+    LimitRowsToUpdate(m_limitToUpdate, m_updateBox, &top, &bottom);
     // The lines that reach into what shows, and one more on each side for glyphs that reach
     // past their line.
     double before = floor((top - textTop) / lines.lineHeight) - 1;

@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "../controls/MediaTestSupport.h"
 #include "BenchSupport.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -209,22 +210,29 @@ DamagedFigures MeasureDamaged(SWnd& host, const std::string& text, bool wrapping
     return figures;
 }
 
-// One unbroken word through the window: text set, painted, narrowed to 120 pixels and
-// painted again, in a new view each round (its own alignment, wrapping on).
-double MeasureLongWord(SWnd& host, const std::string& word, bool tags)
+// A text through the window: text set, painted, narrowed to 120 pixels and painted again, in
+// a new view each round at the alignment.
+double MeasureThroughWindow(SWnd& host, const std::string& text, bool wrapping, unsigned alignment, bool tags)
 {
     return BenchBest([&] {
         BenchMedia view;
         RECT rect = {0, 0, kWidth, kHeight};
         view.CreateChild("", WS_VISIBLE, 0, &rect, host.GetHandle());
-        view.SetWrapping(true);
+        view.SetWrapping(wrapping);
         view.SetTags(tags);
-        view.SetWindowText(word.c_str());
+        view.SetAlignment(alignment);
+        view.SetWindowText(text.c_str());
         view.RedrawNow();
         view.SetWindowPos(nullptr, 0, 0, 120, kHeight, SWP_NOMOVE | SWP_NOZORDER);
         view.RedrawNow();
         view.Destroy();
     }, 2);
+}
+
+// One unbroken word through the window, wrapping on, at the view's own alignment (the middle).
+double MeasureLongWord(SWnd& host, const std::string& word, bool tags)
+{
+    return MeasureThroughWindow(host, word, true, 0x10, tags);
 }
 
 // Words of 7,500 to 60,000 '<' (the tag language's opening, left as text) and letters, as plain
@@ -258,23 +266,6 @@ void ReportLongWords(SWnd& host)
 }
 
 
-// Prose of the given length: words and blanks, no line ends.
-std::wstring MakeProse(size_t length)
-{
-    static const wchar_t* words[] = {L"album", L"recorded", L"live", L"in", L"the", L"studio", L"with",
-                                     L"strings", L"and", L"a", L"choir", L"remastered", L"edition"};
-    std::wstring text;
-    unsigned seed = 11;
-    while (text.size() < length)
-    {
-        seed = seed * 1103515245u + 12345u;
-        text += words[(seed >> 16) % 13];
-        text += L' ';
-    }
-    text.resize(length);
-    return text;
-}
-
 // A text repeated to the given length.
 std::wstring Repeat(const std::wstring& sample, size_t length)
 {
@@ -283,15 +274,6 @@ std::wstring Repeat(const std::wstring& sample, size_t length)
         text += sample;
     text.resize(length);
     return text;
-}
-
-// The text in the code page the view reads its text in.
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow(text.size() * 2, ' ');
-    narrow.resize(WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &narrow[0], (int)narrow.size(),
-                                      nullptr, nullptr));
-    return narrow;
 }
 
 // One long run through the measurer and the run painter, as the view lays out and draws a
@@ -322,23 +304,15 @@ double MeasureRun(const std::wstring& text)
     return seconds;
 }
 
-// Lines of 40 characters of prose without wrapping through the window: text set, painted,
-// narrowed to 120 pixels and painted again, in a new view each round at the alignment.
-double MeasureUnwrapped(SWnd& host, const std::string& text, unsigned alignment, bool tags)
+// The cost of the longest text against the shortest, beside the linear ratio and the same
+// ratio of the baseline measured beside it.
+void PrintGrowth(const int* lengths, int count, const double* seconds, const double* baseline,
+                 const char* baselineName)
 {
-    return BenchBest([&] {
-        BenchMedia view;
-        RECT rect = {0, 0, kWidth, kHeight};
-        view.CreateChild("", WS_VISIBLE, 0, &rect, host.GetHandle());
-        view.SetWrapping(false);
-        view.SetTags(tags);
-        view.SetAlignment(alignment);
-        view.SetWindowText(text.c_str());
-        view.RedrawNow();
-        view.SetWindowPos(nullptr, 0, 0, 120, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-        view.RedrawNow();
-        view.Destroy();
-    }, 2);
+    printf("    %d against %d: %.1f times (linear %d; %s %.1f)\n", lengths[count - 1], lengths[0],
+           seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0], baselineName,
+           baseline[0] > 0 ? baseline[count - 1] / baseline[0] : 0.0);
+    fflush(stdout);
 }
 
 // Lines of prose without wrapping, 7,500 to 30,000 characters, in the middle and at the bottom
@@ -364,21 +338,18 @@ void ReportUnwrapped(SWnd& host)
         double seconds[count], baseline[count];
         for (int i = 0; i < count; i++)
         {
-            std::wstring wide = MakeProse(lengths[i]);
+            std::wstring wide = Prose(lengths[i]);
             for (size_t at = 40; at < wide.size(); at += 41)
                 wide[at] = L'\n';
             std::string text = Narrow(wide);
-            seconds[i] = MeasureUnwrapped(host, text, c.alignment, c.tags);
-            baseline[i] = MeasureUnwrapped(host, text, c.alignment & 0x0F, c.tags);
+            seconds[i] = MeasureThroughWindow(host, text, false, c.alignment, c.tags);
+            baseline[i] = MeasureThroughWindow(host, text, false, c.alignment & 0x0F, c.tags);
             char what[96], base[64];
             snprintf(what, sizeof(what), "%s, %d", c.name, lengths[i]);
             snprintf(base, sizeof(base), "the same at the top, %d", lengths[i]);
             BenchReport(what, seconds[i], base, baseline[i]);
         }
-        printf("    %d against %d: %.1f times (linear %d; at the top %.1f)\n", lengths[count - 1], lengths[0],
-               seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0],
-               baseline[0] > 0 ? baseline[count - 1] / baseline[0] : 0.0);
-        fflush(stdout);
+        PrintGrowth(lengths, count, seconds, baseline, "at the top");
     }
 }
 
@@ -398,13 +369,13 @@ void ReportScripts(SWnd& host)
         std::wstring (*make)(size_t length);
     } cases[] = {
         {"prose with one tab", true, false,
-         [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
+         [](size_t n) { std::wstring t = Prose(n); t[n / 2] = L'\t'; return t; }},
         {"a word with one U+0081", true, false,
          [](size_t n) { std::wstring t(n, L'x'); t[n / 2] = L'\u0081'; return t; }},
         {"prose with one control character", true, false,
-         [](size_t n) { std::wstring t = MakeProse(n); t[n / 3] = L'\x01'; return t; }},
+         [](size_t n) { std::wstring t = Prose(n); t[n / 3] = L'\x01'; return t; }},
         {"tagged prose with one tab", true, true,
-         [](size_t n) { std::wstring t = MakeProse(n); t[n / 2] = L'\t'; return t; }},
+         [](size_t n) { std::wstring t = Prose(n); t[n / 2] = L'\t'; return t; }},
         {"Cyrillic prose (measurer)", false, false,
          [](size_t n) {
              return Repeat(L"\u0430\u043b\u044c\u0431\u043e\u043c \u0437\u0430\u043f\u0438\u0441\u0430\u043d "
@@ -421,7 +392,7 @@ void ReportScripts(SWnd& host)
         double seconds[count], baseline[count];
         for (int i = 0; i < count; i++)
         {
-            std::wstring text = c.make(lengths[i]), prose = MakeProse(lengths[i]);
+            std::wstring text = c.make(lengths[i]), prose = Prose(lengths[i]);
             seconds[i] = c.window ? MeasureLongWord(host, Narrow(text), c.tags) : MeasureRun(text);
             baseline[i] = c.window ? MeasureLongWord(host, Narrow(prose), c.tags) : MeasureRun(prose);
             char what[96], base[64];
@@ -429,10 +400,7 @@ void ReportScripts(SWnd& host)
             snprintf(base, sizeof(base), "Latin prose, %d", lengths[i]);
             BenchReport(what, seconds[i], base, baseline[i]);
         }
-        printf("    %d against %d: %.1f times (linear %d; Latin prose %.1f)\n", lengths[count - 1], lengths[0],
-               seconds[0] > 0 ? seconds[count - 1] / seconds[0] : 0.0, lengths[count - 1] / lengths[0],
-               baseline[0] > 0 ? baseline[count - 1] / baseline[0] : 0.0);
-        fflush(stdout);
+        PrintGrowth(lengths, count, seconds, baseline, "Latin prose");
     }
 }
 

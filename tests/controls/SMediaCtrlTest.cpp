@@ -7,6 +7,7 @@
 
 #include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
+#include "MediaTestSupport.h"
 #include "SDisk.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -839,17 +840,34 @@ std::vector<std::string> DamagedLongTexts()
             "<b" + std::string(3000, ' ') + "x <i>y " + std::string(3000, 'z')};
 }
 
+// Whether row y, from x 0 to width, holds a pixel that is not the background colour.
+bool RowHasInk(const Canvas& canvas, int y, int width, COLORREF background)
+{
+    for (int x = 0; x < width; x++)
+    {
+        int r, g, b;
+        canvas.Pixel(x, y, &r, &g, &b);
+        if (RGB(r, g, b) != background)
+            return true;
+    }
+    return false;
+}
+
 // Lowest row holding a pixel that is not the background colour; -1 when none.
 int LowestInk(const Canvas& canvas, int width, int height, COLORREF background)
 {
     for (int y = height - 1; y >= 0; y--)
-        for (int x = 0; x < width; x++)
-        {
-            int r, g, b;
-            canvas.Pixel(x, y, &r, &g, &b);
-            if (RGB(r, g, b) != background)
-                return y;
-        }
+        if (RowHasInk(canvas, y, width, background))
+            return y;
+    return -1;
+}
+
+// Highest row holding a pixel that is not the background colour; -1 when none.
+int HighestInk(const Canvas& canvas, int width, int height, COLORREF background)
+{
+    for (int y = 0; y < height; y++)
+        if (RowHasInk(canvas, y, width, background))
+            return y;
     return -1;
 }
 
@@ -1067,6 +1085,45 @@ std::vector<std::wstring> LongRuns()
             tabs, controls, cyrillic, japanese};
 }
 
+// Characters GDI+ lays out for the text through the window of 200 pixels' height: set (and
+// scrolled as a ticker at the speeds, pixels per second, when they are not both 0), painted,
+// narrowed to the width and painted again.
+long long WorkThroughWindow(MediaFixture& f, const std::string& text, int narrowedWidth, int speedX = 0,
+                            int speedY = 0)
+{
+    long long before = f.view.GetLaidOutCharacters();
+    f.view.SetWindowText(text.c_str());
+    if (speedX || speedY)
+        f.view.SetAutoScroll(speedX, speedY, true);
+    f.view.RedrawNow();
+    f.view.SetWindowPos(nullptr, 0, 0, narrowedWidth, 200, SWP_NOMOVE | SWP_NOZORDER);
+    f.view.RedrawNow();
+    return f.view.GetLaidOutCharacters() - before;
+}
+
+// What GDI+ measures the whole run to at the horizontal alignment (0 near, 1 centre, 2 far),
+// from the origin in a layout of the width and unlimited height; its line count in *lines.
+Gdiplus::Status MeasureWhole(Gdiplus::Graphics& graphics, const std::wstring& run, const Gdiplus::Font& font,
+                             Gdiplus::StringFormat* format, int alignment, float width, Gdiplus::RectF* box,
+                             INT* lines)
+{
+    format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                         : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                          : Gdiplus::StringAlignmentNear);
+    Gdiplus::RectF layout(0, 0, width, 2147483648.0f);
+    INT fitted = 0;
+    return graphics.MeasureString(run.c_str(), (int)run.size(), &font, layout, format, box, &fitted, lines);
+}
+
+// The measurer's box is the one GDI+ measured the whole text to.
+void ExpectSameBox(const Gdiplus::RectF& expected, const SMediaBox& box, const std::string& what)
+{
+    EXPECT_EQ(expected.X, box.x) << what;
+    EXPECT_EQ(expected.Y, box.y) << what;
+    EXPECT_EQ(expected.Width, box.width) << what;
+    EXPECT_EQ(expected.Height, box.height) << what;
+}
+
 }
 
 TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
@@ -1096,21 +1153,15 @@ TEST_F(SMediaCtrlTest, LongWrappedRunsMeasureAsGdiplusMeasuresThemWhole)
                 {
                     int length = (int)run.size();
                     ASSERT_GE(length, SMediaGdiMeasurer::kLongRun);
-                    format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
-                                         : alignment == 2 ? Gdiplus::StringAlignmentFar
-                                                          : Gdiplus::StringAlignmentNear);
-                    Gdiplus::RectF layout(0, 0, width, 2147483648.0f), expected;
-                    INT fitted = 0, lines = 0;
-                    ASSERT_EQ(Gdiplus::Ok, graphics.MeasureString(run.c_str(), length, &whole, layout, format,
-                                                                  &expected, &fitted, &lines));
+                    Gdiplus::RectF expected;
+                    INT lines = 0;
+                    ASSERT_EQ(Gdiplus::Ok,
+                              MeasureWhole(graphics, run, whole, format, alignment, width, &expected, &lines));
                     SMediaGdiMeasurer measurer(dc, true);
                     SMediaBox box = measurer.Measure(run.c_str(), length, font, alignment, width);
                     std::string what = std::string(f.face) + " alignment " + std::to_string(alignment) + " width " +
                                        std::to_string(width) + " length " + std::to_string(length);
-                    EXPECT_EQ(expected.X, box.x) << what;
-                    EXPECT_EQ(expected.Y, box.y) << what;
-                    EXPECT_EQ(expected.Width, box.width) << what;
-                    EXPECT_EQ(expected.Height, box.height) << what;
+                    ExpectSameBox(expected, box, what);
                     // The whole string costs GDI+ its length for every line; a line at a time, about
                     // twice each line and a little more.
                     EXPECT_LE(measurer.GetLaidOutCharacters(), 4LL * length + 24LL * lines) << what;
@@ -1140,22 +1191,16 @@ TEST_F(SMediaCtrlTest, LongTextsWithoutWrappingMeasureAsGdiplusMeasuresThemWhole
         for (const std::wstring& run : runs)
         {
             int length = (int)run.size();
-            format->SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
-                                 : alignment == 2 ? Gdiplus::StringAlignmentFar
-                                                  : Gdiplus::StringAlignmentNear);
-            Gdiplus::RectF layout(0, 0, 2147483648.0f, 2147483648.0f), expected;
-            INT fitted = 0, lines = 0;
-            ASSERT_EQ(Gdiplus::Ok, graphics.MeasureString(run.c_str(), length, &whole, layout, format, &expected,
-                                                          &fitted, &lines));
+            Gdiplus::RectF expected;
+            INT lines = 0;
+            ASSERT_EQ(Gdiplus::Ok,
+                      MeasureWhole(graphics, run, whole, format, alignment, 2147483648.0f, &expected, &lines));
             SMediaGdiMeasurer measurer(dc, false);
             SMediaBox box = {0, 0, 0, 0};
             std::string what = "alignment " + std::to_string(alignment) + " length " + std::to_string(length);
             ASSERT_TRUE(measurer.MeasureLines(run.c_str(), length, font, alignment, 2147483648.0f, &box, nullptr))
                 << what;
-            EXPECT_EQ(expected.X, box.x) << what;
-            EXPECT_EQ(expected.Y, box.y) << what;
-            EXPECT_EQ(expected.Width, box.width) << what;
-            EXPECT_EQ(expected.Height, box.height) << what;
+            ExpectSameBox(expected, box, what);
             EXPECT_LE(measurer.GetLaidOutCharacters(), 4LL * length + 24LL * lines) << what;
             multiLine += lines > 8;
         }
@@ -1479,13 +1524,7 @@ TEST_F(SMediaCtrlTest, ALongWordCostsInStepWithItsLength)
             ASSERT_TRUE(f.Create(380, 200));
             f.view.SetWrapping(true);
             f.view.SetTags(c.tags);
-            std::string word(lengths[i], c.letter);
-            long long before = f.view.GetLaidOutCharacters();
-            f.view.SetWindowText(word.c_str());
-            f.view.RedrawNow();
-            f.view.SetWindowPos(nullptr, 0, 0, 120, 200, SWP_NOMOVE | SWP_NOZORDER);
-            f.view.RedrawNow();
-            work[i] = f.view.GetLaidOutCharacters() - before;
+            work[i] = WorkThroughWindow(f, std::string(lengths[i], c.letter), 120);
             EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << what;
             if (c.tags)
             {
@@ -1512,45 +1551,46 @@ TEST_F(SMediaCtrlTest, ALongWordCostsInStepWithItsLength)
 namespace
 {
 
-// The text in the code page the view reads its text in (the characters of the tests' texts
-// all have a place in it).
-std::string Narrow(const std::wstring& text)
+// Lines "row <n> here" from first to last, one a line; with wide lines, rows 103, 110 and 119
+// go on with words far wider than the view.
+std::string Rows(int first, int last, bool wideLines)
 {
-    std::string narrow(text.size() * 2, ' ');
-    narrow.resize(WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &narrow[0], (int)narrow.size(),
-                                      nullptr, nullptr));
-    return narrow;
-}
-
-// Highest row holding a pixel that is not the background colour; -1 when none.
-int HighestInk(const Canvas& canvas, int width, int height, COLORREF background)
-{
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-        {
-            int r, g, b;
-            canvas.Pixel(x, y, &r, &g, &b);
-            if (RGB(r, g, b) != background)
-                return y;
-        }
-    return -1;
-}
-
-// Prose of about the given length: words and blanks, no line ends.
-std::wstring Prose(size_t length)
-{
-    static const wchar_t* words[] = {L"album", L"recorded", L"live", L"in", L"the", L"studio", L"with",
-                                     L"strings", L"and", L"a", L"choir", L"remastered", L"edition"};
-    std::wstring text;
-    unsigned seed = 11;
-    while (text.size() < length)
+    std::string text;
+    for (int row = first; row <= last; row++)
     {
-        seed = seed * 1103515245u + 12345u;
-        text += words[(seed >> 16) % 13];
-        text += L' ';
+        text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
+        if (wideLines && (row == 103 || row == 110 || row == 119))
+            text += " and a tail of words far wider than the view";
     }
-    text.resize(length);
     return text;
+}
+
+// A text taller than the view, fewer than 512 characters, at the alignment shows in a view of
+// 120 x 100 what the same lines show inside a longer text (laid out a line at a time) with as
+// many lines around them, and fills the view from its top to its bottom.
+void ExpectTallTextShowsAlike(bool wrapping, unsigned alignment, const std::string& shortText,
+                              const std::string& longText)
+{
+    const int width = 120, height = 100;
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    std::string what = "alignment " + std::to_string(alignment);
+    Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
+    const std::string* texts[2] = {&shortText, &longText};
+    for (int i = 0; i < 2; i++)
+    {
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SetWrapping(wrapping);
+        f.view.SetAlignment(alignment);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetWindowText(texts[i]->c_str());
+        ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
+        ShotOf(f.view, &shots[i], width, height);
+    }
+    // Lines from the view's top to its bottom.
+    EXPECT_LT(HighestInk(shots[0], width, height, back), 16) << what;
+    EXPECT_GT(LowestInk(shots[0], width, height, back), height - 16) << what;
+    EXPECT_EQ(0, CountDifferent(shots[0], shots[1], width, height)) << what;
 }
 
 }
@@ -1637,42 +1677,16 @@ TEST_F(SMediaCtrlTest, AVerticalTickerShowsItsTextFromItsFirstScreen)
 // them, and the view is full from its top to its bottom.
 TEST_F(SMediaCtrlTest, ATallTextShowsAlikeInTheMiddleOrAtTheBottomAtAnyLength)
 {
-    const int width = 120, height = 100;
-    auto rows = [](int first, int last) {
-        std::string text;
-        for (int row = first; row <= last; row++)
-            text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
-        return text;
-    };
     // The short text's rows are 100 to 125; around them 20 rows before and after (the middle)
     // or 40 before (the bottom).
-    std::string shortText = rows(100, 125), middle = rows(80, 145), bottom = rows(60, 125);
+    std::string shortText = Rows(100, 125, false), middle = Rows(80, 145, false), bottom = Rows(60, 125, false);
     ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     const unsigned alignments[] = {0x10, 0x11, 0x20, 0x22};
-    COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (unsigned alignment : alignments)
-    {
-        std::string what = "alignment " + std::to_string(alignment);
-        Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
-        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : &bottom};
-        for (int i = 0; i < 2; i++)
-        {
-            MediaFixture f;
-            ASSERT_TRUE(f.Create(width, height));
-            f.view.SetWrapping(true);
-            f.view.SetAlignment(alignment);
-            f.view.SetTextColor(RGB(0, 0, 0));
-            f.view.SetWindowText(texts[i]->c_str());
-            ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
-            ShotOf(f.view, &shots[i], width, height);
-        }
-        // Lines from the view's top to its bottom.
-        EXPECT_LT(HighestInk(shots[0], width, height, back), 16) << what;
-        EXPECT_GT(LowestInk(shots[0], width, height, back), height - 16) << what;
-        EXPECT_EQ(0, CountDifferent(shots[0], shots[1], width, height)) << what;
-    }
+        ASSERT_NO_FATAL_FAILURE(ExpectTallTextShowsAlike(true, alignment, shortText,
+                                                         alignment & 0x10 ? middle : bottom));
 }
 
 // Long texts beyond plain Latin cost GDI+ in step with their length: 30,000 characters cost
@@ -1705,12 +1719,7 @@ TEST_F(SMediaCtrlTest, LongTextsOfEveryKindCostInStepWithTheirLength)
             ASSERT_TRUE(f.Create(380, 200));
             f.view.SetWrapping(true);
             f.view.SetTags(c.tags);
-            long long before = f.view.GetLaidOutCharacters();
-            f.view.SetWindowText(text.c_str());
-            f.view.RedrawNow();
-            f.view.SetWindowPos(nullptr, 0, 0, 120, 200, SWP_NOMOVE | SWP_NOZORDER);
-            f.view.RedrawNow();
-            work[i] = f.view.GetLaidOutCharacters() - before;
+            work[i] = WorkThroughWindow(f, text, 120);
             EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << c.name;
             if (!c.tags)
             {
@@ -1790,14 +1799,7 @@ TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithT
             f.view.SetWrapping(false);
             f.view.SetTags(c.tags);
             f.view.SetAlignment(c.alignment);
-            long long before = f.view.GetLaidOutCharacters();
-            f.view.SetWindowText(text.c_str());
-            if (c.speedX || c.speedY)
-                f.view.SetAutoScroll(c.speedX, c.speedY, true);
-            f.view.RedrawNow();
-            f.view.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-            f.view.RedrawNow();
-            work[i] = f.view.GetLaidOutCharacters() - before;
+            work[i] = WorkThroughWindow(f, text, 300, c.speedX, c.speedY);
             EXPECT_EQ(c.speedX != 0, f.view.IsScrollingX()) << what;
             EXPECT_EQ(c.speedY != 0, f.view.IsScrollingY()) << what;
             EXPECT_GT(f.view.GetContentHeight(), 10 * 200) << what;
@@ -1816,44 +1818,17 @@ TEST_F(SMediaCtrlTest, LongUnwrappedTextsInTheMiddleOrAtTheBottomCostInStepWithT
 // full from its top to its bottom.
 TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineAtAnyLength)
 {
-    const int width = 120, height = 100;
-    auto rows = [](int first, int last) {
-        std::string text;
-        for (int row = first; row <= last; row++)
-        {
-            text += (row > first ? "\n" : "") + std::string("row ") + std::to_string(row) + " here";
-            // Lines wider than the view, one within what shows at each alignment.
-            if (row == 103 || row == 110 || row == 119)
-                text += " and a tail of words far wider than the view";
-        }
-        return text;
-    };
-    std::string shortText = rows(100, 125), top = rows(100, 165), middle = rows(80, 145), bottom = rows(60, 125);
+    // Lines wider than the view, one within what shows at each alignment.
+    std::string shortText = Rows(100, 125, true), top = Rows(100, 165, true), middle = Rows(80, 145, true),
+                bottom = Rows(60, 125, true);
     ASSERT_LT(shortText.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(top.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(middle.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     ASSERT_GE(bottom.size(), (size_t)SMediaGdiMeasurer::kLongRun);
     const unsigned alignments[] = {0x00, 0x02, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
-    COLORREF back = GetSysColor(COLOR_BTNFACE);
     for (unsigned alignment : alignments)
-    {
-        std::string what = "alignment " + std::to_string(alignment);
-        Canvas shots[2] = {Canvas(width, height, RGB(255, 255, 255)), Canvas(width, height, RGB(255, 255, 255))};
-        const std::string* texts[2] = {&shortText, alignment & 0x10 ? &middle : alignment & 0x20 ? &bottom : &top};
-        for (int i = 0; i < 2; i++)
-        {
-            MediaFixture f;
-            ASSERT_TRUE(f.Create(width, height));
-            f.view.SetWrapping(false);
-            f.view.SetAlignment(alignment);
-            f.view.SetTextColor(RGB(0, 0, 0));
-            f.view.SetWindowText(texts[i]->c_str());
-            ASSERT_GT(f.view.GetContentHeight(), 3 * height) << what;
-            ShotOf(f.view, &shots[i], width, height);
-        }
-        // Lines from the view's top to its bottom.
-        EXPECT_LT(HighestInk(shots[0], width, height, back), 16) << what;
-        EXPECT_GT(LowestInk(shots[0], width, height, back), height - 16) << what;
-        EXPECT_EQ(0, CountDifferent(shots[0], shots[1], width, height)) << what;
-    }
+        ASSERT_NO_FATAL_FAILURE(ExpectTallTextShowsAlike(false, alignment, shortText,
+                                                         alignment & 0x10   ? middle
+                                                         : alignment & 0x20 ? bottom
+                                                                            : top));
 }
