@@ -42,14 +42,19 @@ bool IsRightToLeftMark(char16_t c)
 // must still be broken somewhere.
 const size_t kMaxBreaklessCluster = 32;
 
+// Spaces and line breaks in a row that are never broken (see ParagraphBreaks): pages of them.
+const size_t kMaxUnbrokenBlanks = 4096;
+
 // Where the text of a paragraph is broken for the layout budget (see SRtfWriter::LineLimit):
 // lines are counted as the characters come; once the paragraph is nearly full a break falls
 // after its next spaces, or else where the next character would pass the limit. Breaks fall
 // only between whole characters as a reader sees them (not inside a surrogate pair, nor
 // between a letter and its marks, nor inside an emoji sequence, a flag or a conjunct), and
-// never before spaces, nor soon before line breaks: a part of nothing but the blanks that end
-// a paragraph would show as a blank line the text does not have. The control lets spaces at
-// the end of a line run past its edge, so that spaces fill no lines.
+// not before spaces or line breaks while the part holds less than an eighth more than the
+// limit, nor inside a run of fewer than kMaxUnbrokenBlanks of them: a part of nothing but the
+// blanks that end a paragraph would show as a blank line the text does not have. A longer
+// run is broken all the same: in a longer document the control spends on a paragraph of tens
+// of thousands of spaces as long as on one of letters (44,000 took it 15 s).
 class ParagraphBreaks
 {
 public:
@@ -67,6 +72,7 @@ public:
         Restart();
         m_clusters.Reset();
         m_clustered = 0;
+        m_blanks = 0;
     }
     // Counts the next character of the paragraph, a code point of the given UTF-16 units;
     // true when a break goes before it.
@@ -81,14 +87,15 @@ public:
         else if (!boundary)
             wanted = filled > m_limit && m_clustered > kMaxBreaklessCluster &&
                      !(c <= 0xFFFF && IsRightToLeftMark((char16_t)c));
-        else if (c == U'\n')
-            wanted = filled > m_blankLimit;
+        else if (c == U'\n' || c == U' ')
+            wanted = filled > m_blankLimit && m_blanks >= kMaxUnbrokenBlanks;
         else if (c != U' ')
             wanted = m_afterSpace || filled > m_limit;
         if (wanted)
             Restart();
         m_filled += m_step * units;
         m_afterSpace = m_afterSpace || (c == U' ' && m_filled >= m_spaceBreak);
+        m_blanks = c == U' ' || c == U'\n' ? m_blanks + 1 : 0;
         return wanted;
     }
 
@@ -103,10 +110,11 @@ private:
     uint64_t m_step = 1;                // the line units a character fills
     uint64_t m_limit = UINT64_MAX;      // the line units a paragraph may fill
     uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
-    uint64_t m_blankLimit = UINT64_MAX; // the line units a paragraph may fill with its last line breaks
+    uint64_t m_blankLimit = UINT64_MAX; // the line units a paragraph may fill with blanks at its end
     bool m_afterSpace = false;          // a break goes before the next character that is no blank
     SGraphemeBreaks m_clusters;         // where the characters a reader sees start
     size_t m_clustered = 0;             // code points of the current cluster after its first
+    size_t m_blanks = 0;                // the spaces and line breaks just counted
 };
 
 // The characters of a run the writer writes: controls but a tab, a line break and a page

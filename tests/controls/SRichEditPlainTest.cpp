@@ -299,8 +299,8 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphAddNoBlankLine)
         {"words, the last with its space", Repeated("word ", 5000)},
         {"words and three spaces", Repeated("word ", 5000) + "   "},
         {"a long word and a space", std::string(25000, 'x') + " "},
-        {"words and more spaces than a part holds", Repeated("word ", 3000) + std::string(15000, ' ')},
-        {"a long word and more spaces than a part holds", std::string(20000, 'x') + std::string(15000, ' ')},
+        {"words and pages of spaces", Repeated("word ", 5000) + std::string(4000, ' ')},
+        {"a long word and pages of spaces", std::string(20000, 'x') + std::string(4000, ' ')},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
     {

@@ -666,6 +666,7 @@ TEST(SRtfWriter, BreaksLeaveNoBlankParagraph)
         {"a long word and a space", u"x", 100000, u" "},
         {"words and a line's worth of spaces", u"word ", 20000, std::u16string(3000, u' ')},
         {"a long word and a line's worth of spaces", u"x", 100000, std::u16string(3000, u' ')},
+        {"words and pages of spaces", u"word ", 20000, std::u16string(4000, u' ')},
     };
     auto blank = [](const std::u16string& paragraph) {
         return paragraph.find_first_not_of(u' ') == std::u16string::npos;
@@ -694,6 +695,21 @@ TEST(SRtfWriter, BreaksLeaveNoBlankParagraph)
             EXPECT_FALSE(blank(read)) << "document, paragraph " << i << " of " << back.paragraphs.size();
         }
     }
+}
+
+// A run of spaces longer than pages of them is broken all the same, every space kept: the
+// control takes as long over a paragraph of them as over one of letters.
+TEST(SRtfWriter, BreaksCutTensOfThousandsOfSpaces)
+{
+    const std::u16string paragraph = u"`" + std::u16string(44000, u' ');
+    std::u16string text = Repeated(u"word ", 20000) + u"\r\n" + paragraph + u"\r\n!";
+    ASSERT_TRUE(SRtfWriter::BreakPlainText(&text));
+    const std::vector<std::u16string> parts = PlainParagraphs(text);
+    size_t longest = 0;
+    for (const std::u16string& part : parts)
+        longest = std::max(longest, part.size());
+    EXPECT_LT(longest, 22000u) << parts.size() << " parts";
+    EXPECT_TRUE(WithoutParagraphEnds(text) == Repeated(u"word ", 20000) + paragraph + u"!");
 }
 
 // Finding the characters a reader sees costs each code point the same, however long the
