@@ -14,6 +14,7 @@
 #include "SDraw.h"
 #include "SFile.h"
 #include "SFileMem.h"
+#include "SGraphemeBreaks.h"
 #include "SRtfReader.h"
 #include "SRtfWriter.h"
 
@@ -77,14 +78,11 @@ bool SystemReadsAsRtf(const char* text)
 std::string RtfFromUtf16(const wchar_t* text)
 {
     std::string rtf;
-    for (const wchar_t* at = text; *at; at++)
+    const size_t size = wcslen(text);
+    for (size_t at = 0; at < size;)
     {
-        uint32_t character = (uint16_t)*at;
-        if (character >= 0xD800 && character < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000)
-        {
-            character = 0x10000 + ((character - 0xD800) << 10) + ((uint16_t)at[1] - 0xDC00);
-            at++;
-        }
+        char32_t character = 0;
+        at += SGraphemeBreaks::CodePointAt((const char16_t*)text, size, at, &character);
         if (character < 0x80)
             rtf += (char)character;
         else if (character < 0x800)
