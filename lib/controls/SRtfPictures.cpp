@@ -60,9 +60,10 @@ size_t Stride(int width)
 void AddReaderSlack(std::vector<uint8_t>* dib, int width, int height)
 {
     const size_t end = kInfoHeader + Stride(width) * (size_t)height;
-    if (dib->size() >= end + kReaderSlack)
-        return;
-    dib->resize(end + kReaderSlack);
+    // The copy is made whether or not the bytes are already there: a bitmap decoded here
+    // comes with them zeroed, which would show as a black pixel.
+    if (dib->size() < end + kReaderSlack)
+        dib->resize(end + kReaderSlack);
     std::copy(dib->begin() + (ptrdiff_t)(end - kPixelBytes), dib->begin() + (ptrdiff_t)end,
               dib->begin() + (ptrdiff_t)end);
 }

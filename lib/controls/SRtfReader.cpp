@@ -118,14 +118,15 @@ public:
         m_states.emplace_back();
     }
 
-    // Reads to the end of the data.
+    // Reads to the end of the document's group, or of the data where that group stays open.
     void Run();
 
 private:
     State& Top() { return m_states.back(); }
     bool IsRoot() const { return m_states.size() <= 2 && m_overflow == 0; }
     void Open();
-    void Close();
+    // Closes a group; true when it was the document's own: the document ends there.
+    bool Close();
     void OnWord(const SRtfToken& token, bool starred);
     void Word(const SRtfToken& token, bool starred);
     // Keeps the state a group past the deepest kept one found, before its first change.
@@ -275,7 +276,12 @@ void Parser::Run()
         if (token.kind == SRtfToken::OPEN)
             Open();
         else if (token.kind == SRtfToken::CLOSE)
-            Close();
+        {
+            // An RTF file is one group: whatever follows its closing brace (padding, a
+            // second document, the rest of a message with one brace too many) is not text.
+            if (Close())
+                break;
+        }
         else if (token.kind == SRtfToken::SYMBOL && token.name[0] == '*')
         {
             // "\*" marks the group's destination as one to drop when it is not known.
@@ -286,8 +292,8 @@ void Parser::Run()
                 UnicodeText(next.text, next.length);
             else if (next.kind == SRtfToken::OPEN)
                 Open();
-            else if (next.kind == SRtfToken::CLOSE)
-                Close();
+            else if (next.kind == SRtfToken::CLOSE && Close())
+                break;
         }
         else if (token.kind == SRtfToken::SYMBOL)
             OnSymbol(token.name[0]);
@@ -344,7 +350,7 @@ void Parser::KeepDeepState(const State& found)
     m_deepStates.push_back({m_overflow, found});
 }
 
-void Parser::Close()
+bool Parser::Close()
 {
     m_skip = 0;
     if (m_overflow > 0)
@@ -355,16 +361,15 @@ void Parser::Close()
             m_deepStates.pop_back();
         }
         m_overflow--;
-        return;
+        return false;
     }
     if (m_states.size() <= 1)
-        return;
+        return true;
     bool picture = m_inPicture && m_states.size() == m_pictureDepth;
     m_states.pop_back();
     if (picture)
         FinishPicture();
-    if (m_states.size() == 1)
-        m_rootHasDestination = false;
+    return m_states.size() == 1;
 }
 
 void Parser::Text(const uint8_t* bytes, size_t length)

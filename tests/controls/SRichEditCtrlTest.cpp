@@ -317,7 +317,7 @@ TEST(SRichEditCtrl, HostileRtfLoadsItsReadableText)
         {"an unbraced font table, 10,000 groups after it",
          "{\\rtf1\\fonttbl{\\f0 Arial;}" + Times("{", 10000) + "x" + Times("}", 10000) + "}", "x"},
         {"an unbraced font table and a bad table after it",
-         "{\\rtf1\\fonttbl{\\f0 Arial;}}\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row", "a\tb\tc\t"},
+         "{\\rtf1\\fonttbl{\\f0 Arial;}\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row}", "a\tb\tc\t"},
         {"a size of -99999", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs-99999 Liner\\par Quoted\\par}", "LinerQuoted"},
         {"a size of 99999999999", Document("\\fs99999999999 big"), "big"},
         {"huge and negative indents",

@@ -4,6 +4,8 @@
 #include <richedit.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -297,6 +299,76 @@ TEST(SRtfControl, StarredGroupsOfKnownWordsShowTheirText)
     ASSERT_TRUE(control.FormatOf(u"int", &format));
     EXPECT_EQ(RGB(0, 0, 255), format.crTextColor);
     EXPECT_FALSE(format.dwEffects & CFE_BOLD);
+}
+
+namespace
+{
+struct Pending
+{
+    const std::string* data;
+    size_t at;
+};
+
+DWORD CALLBACK ReadPending(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    Pending* pending = (Pending*)cookie;
+    const size_t count = std::min((size_t)wanted, pending->data->size() - pending->at);
+    memcpy(buffer, pending->data->data() + pending->at, count);
+    pending->at += count;
+    *got = (LONG)count;
+    return 0;
+}
+}
+
+// An RTF file is one group: what follows the brace that closes it (padding, a second
+// document, the rest of a message with one brace too many) is not shown, by any route the
+// document comes in by.
+TEST(SRtfControl, NothingPastTheDocumentsGroupIsShown)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    struct Case { const char* name; std::string rtf; const char* shown; };
+    const Case cases[] = {
+        {"starred groups and text after it", "{\\rtf1\\ansi Kept}{\\*\\htmltag58 </body>}{\\*\\unknown Hidden} Tail",
+         "Kept"},
+        {"a line end after it", "{\\rtf1\\ansi Kept}\r\n", "Kept"},
+        {"zero bytes after it", std::string("{\\rtf1\\ansi Kept}\0\0\0\0Tail", 25), "Kept"},
+        {"other bytes after it", "{\\rtf1\\ansi Kept}\x1a\xff\xfe Tail {\\b More}", "Kept"},
+        {"a message with one brace too many",
+         "{\\rtf1\\ansi\\fromhtml1 {\\*\\htmltag19 <html>}{\\*\\htmltag34 <body>}Kept}{\\*\\htmltag58 </body>}"
+         "{\\*\\htmltag27 </html>}}",
+         "Kept"},
+        {"a second document after it", "{\\rtf1\\ansi One}{\\rtf1\\ansi Two}", "One"},
+        {"a document's own groups", "{\\rtf1\\ansi {\\b Ke}{\\*\\unknown x}{pt}}", "Kept"},
+        {"a document cut before its end", "{\\rtf1\\ansi {\\b Ke}pt", "Kept"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(control.Load(c.rtf));
+        EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "LoadFile";
+
+        Pending pending = {&c.rtf, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&pending, 0, ReadPending};
+        control.edit.SetWindowText("");
+        control.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+        EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "EM_STREAMIN";
+
+        // The text routes take the document up to its first zero byte.
+        if (c.rtf.find('\0') != std::string::npos)
+            continue;
+        control.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)c.rtf.c_str());
+        EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "WM_SETTEXT";
+        SETTEXTEX ansi = {ST_DEFAULT, CP_ACP};
+        control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&ansi, (LPARAM)c.rtf.c_str());
+        EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "EM_SETTEXTEX, ANSI";
+        std::wstring wide;
+        for (unsigned char byte : c.rtf)
+            wide += (wchar_t)byte;
+        SETTEXTEX utf16 = {ST_DEFAULT, 1200};
+        control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&utf16, (LPARAM)wide.c_str());
+        EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "EM_SETTEXTEX, UTF-16";
+    }
 }
 
 // RTF set as UTF-16 text reads each character past ASCII as itself, whatever \ucN the

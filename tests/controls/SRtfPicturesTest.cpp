@@ -799,6 +799,45 @@ TEST(SRtfPictures, TheControlShowsEachPictureInItsColours)
     }
 }
 
+// A picture of one colour shows that colour to its corners: the pixel the system's reader
+// takes from past the end of the pixels (the top right one) is the picture's own, whether
+// the library decoded the picture or handed its bitmap on as it came.
+TEST(SRtfPictures, ARedPictureIsRedToItsCorners)
+{
+    RewriteLimitsScope scope;
+    const std::vector<uint32_t> red(16 * 8, 0xff000000u | kRed);
+    Bytes redRows;
+    for (int i = 0; i < 16 * 8; i++)
+        redRows.insert(redRows.end(), {0, 0, 0xff, 0xff});
+    struct Case { const char* name; const char* kind; Bytes data; const char* goal; };
+    const Case cases[] = {
+        {"PNG", "\\pngblip", Encoded(red, 16, 8, IMAGE_FORMAT_PNG), "\\picwgoal720\\pichgoal360"},
+        {"JPEG", "\\jpegblip", Encoded(red, 16, 8, IMAGE_FORMAT_JPEG), "\\picwgoal720\\pichgoal360"},
+        {"32 bits, scaled down", "\\dibitmap0", Dib(16, 8, 32, BI_RGB, {}, redRows), "\\picwgoal120\\pichgoal60"},
+        {"32 bits, shown as they are", "\\dibitmap0", Dib(16, 8, 32, BI_RGB, {}, redRows), "\\picwgoal240\\pichgoal120"},
+    };
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    for (const Case& c : cases)
+    {
+        ASSERT_FALSE(c.data.empty()) << c.name;
+        ASSERT_TRUE(f.Load(Document(std::string("{\\pict") + c.kind + c.goal + " " + Hex(c.data) + "}"))) << c.name;
+        ASSERT_EQ(1, f.Objects()) << c.name;
+        const ShownPixels shown = ReadShownPixels(f.edit.GetHandle());
+        ASSERT_GT(shown.width, 0) << c.name;
+        const RECT box = ShownBox(shown);
+        ASSERT_LT(box.left, box.right) << c.name;
+        const POINT corners[] = {{box.left, box.top}, {box.right - 1, box.top},
+                                 {box.left, box.bottom - 1}, {box.right - 1, box.bottom - 1}};
+        for (const POINT& corner : corners)
+        {
+            const uint32_t color = shown.At(corner.x, corner.y);
+            EXPECT_TRUE(Near(kRed, color, 40)) << c.name << ": (" << corner.x - box.left << ", "
+                                               << corner.y - box.top << ") shows " << Color(color);
+        }
+    }
+}
+
 // A picture resized in its writer shows at its goal size times its scale; one asked past the
 // largest length shrinks whole, keeping its shape.
 TEST(SRtfPictures, PicturesShowAtTheirScaledGoalSize)
