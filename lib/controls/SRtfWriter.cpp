@@ -45,8 +45,105 @@ const size_t kMaxBreaklessCluster = 32;
 // Spaces and line breaks in a row that are never broken (see ParagraphBreaks): pages of them.
 const size_t kMaxUnbrokenBlanks = 4096;
 
+// Wine's control lays a paragraph out in runs of one kind of text (the letters of one
+// script with the spaces between them, digits, punctuation, emoji), and its time grows with
+// each run's length times the lines it fills, not the paragraph's: 12,000 letters in words
+// took it over a second as one run, and a twentieth of that with a comma, a full stop or a
+// digit every few words. The kinds below part runs where the control was seen to part
+// them; a character not known to part one joins it, so that the count errs towards breaking.
+const int kJoinsRun = -1;
+const int kNoRun = -2;
+
+int LayoutKind(char32_t c)
+{
+    if (c == U' ' || c == 0x00A0 || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+        (c >= 0x2060 && c <= 0x206F))
+        return kJoinsRun;
+    if (c >= U'0' && c <= U'9')
+        return 1;
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
+        (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF))
+        return 2; // Latin
+    if (c < 0x100 || c == 0x060C || c == 0x061B || c == 0x061F || (c >= 0x066A && c <= 0x066D) || c == 0x06D4 ||
+        (c >= 0x2010 && c <= 0x2027) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+        (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
+        return 3; // punctuation, symbols, tabs and line breaks
+    if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return 4; // Arabic, Syriac, Thaana
+    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F))
+        return 5; // Hebrew
+    if ((c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+        (c >= 0xF900 && c <= 0xFAFF))
+        return 6; // Chinese, Japanese and Korean
+    if (c > 0xFFFF)
+        return 7; // emoji and the rest past the first 65,536
+    return 0x100 + (int)(c >> 8); // another script, by its block
+}
+
+// Follows the runs (see LayoutKind) of a paragraph's text a code point at a time.
+class LayoutRuns
+{
+public:
+    void Reset() { m_kind = kNoRun; }
+    // True when the code point, which starts a cluster (see SGraphemeBreaks) or not, starts
+    // a new run after another; marks and joiners stay in the run of their cluster.
+    bool Starts(char32_t c, bool clusterStart)
+    {
+        const int kind = clusterStart ? LayoutKind(c) : kJoinsRun;
+        if (kind == kJoinsRun)
+            return false;
+        const bool starts = m_kind != kNoRun && kind != m_kind;
+        m_kind = kind;
+        return starts;
+    }
+
+private:
+    int m_kind = kNoRun;
+};
+
+// Counts a document's runs into the pieces its layout cost is reckoned in. A run filling no
+// more than SRtfWriter::kMinPieceLines lines is never broken and costs what it costs whatever
+// the limit: it is left out, so that a document of many such runs takes little memory.
+class PieceCounter
+{
+public:
+    explicit PieceCounter(std::vector<SRtfWriter::Piece>* pieces) : m_pieces(pieces) { m_pieces->clear(); }
+    // The next code point of the paragraph, of the given UTF-16 units, each filling step line units.
+    void Add(char32_t c, size_t units, uint64_t step)
+    {
+        if (m_runs.Starts(c, m_clusters.Before(c)))
+            Flush();
+        m_filled += step * units;
+        m_piece.weight += (uint64_t)SRtfWriter::LayoutWeight(c) * units;
+        m_piece.ramp += (uint64_t)SRtfWriter::LayoutRamp(c) * units;
+    }
+    void EndParagraph()
+    {
+        Flush();
+        m_clusters.Reset();
+        m_runs.Reset();
+    }
+
+private:
+    void Flush()
+    {
+        m_piece.lines = (size_t)((m_filled + SRtfWriter::kLineUnit - 1) / SRtfWriter::kLineUnit);
+        if (m_piece.lines > SRtfWriter::kMinPieceLines)
+            m_pieces->push_back(m_piece);
+        m_piece = SRtfWriter::Piece();
+        m_filled = 0;
+    }
+
+    std::vector<SRtfWriter::Piece>* m_pieces;
+    SRtfWriter::Piece m_piece;
+    uint64_t m_filled = 0; // line units
+    SGraphemeBreaks m_clusters;
+    LayoutRuns m_runs;
+};
+
 // Where the text of a paragraph is broken for the layout budget (see SRtfWriter::LineLimit):
-// lines are counted as the characters come; once the paragraph is nearly full a break falls
+// lines are counted as the characters come, anew at each run's start (see LayoutRuns); once
+// the run is nearly full a break falls
 // after its next spaces, or else where the next character would pass the limit. Breaks fall
 // only between whole characters as a reader sees them (not inside a surrogate pair, nor
 // between a letter and its marks, nor inside an emoji sequence, a flag or a conjunct), and
@@ -58,7 +155,7 @@ const size_t kMaxUnbrokenBlanks = 4096;
 class ParagraphBreaks
 {
 public:
-    // Paragraphs that would fill more lines than the limit are broken.
+    // Runs (see LayoutRuns) that would fill more lines than the limit are broken.
     void SetLineLimit(size_t lines)
     {
         m_limit = lines > SRtfWriter::kMaxLineLimit ? UINT64_MAX : lines * SRtfWriter::kLineUnit;
@@ -71,6 +168,7 @@ public:
     {
         Restart();
         m_clusters.Reset();
+        m_runs.Reset();
         m_clustered = 0;
         m_blanks = 0;
     }
@@ -80,6 +178,9 @@ public:
     {
         const bool boundary = m_clusters.Before(c);
         m_clustered = boundary ? 0 : m_clustered + 1;
+        // The limit is a run's: the control lays out each run alone.
+        if (m_runs.Starts(c, boundary))
+            Restart();
         const uint64_t filled = m_filled + m_step * units;
         bool wanted = false;
         if (!m_filled)
@@ -108,11 +209,12 @@ private:
 
     uint64_t m_filled = 0;              // the lines the paragraph fills so far, in line units
     uint64_t m_step = 1;                // the line units a character fills
-    uint64_t m_limit = UINT64_MAX;      // the line units a paragraph may fill
+    uint64_t m_limit = UINT64_MAX;      // the line units a run may fill
     uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
     uint64_t m_blankLimit = UINT64_MAX; // the line units a paragraph may fill with blanks at its end
     bool m_afterSpace = false;          // a break goes before the next character that is no blank
     SGraphemeBreaks m_clusters;         // where the characters a reader sees start
+    LayoutRuns m_runs;                  // where the runs the control lays out alone start
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
 };
@@ -590,18 +692,18 @@ size_t DocumentWriter::Row(size_t first)
 }
 }
 
-unsigned SRtfWriter::LayoutWeight(char16_t unit)
+unsigned SRtfWriter::LayoutWeight(char32_t point)
 {
-    // The control's time for such text grows faster with a paragraph's length than for
-    // letters: each weight lets the longest paragraph of its kind the budget leaves whole,
-    // in words or in one long word, take about as long as the longest one of letters.
-    if (unit >= 0xD800 && unit <= 0xDFFF)
-        return 8;
-    if ((unit >= 0x0600 && unit <= 0x08FF) || (unit >= 0xFB50 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))
-        return 24;
-    if (unit >= 0x0590 && unit <= 0x05FF)
-        return 3;
-    return 1;
+    return (point >= 0x0590 && point <= 0x05FF) || (point >= 0xFB1D && point <= 0xFB4F) ? 3 : 1;
+}
+
+unsigned SRtfWriter::LayoutRamp(char32_t point)
+{
+    if (point > 0xFFFF)
+        return kRampScale / 50;
+    if ((point >= 0x0600 && point <= 0x08FF) || (point >= 0xFB50 && point <= 0xFDFF) || (point >= 0xFE70 && point <= 0xFEFF))
+        return kRampScale / 16;
+    return 0;
 }
 
 size_t SRtfWriter::CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character)
@@ -615,41 +717,55 @@ size_t SRtfWriter::CharactersPerLine(const SRtfParaFormat& format, int columnTwi
 
 void SRtfWriter::Pieces(const SRtfDocument& document, std::vector<Piece>* pieces)
 {
-    pieces->clear();
+    PieceCounter counter(pieces);
     ForEachColumn(document, [&](size_t index, int columnTwips) {
         const SRtfParagraph& paragraph = document.paragraphs[index];
         const SRtfParaFormat& format = document.FormatOf(paragraph);
-        Piece piece = {0, 0};
-        uint64_t units = 0;
-        bool written = false;
         for (const SRtfRun& run : paragraph.runs)
         {
             if (run.picture >= 0)
                 continue;
             const uint64_t step = LineUnits(CharactersPerLine(format, columnTwips, run.format));
-            for (char16_t c : run.text)
-                if (Written(c))
-                {
-                    piece.weight += LayoutWeight(c);
-                    units += step;
-                    written = true;
-                }
+            const std::u16string& text = run.text;
+            for (size_t at = 0; at < text.size(); at++)
+            {
+                // A surrogate pair is one code point of two characters, counted at its first half.
+                if (!Written(text[at]) || SGraphemeBreaks::IsSecondHalf(text.data(), at))
+                    continue;
+                char32_t point = text[at];
+                const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
+                counter.Add(point, units, step);
+            }
         }
-        piece.lines = (size_t)((units + kLineUnit - 1) / kLineUnit);
-        if (written)
-            pieces->push_back(piece);
+        counter.EndParagraph();
     });
+}
+
+namespace
+{
+unsigned long long Times(unsigned long long a, unsigned long long b)
+{
+    return a && b > ULLONG_MAX / a ? ULLONG_MAX : a * b;
+}
+
+unsigned long long Plus(unsigned long long a, unsigned long long b)
+{
+    return b > ULLONG_MAX - a ? ULLONG_MAX : a + b;
+}
+}
+
+unsigned long long SRtfWriter::PieceCost(const Piece& piece, size_t lines)
+{
+    const unsigned long long most = std::min(piece.lines, lines);
+    // Saturated products stay far past any budget.
+    return Plus(Times(piece.weight, most), Times(Times(piece.ramp, most) / kRampScale, most));
 }
 
 unsigned long long SRtfWriter::LayoutCost(const std::vector<Piece>& pieces, size_t lines)
 {
     unsigned long long cost = 0;
     for (const Piece& piece : pieces)
-    {
-        const unsigned long long most = std::min(piece.lines, lines);
-        const unsigned long long part = most && piece.weight > ULLONG_MAX / most ? ULLONG_MAX : piece.weight * most;
-        cost = part > ULLONG_MAX - cost ? ULLONG_MAX : cost + part;
-    }
+        cost = Plus(cost, PieceCost(piece, lines));
     return cost;
 }
 
@@ -693,16 +809,6 @@ struct PlainUnit
     size_t characters;   // the characters the control counts for it (two for a surrogate pair)
 };
 
-// What a code point read from plain text costs the control's layout, by its UTF-16 units.
-unsigned PointWeight(char32_t point)
-{
-    if (point <= 0xFFFF)
-        return SRtfWriter::LayoutWeight((char16_t)point);
-    const char32_t offset = point - 0x10000;
-    return SRtfWriter::LayoutWeight((char16_t)(0xD800 + (offset >> 10))) +
-           SRtfWriter::LayoutWeight((char16_t)(0xDC00 + (offset & 0x3FF)));
-}
-
 PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
 {
     const char16_t c = text[at];
@@ -722,31 +828,20 @@ PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
     return {1, true, c, 1};
 }
 
-// The paragraphs of plain text that hold characters, as pieces; every character, a control
-// too, fills its share of a line.
+// The runs of plain text, as pieces; every character, a control too, fills its share of a line.
 void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWriter::Piece>* pieces)
 {
-    pieces->clear();
-    SRtfWriter::Piece piece = {0, 0};
-    uint64_t characters = 0;
-    for (size_t at = 0; at <= text.size();)
+    PieceCounter counter(pieces);
+    for (size_t at = 0; at < text.size();)
     {
-        const PlainUnit unit = at < text.size() ? ReadPlainUnit(text, at) : PlainUnit{1, true, 0, 1};
+        const PlainUnit unit = ReadPlainUnit(text, at);
         at += unit.length;
-        if (!unit.end)
-        {
-            characters += unit.characters;
-            piece.weight += PointWeight(unit.character);
-            continue;
-        }
-        if (characters)
-        {
-            piece.lines = (size_t)((characters * step + SRtfWriter::kLineUnit - 1) / SRtfWriter::kLineUnit);
-            pieces->push_back(piece);
-        }
-        piece.weight = 0;
-        characters = 0;
+        if (unit.end)
+            counter.EndParagraph();
+        else
+            counter.Add(unit.character, unit.characters, step);
     }
+    counter.EndParagraph();
 }
 }
 

@@ -27,18 +27,21 @@ public:
     // unicodeText is as for SRtfReader::Read.
     static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
 
-    // The system control lays out a paragraph in time that grows with its length times
-    // the lines it fills: under Wine a paragraph of 60,000 characters takes over a minute,
-    // one of digits or in a narrow table cell far longer, and line breaks within it do not
-    // help. A document whose paragraphs would cost more than the budget has its longest
-    // paragraphs broken into paragraphs of the same format, after a space where one is
-    // near, only between whole characters as a reader sees them (see SGraphemeBreaks) and
-    // never before the spaces that end a paragraph; a paragraph that fills up to
-    // kMinPieceLines lines is never broken.
-    // The budget, in characters times lines, each character counted at its LayoutWeight: a
-    // few seconds of the control's layout.
+    // The system control lays out a paragraph in runs of one kind of text (the letters of
+    // one script and the spaces between them, digits, punctuation, emoji), in time that
+    // grows with each run's length times the lines it fills: under Wine a paragraph of
+    // 60,000 letters in words takes over a minute, one of digits or in a narrow table cell
+    // far longer, and line breaks within it do not help, while the same words with commas
+    // among them take a second. A document whose long runs would cost more than the budget
+    // has them broken into paragraphs of the same format, after a space where one is near,
+    // only between whole characters as a reader sees them (see SGraphemeBreaks) and never
+    // before the spaces that end a paragraph. A run that fills up to kMinPieceLines lines
+    // is never broken and does not count against the budget: however many paragraphs of
+    // ordinary length a document has, in whatever script, none is broken.
+    // The budget, in characters times lines, each character counted at its LayoutWeight and
+    // LayoutRamp: a few seconds of the control's layout.
     static constexpr unsigned long long kLayoutBudget = 10000000ull;
-    static constexpr size_t kMinPieceLines = 10;
+    static constexpr size_t kMinPieceLines = 24;
     // The width, in twips, of the column a paragraph outside a table is counted in: that
     // of a narrow window, so that the count errs towards breaking.
     static constexpr int kReferenceWidth = 5760;
@@ -46,27 +49,35 @@ public:
     static constexpr uint64_t kLineUnit = 1u << 20;
     static constexpr size_t kMaxLineLimit = 1u << 20;
     static uint64_t LineUnits(size_t charactersPerLine) { return (kLineUnit + charactersPerLine - 1) / charactersPerLine; }
-    // What a UTF-16 unit of text costs the control's layout against a Latin letter, in
-    // characters of the budget. Under Wine a paragraph of emoji (surrogate pairs, as every
-    // character past the first 65,536 is) takes several times as long as one of letters,
-    // one of Arabic words (shaped, and laid out right to left, as Syriac and Thaana are)
-    // over twenty times, one of Hebrew words about three times; Latin, Greek, Cyrillic,
-    // CJK, Indic and the other scripts cost about what letters cost.
-    static unsigned LayoutWeight(char16_t unit);
+    // What each UTF-16 unit of a code point costs the control's layout against a Latin
+    // letter, a line of its run: a run of Hebrew words takes about three times as long as
+    // one of Latin words under Wine; Latin, Greek, Cyrillic, Arabic, CJK, Indic and the
+    // other scripts cost about what letters cost.
+    static unsigned LayoutWeight(char32_t point);
+    // What each UTF-16 unit costs besides, a line of its run for each line, in
+    // 1/kRampScale: the control's time for a run of Arabic words (shaped, and laid out right
+    // to left, as Syriac and Thaana are) grows with the run's lines squared, 5 times a run
+    // of letters at 3,000, 15 times at 12,000 and over 25 times at 24,000; a run of emoji
+    // (surrogate pairs, as every character past the first 65,536 is) 4 times at 12,000
+    // units and 10 times at 24,000.
+    static unsigned LayoutRamp(char32_t point);
+    static constexpr unsigned kRampScale = 800;
     struct Piece
     {
-        uint64_t weight; // characters of the paragraph, each at its LayoutWeight
-        size_t lines;    // lines they fill
+        uint64_t weight = 0; // UTF-16 units of the run, each at its LayoutWeight
+        uint64_t ramp = 0;   // the same, each at its LayoutRamp
+        size_t lines = 0;    // lines they fill
     };
     // The characters a line holds in a column of the given width, at least one.
     static size_t CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character);
-    // The document's paragraphs that hold text, as pieces.
+    // The document's runs that fill more than kMinPieceLines lines, as pieces.
     static void Pieces(const SRtfDocument& document, std::vector<Piece>* pieces);
-    // The layout cost of the pieces when each is broken into parts that fill at most the
-    // given lines: their weight times the lines of their parts.
+    // The layout cost of a piece broken into parts that fill at most the given lines.
+    static unsigned long long PieceCost(const Piece& piece, size_t lines);
+    // The same for all the pieces.
     static unsigned long long LayoutCost(const std::vector<Piece>& pieces, size_t lines);
-    // The most lines the writer lets a paragraph of the document fill within the budget;
-    // SIZE_MAX when no paragraph needs a break.
+    // The most lines the writer lets a run of the document fill within the budget;
+    // SIZE_MAX when no run needs a break.
     static size_t LineLimit(const SRtfDocument& document, unsigned long long budget);
     // The same for the given pieces.
     static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);

@@ -140,4 +140,81 @@ inline std::string Outline(const SRtfDocument& document)
         out += "]";
     return out;
 }
+
+// Ordinary text of a script as writers give it: words of three to eight letters between
+// spaces (Thai puts a space between phrases, Chinese none), without punctuation, so that a
+// paragraph is one run of the control's layout; the same words for the same seed.
+enum class Script
+{
+    LATIN,
+    ARABIC,
+    HEBREW,
+    CYRILLIC,
+    CJK,
+    DEVANAGARI,
+    THAI,
+    LATIN_WITH_EMOJI,
+};
+
+inline const char* ScriptName(Script script)
+{
+    static const char* const names[] = {"Latin", "Arabic", "Hebrew", "Cyrillic", "CJK", "Devanagari", "Thai",
+                                        "Latin with emoji"};
+    return names[(int)script];
+}
+
+inline bool RightToLeft(Script script)
+{
+    return script == Script::ARABIC || script == Script::HEBREW;
+}
+
+// A paragraph of about the given UTF-16 units.
+inline std::u16string ScriptParagraph(Script script, size_t units, unsigned seed)
+{
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    std::u16string text;
+    for (unsigned word = 0; text.size() < units; word++)
+    {
+        if (!text.empty() && script != Script::CJK && (script != Script::THAI || word % 4 == 0))
+            text += u' ';
+        const unsigned letters = 3 + next(6);
+        for (unsigned i = 0; i < letters; i++)
+            switch (script)
+            {
+            case Script::LATIN:
+            case Script::LATIN_WITH_EMOJI: text += (char16_t)(u'a' + next(26)); break;
+            case Script::ARABIC: text += (char16_t)(0x0627 + next(20)); break;
+            case Script::HEBREW: text += (char16_t)(0x05D0 + next(27)); break;
+            case Script::CYRILLIC: text += (char16_t)(0x0430 + next(32)); break;
+            case Script::CJK: text += (char16_t)(0x4E00 + next(2000)); break;
+            case Script::DEVANAGARI:
+                text += (char16_t)(0x0915 + next(36));
+                if (next(2))
+                    text += (char16_t)(0x093E + next(11));
+                break;
+            case Script::THAI: text += (char16_t)(0x0E01 + next(46)); break;
+            }
+        if (script == Script::LATIN_WITH_EMOJI && word % 5 == 4)
+            text += next(2) ? u" \U0001F3B6" : u" \U0001F3B8";
+    }
+    return text;
+}
+
+// Paragraphs of the script as RTF: right-to-left ones marked so, every character as \uN?.
+inline std::string ScriptRtf(Script script, const std::vector<std::u16string>& paragraphs)
+{
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}\\uc1\\pard";
+    rtf += RightToLeft(script) ? "\\rtlpar\\f0\\fs24 " : "\\f0\\fs24 ";
+    for (const std::u16string& paragraph : paragraphs)
+    {
+        for (char16_t c : paragraph)
+            rtf += c < 0x80 ? std::string(1, (char)c) : "\\u" + std::to_string((int)(int16_t)c) + "?";
+        rtf += "\\par\r\n";
+    }
+    return rtf + "}";
+}
 }

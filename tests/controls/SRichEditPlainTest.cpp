@@ -401,11 +401,9 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
 
 // Breaks of a long paragraph fall between the characters a reader sees, never inside one:
 // not between an emoji and its skin tone, inside a family joined by ZWJ, between a flag's
-// two halves, across a Devanagari virama or before a vowel sign. Paragraphs of letters, each
-// with one such character near its start (the budget counts what it costs), show where the
-// control's text is broken; then each paragraph has its character moved across that place,
-// at each place inside the character in turn (laying such characters out is slow in the
-// control: the rest stays letters).
+// two halves, across a Devanagari virama or before a vowel sign. Each paragraph is one such
+// character over and over, one run to the control's layout, after a lead of another length
+// so that a count of units alone would break inside one.
 TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
 {
     PlainFixture f;
@@ -423,75 +421,58 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
          }},
         {"loaded as UTF-8", [&](const std::wstring& text) { LoadBytes(f.edit, Utf8(text)); }},
     };
-    const size_t count = 20, length = 5000;
-    std::vector<std::wstring> paragraphs(count, std::wstring(length, L'x'));
-    auto joined = [&]() {
-        std::wstring text;
-        for (const std::wstring& paragraph : paragraphs)
-            text += (text.empty() ? L"" : L"\r\n") + paragraph;
-        return text;
-    };
-
+    const std::wstring family = L"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
     struct Character
     {
         const char* name;
         std::wstring units;
+        std::wstring lead; // one character of the same run
     };
     const Character characters[] = {
-        {"an emoji with a skin tone", L"\U0001F44D\U0001F3FD"},
-        {"a family joined by ZWJ", L"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"},
-        {"a flag", L"\U0001F1E9\U0001F1EA"},
-        {"a Devanagari conjunct across a virama", L"\u0915\u094D\u0937"},
-        {"a Devanagari vowel sign", L"\u0915\u093F"},
+        {"an emoji with a skin tone", L"\U0001F44D\U0001F3FD", family},
+        {"a family joined by ZWJ", family, L"\U0001F600"},
+        {"a flag", L"\U0001F1E9\U0001F1EA", family},
+        {"a Devanagari conjunct across a virama", L"\u0915\u094D\u0937", L"\u0915"},
+        {"a Devanagari vowel sign", L"\u0915\u093F", L"\u0915"},
     };
-    struct Placed
-    {
-        const Character* character;
-        size_t inside; // its units before where the first part ends
-        size_t at;     // in its paragraph
-    };
-    std::vector<Placed> placed;
-    // Each paragraph's character, away from its breaks: the text counts what it will when
-    // the characters are moved to where the first part ends.
-    const size_t early = 16;
-    for (const Character& character : characters)
-        for (size_t inside = 1; inside < character.units.size(); inside++)
+    const size_t length = 5000, copies = 4;
+    std::vector<const Character*> order;
+    std::wstring text;
+    for (size_t copy = 0; copy < copies; copy++)
+        for (const Character& character : characters)
         {
-            ASSERT_LT(placed.size(), count);
-            paragraphs[placed.size()].replace(early - inside, character.units.size(), character.units);
-            placed.push_back({&character, inside, early - inside});
+            text += text.empty() ? L"" : L"\r\n";
+            text += character.lead;
+            for (size_t units = character.lead.size(); units < length; units += character.units.size())
+                text += character.units;
+            order.push_back(&character);
         }
-    routes[0].load(joined());
-    const std::vector<std::wstring> first = Paragraphs(f.edit);
-    ASSERT_GT(first.size(), count);
-    const size_t bound = first[0].size();
-    ASSERT_LT(bound, length);
-    ASSERT_GT(bound, early * 2);
-    for (size_t i = 0; i < placed.size(); i++)
-    {
-        const std::wstring& units = placed[i].character->units;
-        paragraphs[i] = std::wstring(length, L'x');
-        placed[i].at = bound - placed[i].inside;
-        paragraphs[i].replace(placed[i].at, units.size(), units);
-    }
-    const std::wstring text = joined();
     for (const Route& route : routes)
     {
         SCOPED_TRACE(route.name);
         route.load(text);
         const std::vector<std::wstring> parts = Paragraphs(f.edit);
-        EXPECT_GT(parts.size(), count + placed.size());
-        // Where each part ends, in the paragraphs of the text.
-        size_t read = 0;
-        for (size_t i = 0; i + 1 < parts.size(); i++)
+        EXPECT_GT(parts.size(), order.size());
+        // Where each part ends in its paragraph: after the lead, on a whole character.
+        size_t paragraph = 0, read = 0;
+        for (size_t i = 0; i + 1 < parts.size() && paragraph < order.size(); i++)
         {
+            const Character& character = *order[paragraph];
+            const size_t whole = character.lead.size() +
+                                 (length - character.lead.size() + character.units.size() - 1) /
+                                     character.units.size() * character.units.size();
             read += parts[i].size();
-            const size_t paragraph = read / length, offset = read % length;
-            if (offset == 0 || paragraph >= placed.size())
+            if (read >= whole)
+            {
+                EXPECT_EQ(whole, read) << "a paragraph " << paragraph << " ran into the next";
+                paragraph++;
+                read = 0;
                 continue;
-            const Placed& p = placed[paragraph];
-            EXPECT_FALSE(offset > p.at && offset < p.at + p.character->units.size())
-                << p.character->name << ": a paragraph end " << offset - p.at << " units into it";
+            }
+            EXPECT_GE(read, character.lead.size()) << character.name;
+            EXPECT_EQ(0u, (read - character.lead.size()) % character.units.size())
+                << character.name << ": a paragraph end " << (read - character.lead.size()) % character.units.size()
+                << " units into it";
         }
         size_t shown = 0;
         std::wstring flat = text;

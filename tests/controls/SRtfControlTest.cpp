@@ -228,15 +228,18 @@ TEST(SRtfControl, LongParagraphsBreakBetweenWholeCharacters)
 {
     Control control;
     ASSERT_TRUE(control.created);
-    const int count = 10000;
-    ASSERT_TRUE(control.Load("{\\rtf1\\ansi " + Times("e\\u769?\\u-10179?\\u-8704?", count) + "}"));
+    // A run of letters with their marks, then a run of emoji: the control lays out each alone.
+    const int count = 20000;
+    ASSERT_TRUE(control.Load("{\\rtf1\\ansi " + Times("e\\u769?", count) + Times("\\u-10179?\\u-8704?", count) + "}"));
     const std::u16string text = control.Text();
     std::u16string joined, whole;
     for (char16_t unit : text)
         if (unit != u'\r' && unit != u'\n')
             joined += unit;
     for (int i = 0; i < count; i++)
-        whole += u"e\u0301\U0001F600";
+        whole += u"e\u0301";
+    for (int i = 0; i < count; i++)
+        whole += u"\U0001F600";
     EXPECT_GT(text.size(), joined.size() + 1) << "the paragraph was not broken";
     EXPECT_TRUE(whole == joined);
     for (size_t i = 0; i + 1 < text.size(); i++)
@@ -529,3 +532,82 @@ TEST(SRtfControl, BareTextShowsInATextFace)
         EXPECT_NE("Wingdings", Face(format));
     }
 }
+
+namespace
+{
+// The processor time this thread has taken, in seconds: unlike the wall clock, what other
+// processes do leaves it alone.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    auto seconds = [](const FILETIME& time) {
+        return (double)(((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+}
+
+// Documents of ordinary paragraphs load whole in every script, as RTF and as plain text, each
+// in a few times what the same document of Latin letters takes: none of them is cut into
+// more paragraphs than it has.
+TEST(SRtfControl, OrdinaryDocumentsLoadWholeInEveryScript)
+{
+    Control control;
+    ASSERT_TRUE(control.created);
+    struct Case { Script script; int paragraphs; size_t units; bool rtf; };
+    const Script scripts[] = {Script::LATIN, Script::ARABIC, Script::HEBREW, Script::CYRILLIC,
+                              Script::CJK, Script::DEVANAGARI, Script::THAI, Script::LATIN_WITH_EMOJI};
+    std::vector<Case> cases;
+    for (bool rtf : {true, false})
+        for (Script script : scripts)
+            cases.push_back({script, 60, 720, rtf});
+    // The largest shape, in the scripts the control takes longest over.
+    for (Script script : {Script::LATIN, Script::ARABIC, Script::HEBREW})
+        cases.push_back({script, 300, 900, false});
+    double latin = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(ScriptName(c.script)) + ", " + std::to_string(c.paragraphs) + " x " +
+                                  std::to_string(c.units) + (c.rtf ? ", RTF" : ", plain text");
+        SCOPED_TRACE(name);
+        std::vector<std::u16string> paragraphs;
+        std::wstring plain;
+        for (int i = 0; i < c.paragraphs; i++)
+        {
+            paragraphs.push_back(ScriptParagraph(c.script, c.units, (unsigned)i));
+            plain += (i ? L"\r\n" : L"") + std::wstring(paragraphs.back().begin(), paragraphs.back().end());
+        }
+        const std::string rtf = ScriptRtf(c.script, paragraphs);
+        control.edit.SetWindowText("");
+        // The best of two loads of the smaller shape: the first may also pay for the script's
+        // fonts, which the larger shape then finds ready.
+        double best = 1e9;
+        for (int run = 0; run < (c.paragraphs < 100 ? 2 : 1); run++)
+        {
+            control.edit.SetWindowText("");
+            const double start = ThreadSeconds();
+            if (c.rtf)
+                ASSERT_TRUE(control.Load(rtf));
+            else
+            {
+                SETTEXTEX options = {ST_DEFAULT, 1200};
+                control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)plain.c_str());
+            }
+            best = std::min(best, ThreadSeconds() - start);
+        }
+        const std::u16string text = control.TextWithoutEnd();
+        EXPECT_EQ((size_t)c.paragraphs - 1, Count(text, u'\r', u'\r')) << "paragraph marks";
+        std::u16string joined;
+        for (const std::u16string& paragraph : paragraphs)
+            joined += (joined.empty() ? u"" : u"\r") + paragraph;
+        EXPECT_TRUE(joined == text);
+        if (c.script == Script::LATIN)
+            latin = best;
+        else
+            EXPECT_LT(best, 6 * latin + 0.05) << best << " s against " << latin << " s for Latin";
+        printf("%s: %.2f s\n", name.c_str(), best);
+    }
+}
+

@@ -612,11 +612,11 @@ TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
         EXPECT_FALSE(SRtfWriter::BreakPlainText(&again));
     }
     // Paragraphs that fill no more lines than a break would leave cost more than the budget
-    // together, and are still left whole.
+    // together, and need no break: breaking them would not make them cost less.
     SRtfDocument filled;
     for (int i = 0; i < 2600; i++)
         filled.paragraphs.push_back(Paragraph(Repeated(u"x", perLine * SRtfWriter::kMinPieceLines - 1)));
-    EXPECT_EQ(SRtfWriter::kMinPieceLines, SRtfWriter::LineLimit(filled, SRtfWriter::kLayoutBudget));
+    EXPECT_EQ(SIZE_MAX, SRtfWriter::LineLimit(filled, SRtfWriter::kLayoutBudget));
 }
 
 // Paragraphs end at CR, LF or CR LF, as the control reads plain text: a long paragraph is
@@ -740,11 +740,13 @@ TEST(SRtfWriter, BreaksClustersInTimeInProportionToTheText)
     EXPECT_LT(timeOf(large), 8 * timeOf(small) + 0.02);
 }
 
-// Wine's control spends on a paragraph of emoji several times what it spends on letters, on
-// Arabic words over twenty times, on Hebrew words about three times, and on the other
-// scripts about what letters cost. Paragraphs of those costly kinds are broken at lengths
-// where letters, and text of the other scripts, of twice the length are left whole; the
-// RTF writer breaks a document's paragraph as the plain text is broken.
+// Wine's control lays a paragraph out in runs of one kind of text, and spends on a long run
+// of emoji several times what it spends on one of letters, on Arabic words over ten times,
+// on Hebrew words about three times, and on the other scripts about what letters cost: runs
+// of those costly kinds are broken at lengths where letters, and text of the other scripts,
+// are left whole, while text whose runs are short (emoji among words, words among commas)
+// is left whole at any length. The RTF writer breaks a document's paragraph as the plain
+// text is broken.
 TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
 {
     struct Case
@@ -762,10 +764,14 @@ TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
         {"CJK", u"\u4E00\u4E8C\u4E09\u56DB", 20000, false},
         {"Devanagari", u"\u0915\u094D\u0937\u093F ", 20000, false},
         {"accented letters of combining marks", u"e\u0301", 20000, false},
-        {"emoji", u"\U0001F600", 8000, true},
-        {"emoji with skin tones", u"\U0001F44D\U0001F3FD ", 9000, true},
-        {"Arabic words", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ", 5000, true},
+        {"emoji", u"\U0001F600", 16000, true},
+        {"emoji with skin tones", u"\U0001F44D\U0001F3FD ", 16000, true},
+        {"Arabic words", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ", 8000, true},
         {"Hebrew words", u"\u05E9\u05DC\u05D5\u05DD ", 14000, true},
+        {"emoji among words", u"\U0001F3B6\U0001F3B8 ok ", 32000, false},
+        {"Arabic words and commas", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629\u060C ", 32000, false},
+        {"sentences", u"Some words. ", 60000, false},
+        {"Hebrew words and numbers", u"\u05E9\u05DC\u05D5\u05DD 12 ", 32000, false},
     };
     for (const Case& c : cases)
     {
@@ -781,4 +787,34 @@ TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
         const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
         EXPECT_EQ(c.broken ? PlainParagraphs(text).size() : 1u, back.paragraphs.size());
     }
+}
+
+// Documents of ordinary paragraphs are never broken, in any script and however many
+// paragraphs they hold: a paragraph of a few hundred letters costs the control about what
+// one of Latin letters does, and breaking it would not make it cost less.
+TEST(SRtfWriter, OrdinaryParagraphsStayWholeInEveryScript)
+{
+    struct Shape { int paragraphs; size_t units; };
+    const Shape shapes[] = {{100, 650}, {60, 720}, {300, 900}, {150, 1100}};
+    const Script scripts[] = {Script::LATIN, Script::ARABIC, Script::HEBREW, Script::CYRILLIC,
+                              Script::CJK, Script::DEVANAGARI, Script::THAI, Script::LATIN_WITH_EMOJI};
+    for (const Shape& shape : shapes)
+        for (Script script : scripts)
+        {
+            SCOPED_TRACE(std::string(ScriptName(script)) + ", " + std::to_string(shape.paragraphs) + " x " +
+                         std::to_string(shape.units));
+            std::vector<std::u16string> paragraphs;
+            std::u16string plain;
+            for (int i = 0; i < shape.paragraphs; i++)
+            {
+                paragraphs.push_back(ScriptParagraph(script, shape.units, (unsigned)i));
+                plain += (i ? u"\r\n" : u"") + paragraphs.back();
+            }
+            std::u16string broken = plain;
+            EXPECT_FALSE(SRtfWriter::BreakPlainText(&broken));
+            const SRtfDocument read = ReadBack(ScriptRtf(script, paragraphs));
+            EXPECT_EQ(SIZE_MAX, SRtfWriter::LineLimit(read, SRtfWriter::kLayoutBudget));
+            const SRtfDocument back = ReadBack(SRtfWriter::Write(read));
+            EXPECT_EQ(read.paragraphs.size(), back.paragraphs.size());
+        }
 }
