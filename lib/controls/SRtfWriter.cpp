@@ -50,34 +50,51 @@ const size_t kMaxUnbrokenBlanks = 4096;
 // each run's length times the lines it fills, not the paragraph's: 12,000 letters in words
 // took it over a second as one run, and a twentieth of that with a comma, a full stop or a
 // digit every few words. The kinds below part runs where the control was seen to part
-// them; a character not known to part one joins it, so that the count errs towards breaking.
+// them; every other character (Greek, the general punctuation, symbols) joins the run it
+// stands in, since some of them were seen to, so that the count errs towards breaking.
 const int kJoinsRun = -1;
 const int kNoRun = -2;
 
+bool In(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
 int LayoutKind(char32_t c)
 {
-    if (c == U' ' || c == 0x00A0 || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
-        (c >= 0x2060 && c <= 0x206F))
+    enum { DIGIT, LATIN, PUNCTUATION, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
+    if (c == U' ')
         return kJoinsRun;
-    if (c >= U'0' && c <= U'9')
-        return 1;
-    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
-        (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF))
-        return 2; // Latin
-    if (c < 0x100 || c == 0x060C || c == 0x061B || c == 0x061F || (c >= 0x066A && c <= 0x066D) || c == 0x06D4 ||
-        (c >= 0x2010 && c <= 0x2027) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
-        (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
-        return 3; // punctuation, symbols, tabs and line breaks
-    if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
-        return 4; // Arabic, Syriac, Thaana
-    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F))
-        return 5; // Hebrew
-    if ((c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-        (c >= 0xF900 && c <= 0xFAFF))
-        return 6; // Chinese, Japanese and Korean
-    if (c > 0xFFFF)
-        return 7; // emoji and the rest past the first 65,536
-    return 0x100 + (int)(c >> 8); // another script, by its block
+    if (In(c, U'0', U'9') || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9))
+        return DIGIT;
+    if (In(c, U'A', U'Z') || In(c, U'a', U'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
+        (In(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7) || In(c, 0x1E00, 0x1EFF))
+        return LATIN;
+    // Every other character of the first 256 (tabs and line breaks too), and the commas
+    // and full stops of the scripts below that part their runs.
+    if (c < 0x7F || In(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7 || c == 0x060C || c == 0x066B || c == 0x3001 ||
+        c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF0C)
+        return PUNCTUATION;
+    if (In(c, 0x0600, 0x08FF) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFF))
+        return ARABIC; // and Syriac and Thaana
+    if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F))
+        return HEBREW;
+    if (In(c, 0x0400, 0x052F))
+        return CYRILLIC;
+    if (In(c, 0x2E80, 0x2FFF) || In(c, 0x3005, 0x3007) || In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) ||
+        In(c, 0xF900, 0xFAFF) || In(c, 0x20000, 0x3FFFF))
+        return HAN;
+    if (In(c, 0x3040, 0x30FF))
+        return KANA;
+    if (In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xAC00, 0xD7AF))
+        return HANGUL;
+    if (In(c, 0x0E00, 0x0E7F))
+        return THAI;
+    if (In(c, 0x0900, 0x097F))
+        return DEVANAGARI;
+    if (In(c, 0x1F000, 0x1FAFF))
+        return EMOJI;
+    return kJoinsRun;
 }
 
 // Follows the runs (see LayoutKind) of a paragraph's text a code point at a time.

@@ -119,3 +119,16 @@ inline ShownPixels ReadShownPixels(HWND window)
     ReleaseDC(window, windowDc);
     return shown;
 }
+
+// The processor time this thread has taken, in seconds: unlike the wall clock, what other
+// processes do leaves it alone.
+inline double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    auto seconds = [](const FILETIME& time) {
+        return (double)(((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}

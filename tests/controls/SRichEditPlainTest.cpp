@@ -482,11 +482,12 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphSplitNoCharacter)
     }
 }
 
-// Wine's control lays some text out far slower than letters: a paragraph of emoji (surrogate
+// Wine's control lays some text out far slower than letters: a run of emoji (surrogate
 // pairs) takes several times as long as one of letters of the same length, one of Arabic
 // words over twenty times: 24,000 units of either, broken where letters are, took 15 and
 // 36 s to set against about 1 s for letters. The breaks count what each kind of text costs
-// the control, so that it loads about as fast as letters.
+// the control, so that it loads about as fast as letters, and text whose runs are short
+// goes in whole as fast.
 TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
 {
     PlainFixture f;
@@ -494,15 +495,13 @@ TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
     // The time to set the text, in seconds; the text shown whole.
     auto timeOf = [&](const std::wstring& text) {
         f.edit.SetWindowText("");
-        LARGE_INTEGER frequency, start, end;
-        QueryPerformanceFrequency(&frequency);
         SETTEXTEX options = {ST_DEFAULT, 1200};
-        QueryPerformanceCounter(&start);
+        const double start = ThreadSeconds();
         f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
-        QueryPerformanceCounter(&end);
+        const double taken = ThreadSeconds() - start;
         size_t paragraphs = 0;
         EXPECT_TRUE(text == Flat(f.edit, &paragraphs));
-        return (double)(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+        return taken;
     };
     // Past the layout budget for letters too, so that both are broken.
     const size_t length = 24000;
@@ -515,6 +514,12 @@ TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
     const Case cases[] = {
         {"emoji, one with a skin tone", L"\U0001F600\U0001F44D\U0001F3FD\U0001F680 "},
         {"Arabic words", L"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 "},
+        // Runs the control lays out alone are short here: the text goes in unbroken.
+        {"sentences", L"Some words, and more. "},
+        {"emoji among words", L"\U0001F3B6\U0001F3B8 ok "},
+        {"Arabic words and commas", L"\u0627\u0644\u0639\u0631\u0628\u064A\u0629\u060C "},
+        // One run of letters to the control, broken as letters are.
+        {"words, curly quotes and dashes", L"word\u2019s \u2014 "},
     };
     for (const Case& c : cases)
     {

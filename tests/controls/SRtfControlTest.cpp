@@ -533,22 +533,6 @@ TEST(SRtfControl, BareTextShowsInATextFace)
     }
 }
 
-namespace
-{
-// The processor time this thread has taken, in seconds: unlike the wall clock, what other
-// processes do leaves it alone.
-double ThreadSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
-        return 0;
-    auto seconds = [](const FILETIME& time) {
-        return (double)(((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-}
-
 // Documents of ordinary paragraphs load whole in every script, as RTF and as plain text, each
 // in a few times what the same document of Latin letters takes: none of them is cut into
 // more paragraphs than it has.

@@ -772,6 +772,11 @@ TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
         {"Arabic words and commas", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629\u060C ", 32000, false},
         {"sentences", u"Some words. ", 60000, false},
         {"Hebrew words and numbers", u"\u05E9\u05DC\u05D5\u05DD 12 ", 32000, false},
+        {"Japanese, kanji and kana", u"\u65E5\u672C\u3067\u3059", 32000, false},
+        // The control lays these out as one run of letters: they are broken as letters are.
+        {"words, curly quotes and dashes", u"word\u2019s \u2014 ", 40000, true},
+        {"letters and symbols", u"ab\u2600 ", 40000, true},
+        {"Greek words", u"\u03BB\u03CC\u03B3\u03BF\u03C2 ", 40000, true},
     };
     for (const Case& c : cases)
     {
