@@ -49,7 +49,7 @@ const size_t kMaxUnbrokenBlanks = 4096;
 // script with the spaces between them, digits, punctuation, emoji), and its time grows with
 // each run's length times the lines it fills, not the paragraph's: 12,000 letters in words
 // took it over a second as one run, and a twentieth of that with a comma, a full stop or a
-// digit every few words. The kinds below part runs where the control was seen to part
+// number every few words. The kinds below part runs where the control was seen to part
 // them; every other character (Greek, the general punctuation, symbols) joins the run it
 // stands in, since some of them were seen to, so that the count errs towards breaking.
 const int kJoinsRun = -1;
@@ -62,19 +62,18 @@ bool In(char32_t c, char32_t first, char32_t last)
 
 int LayoutKind(char32_t c)
 {
-    enum { DIGIT, LATIN, PUNCTUATION, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
+    enum { NUMBERS, LATIN, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
     if (c == U' ')
         return kJoinsRun;
-    if (In(c, U'0', U'9') || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9))
-        return DIGIT;
     if (In(c, U'A', U'Z') || In(c, U'a', U'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
         (In(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7) || In(c, 0x1E00, 0x1EFF))
         return LATIN;
-    // Every other character of the first 256 (tabs and line breaks too), and the commas
-    // and full stops of the scripts below that part their runs.
-    if (c < 0x7F || In(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7 || c == 0x060C || c == 0x066B || c == 0x3001 ||
-        c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF0C)
-        return PUNCTUATION;
+    // Digits and every other character of the first 256 (tabs and line breaks too) make one
+    // kind: "1.5.2" or "1,1,1" is one run to the control. So do the commas and full stops of
+    // the scripts below that part their runs.
+    if (c < 0x7F || In(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7 || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9) ||
+        c == 0x060C || c == 0x066B || c == 0x3001 || c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF0C)
+        return NUMBERS;
     if (In(c, 0x0600, 0x08FF) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFF))
         return ARABIC; // and Syriac and Thaana
     if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F))

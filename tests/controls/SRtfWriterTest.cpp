@@ -776,6 +776,7 @@ TEST(SRtfWriter, CostlyTextIsBrokenSoonerThanLetters)
         // The control lays these out as one run of letters: they are broken as letters are.
         {"words, curly quotes and dashes", u"word\u2019s \u2014 ", 40000, true},
         {"letters and symbols", u"ab\u2600 ", 40000, true},
+        {"numbers and full stops", u"1.5,", 40000, true},
         {"Greek words", u"\u03BB\u03CC\u03B3\u03BF\u03C2 ", 40000, true},
     };
     for (const Case& c : cases)
