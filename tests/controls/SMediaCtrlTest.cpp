@@ -727,15 +727,41 @@ TEST_F(SMediaCtrlTest, AutomaticScrollingNeedsContentThatDoesNotFit)
     f.view.SetAutoScroll(0, 0);
 }
 
+namespace
+{
+// Ticks of a reference timer of the view's scroll period. Both timers are served by this
+// thread's queue, so a busy machine delays both alike: the reference's ticks bound the wait
+// for the view's without a clock.
+int g_referenceTicks = 0;
+
+void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_referenceTicks;
+}
+}
+
 TEST_F(SMediaCtrlTest, TheTimerDrivesScrolling)
 {
     MediaFixture f;
     ASSERT_TRUE(f.Create(200, 40, "plain text that scrolls upwards\nand more\nand more\nand more"));
     f.view.SetWrapping(true);
+    // No loop: on a busy machine one late tick can carry the text past its end, and a loop
+    // would bring it back in at the bottom.
+    f.view.SetAutoScrollLoop(false);
     POINT start = {0, 0};
     f.view.SetAutoScroll(0, -400, true, &start);
     ASSERT_TRUE(f.view.IsScrolling());
-    EXPECT_TRUE(PumpUntil([&] { return f.view.GetScrollY() <= -4; }, 3000));
+    g_referenceTicks = 0;
+    UINT_PTR reference = SetTimer(nullptr, 0, SMediaCtrl::kScrollPeriod, CountReferenceTick);
+    ASSERT_NE(0u, reference);
+    // Generous: only a reference timer that never ticks runs into it.
+    bool ticked = PumpUntil([&] { return g_referenceTicks >= 3; }, 60000);
+    KillTimer(nullptr, reference);
+    ASSERT_TRUE(ticked);
+    // The view's timer, set first with the same period, has ticked by then. Each tick scrolls by
+    // the time since the one before at 400 pixels a second: the first, a period or more after
+    // the start, by about 8 pixels.
+    EXPECT_LE(f.view.GetScrollY(), -4);
     f.view.SetAutoScroll(0, 0);
 }
 
