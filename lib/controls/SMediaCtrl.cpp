@@ -203,7 +203,7 @@ void SMediaCtrl::SetChecked(bool checked)
 void SMediaCtrl::StoreText(const char* text)
 {
     m_text = text ? text : "";
-    SMediaWiden(m_text, m_text.GetLength(), &m_wide);
+    SMediaWiden(m_text, m_text.GetLength(), &m_wide, &m_positions);
     m_wideLength = m_wide.GetLength();
 }
 
@@ -287,7 +287,11 @@ void SMediaCtrl::Parse()
     }
     input.text = m_text;
     input.wide = m_wide;
-    input.length = m_wideLength < m_text.GetLength() ? m_wideLength : m_text.GetLength();
+    input.positions = m_positions.empty() ? nullptr : m_positions.data();
+    input.length = m_text.GetLength();
+    // Without positions the copy matches the text one for one, as far as it goes.
+    if (!input.positions && m_wideLength < input.length)
+        input.length = m_wideLength;
     input.width = width > 0 ? width : 0;
     input.wrapping = m_wrapping;
     input.alignment = m_alignment;
@@ -526,7 +530,7 @@ void SMediaCtrl::PaintTagged(HDC dc, Graphics& graphics, const RECT& area)
                                   m_opaqueSurface, shownTop, (float)area.bottom);
             if (run->link)
             {
-                m_linkTexts.Add(m_text.Mid(run->start, run->length));
+                m_linkTexts.Add(m_text.Mid(run->textStart, run->textLength));
                 RECT rect = {SRound::Truncate(x), SRound::Truncate(y), SRound::Truncate(x + run->width),
                              SRound::Truncate(y + run->height)};
                 m_linkRects.Add(rect);

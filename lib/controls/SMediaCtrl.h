@@ -6,6 +6,8 @@
 // flat button and scroll its content like a ticker (timer 82).
 #include <windows.h>
 
+#include <vector>
+
 #include "SArray.h"
 #include "SDisk.h"
 #include "SMediaGdi.h"
@@ -87,6 +89,9 @@ public:
     void Remeasure();
     // Size of the text (null: the window text) in the window font; (0, 0) without a window.
     SIZE MeasureText(const char* text = nullptr);
+    // The window text's characters as the view shows them (UTF-16, read in the system code page).
+    const wchar_t* GetShownText() const { return m_wide; }
+    int GetShownLength() const { return m_wideLength; }
     int GetContentWidth() const { return m_contentWidth; }
     int GetContentHeight() const { return m_contentHeight; }
     // The laid-out lines and runs (tags on).
@@ -161,8 +166,11 @@ private:
     SDisk m_disk;
     SNetwork m_network;
     SString m_text;
+    // The text's characters as shown, and for each byte position of the text its position
+    // there when they differ (double-byte characters).
     SUniString m_wide;
     int m_wideLength;
+    std::vector<int> m_positions;
     unsigned m_textColor;
     SImage* m_image;
     unsigned m_alignment;

@@ -51,6 +51,12 @@ struct AttributeState
     int Alignment() const { return right > 0 ? 2 : center > 0 ? 1 : left > 0 ? 0 : -1; }
 };
 
+// The position in the UTF-16 copy of a byte position of the 8-bit text.
+int WidePosition(const SMediaLayoutInput& input, int position)
+{
+    return input.positions ? input.positions[position] : position;
+}
+
 // 0 near, 1 centre, 2 far for a line alignment's low bits.
 int RunAlignment(unsigned alignment)
 {
@@ -143,15 +149,19 @@ void SMediaLayout::Build(const SMediaTagList& tags, const SMediaLayoutInput& inp
             }
             int start = segment.start < 0 ? 0 : segment.start;
             int end = segment.end > input.length ? input.length : segment.end;
-            if (end > start)
+            int wideStart = WidePosition(input, start);
+            int wideEnd = end > start ? WidePosition(input, end) : wideStart;
+            if (wideEnd > wideStart)
             {
                 SMediaRun run;
                 memset(&run, 0, sizeof(run));
-                run.start = start;
-                run.length = end - start;
+                run.start = wideStart;
+                run.length = wideEnd - wideStart;
+                run.textStart = start;
+                run.textLength = end - start;
                 run.link = state.link;
                 if (state.image && images)
-                    run.image = images->LoadImage(SString(input.text + start, run.length));
+                    run.image = images->LoadImage(SString(input.text + start, run.textLength));
                 run.color = state.link ? input.linkColor : state.colors.back();
                 LOGFONTA font = input.font;
                 font.lfWeight = state.bold > 0 ? FW_BOLD : FW_NORMAL;
@@ -170,9 +180,10 @@ void SMediaLayout::Build(const SMediaTagList& tags, const SMediaLayoutInput& inp
 void SMediaLayout::Measure(const SMediaLayoutInput& input, SMediaMeasurer* measurer)
 {
     float width = input.width > 0 ? (float)input.width : 0.0f;
+    const size_t wideLength = (size_t)WidePosition(input, input.length);
     // The previous measures serve again only for the same runs of the same text in the same fonts.
-    bool sameText = input.wide && m_naturalText.size() == (size_t)input.length &&
-                    m_naturalText.compare(0, m_naturalText.size(), input.wide, (size_t)input.length) == 0;
+    bool sameText = input.wide && m_naturalText.size() == wideLength &&
+                    m_naturalText.compare(0, m_naturalText.size(), input.wide, wideLength) == 0;
     bool sameFonts = sameText && m_naturalFonts.size() == m_fonts.size() &&
                      (m_fonts.empty() ||
                       memcmp(m_naturalFonts.data(), m_fonts.data(), sizeof(LOGFONTA) * m_fonts.size()) == 0);
@@ -239,7 +250,7 @@ void SMediaLayout::Measure(const SMediaLayoutInput& input, SMediaMeasurer* measu
     m_natural.swap(natural);
     m_naturalFonts = m_fonts;
     if (!sameText)
-        m_naturalText.assign(input.wide ? input.wide : L"", input.wide ? (size_t)input.length : 0);
+        m_naturalText.assign(input.wide ? input.wide : L"", input.wide ? wideLength : 0);
 }
 
 void SMediaLayout::Place(int width, unsigned alignment)

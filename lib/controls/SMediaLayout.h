@@ -39,9 +39,12 @@ public:
 // One run of text or one image on a line.
 struct SMediaRun
 {
-    // Characters [start, start + length) of the text.
+    // Characters [start, start + length) of the UTF-16 text.
     int start;
     int length;
+    // The same characters' bytes [textStart, textStart + textLength) of the 8-bit text.
+    int textStart;
+    int textLength;
     // Box inside the line: x from the line's left edge, y from its top.
     float x, y, width, height;
     // Index of the run's font in the layout's font table.
@@ -69,10 +72,13 @@ struct SMediaLine
 // What the layout needs of the view.
 struct SMediaLayoutInput
 {
-    // The 8-bit text (image names, link targets) and its UTF-16 copy of the same length.
+    // The 8-bit text (image names, link targets) of length bytes and its UTF-16 copy.
     const char* text;
     const wchar_t* wide;
     int length;
+    // For each byte position 0..length, the position in the copy there (see SMediaWiden); null
+    // when both have the same positions.
+    const int* positions;
     // The window font's description and height.
     LOGFONTA font;
     int fontHeight;

@@ -188,14 +188,11 @@ unsigned SMediaArgb(unsigned color)
            (unsigned)GetBValue(value);
 }
 
-void SMediaWiden(const char* text, int length, SUniString* out)
+void SMediaWiden(const char* text, int length, SUniString* out, std::vector<int>* positions)
 {
-    if (!text || length <= 0)
-    {
-        out->SetText(L"", 0);
-        return;
-    }
-    wchar_t* buffer = out->Resize(length, false);
+    if (positions)
+        positions->clear();
+    wchar_t* buffer = text && length > 0 ? out->Resize(length, false) : nullptr;
     if (!buffer)
     {
         out->SetText(L"", 0);
@@ -204,14 +201,36 @@ void SMediaWiden(const char* text, int length, SUniString* out)
     int converted = MultiByteToWideChar(CP_ACP, 0, text, length, buffer, length);
     if (converted == length)
         return;
-    // A multi-byte code page: convert byte by byte so positions still match.
-    for (int i = 0; i < length; i++)
+    // A double-byte code page: a lead byte and the byte after it are one character.
+    bool lead[256] = {};
+    for (int byte = 0x80; byte < 0x100; byte++)
+        lead[byte] = IsDBCSLeadByte((BYTE)byte) != FALSE;
+    int characters = 0;
+    for (int i = 0; i < length; i += lead[(unsigned char)text[i]] && i + 1 < length ? 2 : 1)
+        characters++;
+    // The whole text converts a character to a unit; where it does not, each character is
+    // converted alone, so that the positions still hold.
+    if (converted != characters)
+        for (int i = 0, unit = 0; i < length; unit++)
+        {
+            int size = lead[(unsigned char)text[i]] && i + 1 < length ? 2 : 1;
+            if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text + i, size, buffer + unit, 1) != 1)
+                buffer[unit] = 0xFFFD;
+            i += size;
+        }
+    out->Resize(characters, true);
+    if (!positions)
+        return;
+    positions->resize((size_t)length + 1);
+    int unit = 0;
+    for (int i = 0; i < length; unit++)
     {
-        wchar_t ch = 0;
-        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text + i, 1, &ch, 1) != 1)
-            ch = 0xFFFD;
-        buffer[i] = ch;
+        (*positions)[(size_t)i] = unit;
+        if (lead[(unsigned char)text[i]] && i + 1 < length)
+            (*positions)[(size_t)++i] = unit + 1;
+        i++;
     }
+    (*positions)[(size_t)length] = unit;
 }
 
 namespace

@@ -81,9 +81,12 @@ private:
 // system colours are resolved.
 unsigned SMediaArgb(unsigned color);
 
-// UTF-16 copy of length bytes of text whose character positions match the bytes one
-// for one (a byte that does not convert alone becomes U+FFFD).
-void SMediaWiden(const char* text, int length, SUniString* out);
+// UTF-16 copy of length bytes of text in the system code page, a whole character at a time:
+// every character, double-byte ones too, is one unit (one that does not convert becomes the
+// code page's default character or U+FFFD). With positions, receives for each byte position
+// 0..length the position in the copy of the character that begins there (for the second byte
+// of a pair, the one after it), or nothing when every byte is a character of its own.
+void SMediaWiden(const char* text, int length, SUniString* out, std::vector<int>* positions = nullptr);
 
 // Whether every character is a blank, a Latin letter, digit or punctuation mark or one of the
 // typographic marks of code page 1252 (quotes, dashes, the euro sign...): no tabs, controls or

@@ -291,7 +291,8 @@ double MeasureRun(const std::wstring& text)
         SMediaGdiMeasurer measurer(memory, true);
         SMediaBox box = measurer.Measure(text.c_str(), (int)text.size(), font, 0, 118.0f);
         SMediaPainter painter;
-        SMediaRun run = {0, (int)text.size(), 0, 0, box.width, box.height, 0, 0xFF000000u, false, nullptr, 0};
+        SMediaRun run = {0, (int)text.size(), 0, (int)text.size(), 0, 0, box.width, box.height, 0,
+                         0xFF000000u, false, nullptr, 0};
         Gdiplus::Graphics graphics(memory);
         painter.DrawRun(memory, graphics, text.c_str(), run, font, 1, 1, 0xFF000000u, true, false, 0, kHeight);
         painter.DrawRun(memory, graphics, text.c_str(), run, font, 1, kHeight / 2 - box.height / 2, 0xFF000000u,

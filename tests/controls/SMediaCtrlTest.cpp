@@ -227,7 +227,7 @@ struct MediaFixture
         for (int r = 0; line && r < line->runCount; r++)
         {
             const SMediaRun* run = layout.GetRun(line, r);
-            out += std::string((const char*)text + run->start, run->length);
+            out += std::string((const char*)text + run->textStart, run->textLength);
         }
         return out;
     }
@@ -727,15 +727,41 @@ TEST_F(SMediaCtrlTest, AutomaticScrollingNeedsContentThatDoesNotFit)
     f.view.SetAutoScroll(0, 0);
 }
 
+namespace
+{
+// Ticks of a reference timer of the view's scroll period. Both timers are served by this
+// thread's queue, so a busy machine delays both alike: the reference's ticks bound the wait
+// for the view's without a clock.
+int g_referenceTicks = 0;
+
+void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_referenceTicks;
+}
+}
+
 TEST_F(SMediaCtrlTest, TheTimerDrivesScrolling)
 {
     MediaFixture f;
     ASSERT_TRUE(f.Create(200, 40, "plain text that scrolls upwards\nand more\nand more\nand more"));
     f.view.SetWrapping(true);
+    // No loop: on a busy machine one late tick can carry the text past its end, and a loop
+    // would bring it back in at the bottom.
+    f.view.SetAutoScrollLoop(false);
     POINT start = {0, 0};
     f.view.SetAutoScroll(0, -400, true, &start);
     ASSERT_TRUE(f.view.IsScrolling());
-    EXPECT_TRUE(PumpUntil([&] { return f.view.GetScrollY() <= -4; }, 3000));
+    g_referenceTicks = 0;
+    UINT_PTR reference = SetTimer(nullptr, 0, SMediaCtrl::kScrollPeriod, CountReferenceTick);
+    ASSERT_NE(0u, reference);
+    // Generous: only a reference timer that never ticks runs into it.
+    bool ticked = PumpUntil([&] { return g_referenceTicks >= 3; }, 60000);
+    KillTimer(nullptr, reference);
+    ASSERT_TRUE(ticked);
+    // The view's timer, set first with the same period, has ticked by then. Each tick scrolls by
+    // the time since the one before at 400 pixels a second: the first, a period or more after
+    // the start, by about 8 pixels.
+    EXPECT_LE(f.view.GetScrollY(), -4);
     f.view.SetAutoScroll(0, 0);
 }
 
@@ -905,9 +931,10 @@ private:
 
 // Draws every run of the view's layout whole, each with one DrawString in its box, the
 // content's top left corner at (originX, originY), clipped to the text area of a view of
-// the given size with margins of 1.
+// the given size with margins of 1. With texts, the runs in order are drawn as those
+// characters instead of their own.
 void DrawRunsWhole(const BackBuffer& surface, TestMedia& view, int width, int height, int originX, int originY,
-                   bool wrapping)
+                   bool wrapping, const std::vector<std::wstring>* texts = nullptr)
 {
     Gdiplus::Graphics graphics(surface.Dc());
     graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
@@ -916,14 +943,19 @@ void DrawRunsWhole(const BackBuffer& surface, TestMedia& view, int width, int he
         return;
     const SMediaLayout& layout = view.GetLayout();
     SString text = view.GetText();
+    size_t drawn = 0;
     for (int l = 0; l < layout.GetLineCount(); l++)
     {
         const SMediaLine* line = layout.GetLine(l);
-        for (int r = 0; r < line->runCount; r++)
+        for (int r = 0; r < line->runCount; r++, drawn++)
         {
             const SMediaRun* run = layout.GetRun(line, r);
             std::wstring wide(run->length, L' ');
-            MultiByteToWideChar(CP_ACP, 0, (const char*)text + run->start, run->length, &wide[0], run->length);
+            if (texts)
+                wide = drawn < texts->size() ? (*texts)[drawn] : L"";
+            else
+                MultiByteToWideChar(CP_ACP, 0, (const char*)text + run->textStart, run->textLength, &wide[0],
+                                    run->length);
             Gdiplus::Font font(surface.Dc(), layout.GetFont(run->font));
             Gdiplus::SolidBrush ink{Gdiplus::Color(run->color | 0xFF000000u)};
             format->SetAlignment(run->horizontalAlignment == 1   ? Gdiplus::StringAlignmentCenter
@@ -931,7 +963,7 @@ void DrawRunsWhole(const BackBuffer& surface, TestMedia& view, int width, int he
                                                                  : Gdiplus::StringAlignmentNear);
             Gdiplus::RectF box((float)originX + run->x, (float)(originY + line->top) + run->y, run->width,
                                run->height + 1);
-            graphics.DrawString(wide.c_str(), run->length, &font, box, format, &ink);
+            graphics.DrawString(wide.c_str(), (int)wide.size(), &font, box, format, &ink);
         }
     }
     delete format;
@@ -1237,8 +1269,8 @@ TEST_F(SMediaCtrlTest, DamagedLongTextsAreLaidOutAsGdiplusWrapsTheirRunsWhole)
                 {
                     const SMediaRun* run = layout.GetRun(line, r);
                     std::wstring wide(run->length, L' ');
-                    MultiByteToWideChar(CP_ACP, 0, (const char*)source + run->start, run->length, &wide[0],
-                                        run->length);
+                    MultiByteToWideChar(CP_ACP, 0, (const char*)source + run->textStart, run->textLength,
+                                        &wide[0], run->length);
                     Gdiplus::Font font(dc, layout.GetFont(run->font));
                     // A run wider than the area is laid out as GDI+ wraps it whole.
                     Gdiplus::RectF natural, wrapped;
@@ -1753,7 +1785,8 @@ TEST_F(SMediaCtrlTest, LongTextsOfEveryKindCostInStepWithTheirLength)
             EXPECT_GT(box.height, 10 * 200) << c.name;
             // The run drawn in the canvas's first screen, and again scrolled to its middle.
             SMediaPainter painter;
-            SMediaRun run = {0, lengths[i], 0, 0, box.width, box.height, 0, 0xFF000000u, false, nullptr, 0};
+            SMediaRun run = {0, lengths[i], 0, lengths[i], 0, 0, box.width, box.height, 0, 0xFF000000u, false,
+                             nullptr, 0};
             Gdiplus::Graphics graphics(canvas.Dc());
             painter.DrawRun(canvas.Dc(), graphics, text.c_str(), run, font, 1, 1, 0xFF000000u, true, false, 0, 200);
             painter.DrawRun(canvas.Dc(), graphics, text.c_str(), run, font, 1, 100 - box.height / 2, 0xFF000000u,
@@ -1831,4 +1864,350 @@ TEST_F(SMediaCtrlTest, ATallUnwrappedTextShowsEveryLineAtAnyLength)
                                                          alignment & 0x10   ? middle
                                                          : alignment & 0x20 ? bottom
                                                                             : top));
+}
+
+// --- a double-byte system code page ---
+
+// The controls_cp932 entry runs these cases where the system code page is 932 (a Japanese
+// locale); elsewhere they are skipped.
+class SMediaCtrlCodePage932 : public SMediaCtrlTest
+{
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != 932)
+            GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+        SMediaCtrlTest::SetUp();
+    }
+};
+
+namespace
+{
+
+// Fills a rectangle of a surface with one colour.
+void FillSurfaceRect(HDC dc, const RECT& rect, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+// The pixels of a rectangle of a canvas cut to the box of those that are not the background
+// colour: that box's width, then its colours row by row; empty when there are none.
+std::vector<COLORREF> InkOf(const Canvas& canvas, const RECT& area, COLORREF background)
+{
+    RECT ink = {area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; y++)
+        for (int x = area.left; x < area.right; x++)
+        {
+            int r, g, b;
+            canvas.Pixel(x, y, &r, &g, &b);
+            if (RGB(r, g, b) == background)
+                continue;
+            ink.left = x < ink.left ? x : ink.left;
+            ink.right = x + 1 > ink.right ? x + 1 : ink.right;
+            ink.top = y < ink.top ? y : ink.top;
+            ink.bottom = y + 1 > ink.bottom ? y + 1 : ink.bottom;
+        }
+    std::vector<COLORREF> pixels;
+    if (ink.left >= ink.right)
+        return pixels;
+    pixels.push_back((COLORREF)(ink.right - ink.left));
+    for (int y = ink.top; y < ink.bottom; y++)
+        for (int x = ink.left; x < ink.right; x++)
+        {
+            int r, g, b;
+            canvas.Pixel(x, y, &r, &g, &b);
+            pixels.push_back(RGB(r, g, b));
+        }
+    return pixels;
+}
+
+std::wstring ShownText(const SMediaCtrl& view)
+{
+    return std::wstring(view.GetShownText(), (size_t)view.GetShownLength());
+}
+
+// The text as it would show read a byte at a time: a byte that is no character alone
+// becomes U+FFFD, a second byte the character it is alone.
+std::wstring ByteByByte(const std::string& narrow)
+{
+    std::wstring out;
+    for (char byte : narrow)
+    {
+        wchar_t character = 0;
+        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) != 1)
+            character = 0xFFFD;
+        out += character;
+    }
+    return out;
+}
+
+// Japanese words without blanks, about length characters, as a long title or note runs.
+std::wstring JapaneseProse(size_t length)
+{
+    static const wchar_t* words[] = {L"音楽", L"図書館の", L"再生リスト", L"アルバム", L"曲名と",
+                                     L"歌手、", L"夜に駆ける", L"ライブ録音。", L"弦楽器", L"合唱"};
+    std::wstring text;
+    unsigned seed = 7;
+    while (text.size() < length)
+    {
+        seed = seed * 1103515245u + 12345u;
+        text += words[(seed >> 16) % 10];
+    }
+    text.resize(length);
+    return text;
+}
+
+// Draws a text through one DrawString in the window font as the view draws its plain text in
+// its area at the top left, the view being width x height with margins of 1.
+void DrawPlainWhole(const BackBuffer& surface, const std::wstring& text, HFONT windowFont, bool wrapping, int width,
+                    int height)
+{
+    Gdiplus::Graphics graphics(surface.Dc());
+    Gdiplus::Font font(surface.Dc(), windowFont);
+    Gdiplus::StringFormat* format = SMediaCreateFormat(wrapping, 0);
+    if (!format)
+        return;
+    format->SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    graphics.SetClip(Gdiplus::Rect(1, 1, width - 2, height - 2));
+    Gdiplus::SolidBrush ink{Gdiplus::Color(0xFF000000u)};
+    graphics.DrawString(text.c_str(), (int)text.size(), &font,
+                        Gdiplus::RectF(1, 1, (float)(width - 2), (float)(height - 2)), format, &ink);
+    delete format;
+}
+
+}
+
+// The window text read in code page 932 shows its characters: a double-byte character is
+// one character, measured, broken into lines and drawn as GDI+ does those characters.
+TEST_F(SMediaCtrlCodePage932, PlainTextShowsTheCharactersOfTheWindowText)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        bool wrapping;
+        int width, height;
+    } cases[] = {
+        {"a title", L"夜に駆ける - Song 1 ソ", false, 240, 40},
+        // Long enough to be broken a line at a time.
+        {"a long wrapped note", JapaneseProse(600), true, 160, 120},
+    };
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases)
+    {
+        const int width = c.width, height = c.height;
+        const float area = (float)(width - 2);
+        std::string narrow = Narrow(c.text);
+        ASSERT_GT(narrow.size(), c.text.size()) << c.name << ": double-byte characters in code page 932";
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SetAlignment(0);
+        f.view.SetWrapping(c.wrapping);
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetWindowText(narrow.c_str());
+        EXPECT_TRUE(c.text == ShownText(f.view)) << c.name << ": " << f.view.GetShownLength() << " characters for "
+                                                 << c.text.size();
+        HFONT windowFont = f.view.GetFont();
+        ASSERT_NE(nullptr, windowFont);
+        HDC dc = f.view.GetDC();
+        ASSERT_NE(nullptr, dc);
+        Gdiplus::RectF whole;
+        {
+            Gdiplus::Graphics graphics(dc);
+            Gdiplus::Font font(dc, windowFont);
+            Gdiplus::StringFormat* format = SMediaCreateFormat(c.wrapping, 0);
+            ASSERT_NE(nullptr, format);
+            graphics.MeasureString(c.text.c_str(), (int)c.text.size(), &font,
+                                   Gdiplus::RectF(0, 0, c.wrapping ? area : 2147483648.0f, 2147483648.0f), format,
+                                   &whole);
+            delete format;
+        }
+        EXPECT_EQ((int)whole.Width + 1, f.view.GetContentWidth()) << c.name;
+        EXPECT_EQ((int)whole.Height + 1, f.view.GetContentHeight()) << c.name;
+        SIZE measured = f.view.MeasureText(narrow.c_str());
+        EXPECT_EQ(f.view.GetContentWidth(), measured.cx) << c.name;
+        EXPECT_EQ(f.view.GetContentHeight(), measured.cy) << c.name;
+        if (c.wrapping)
+        {
+            // The lines begin where GDI+ breaks those characters.
+            std::vector<int> starts = f.view.GetPlainLines().starts;
+            EXPECT_GT(starts.size(), 2u) << c.name;
+            EXPECT_EQ(WholeTextLineStarts(dc, c.text, windowFont, area), starts) << c.name;
+        }
+        f.view.ReleaseDC(dc);
+
+        Canvas shown(width, height, RGB(255, 255, 255));
+        ShotOf(f.view, &shown, width, height);
+        BackBuffer surface(f.view, width, height, back);
+        DrawPlainWhole(surface, c.text, windowFont, c.wrapping, width, height);
+        Canvas expected(width, height, RGB(255, 255, 255));
+        surface.CopyTo(&expected);
+        BackBuffer misread(f.view, width, height, back);
+        DrawPlainWhole(misread, ByteByByte(narrow), windowFont, c.wrapping, width, height);
+        Canvas byteByByte(width, height, RGB(255, 255, 255));
+        misread.CopyTo(&byteByByte);
+
+        EXPECT_GT(LowestInk(shown, width, height, back), 0) << c.name;
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << c.name;
+        // The comparison tells the characters from their bytes read one by one.
+        EXPECT_GT(CountDifferent(expected, byteByByte, width, height), 0) << c.name;
+    }
+}
+
+// Tags around double-byte characters: each run holds whole characters, is measured and drawn
+// as those characters, and a link's target is its caption's bytes.
+TEST_F(SMediaCtrlCodePage932, TaggedTextShowsTheCharactersOfEachRun)
+{
+    const unsigned ink = 0xFE000000u, red = 0xFEC02020u, blue = 0xFE0000FFu;
+    struct Piece
+    {
+        std::wstring text;
+        bool bold;
+        unsigned color;
+        bool link;
+    };
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        bool wrapping;
+        std::vector<Piece> runs;
+    };
+    const std::wstring prose = JapaneseProse(120);
+    const std::vector<Case> cases = {
+        {"bold and colour",
+         L"<b>夜に</b> 駆ける <#C02020>ソング</#> 1",
+         false,
+         {{L"夜に", true, ink, false}, {L" 駆ける ", false, ink, false}, {L"ソング", false, red, false},
+          {L" 1", false, ink, false}}},
+        {"a link", L"曲: <link>夜に駆ける</link> です", false,
+         {{L"曲: ", false, ink, false}, {L"夜に駆ける", false, blue, true}, {L" です", false, ink, false}}},
+        {"a long wrapped run", L"<b>夜に駆ける</b>\n" + prose, true,
+         {{L"夜に駆ける", true, ink, false}, {prose, false, ink, false}}},
+    };
+    const int width = 200, height = 150;
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases)
+    {
+        std::string narrow = Narrow(c.text);
+        MediaFixture f;
+        ASSERT_TRUE(f.Create(width, height));
+        f.view.SetTextColor(RGB(0, 0, 0));
+        f.view.SetLinkColor(RGB(0, 0, 255));
+        f.Tagged(narrow.c_str(), c.wrapping);
+        EXPECT_TRUE(c.text == ShownText(f.view)) << c.name << ": " << f.view.GetShownLength() << " characters for "
+                                                 << c.text.size();
+
+        const SMediaLayout& layout = f.view.GetLayout();
+        std::vector<const SMediaRun*> runs;
+        for (int l = 0; l < layout.GetLineCount(); l++)
+            for (int r = 0; r < layout.GetLine(l)->runCount; r++)
+                runs.push_back(layout.GetRun(layout.GetLine(l), r));
+        ASSERT_EQ(c.runs.size(), runs.size()) << c.name;
+        HDC dc = f.view.GetDC();
+        ASSERT_NE(nullptr, dc);
+        SMediaGdiMeasurer measurer(dc, false);
+        std::vector<std::wstring> texts, misread;
+        // Where each link's caption, measured as its characters, begins and ends in the view.
+        std::vector<float> linkLefts, linkRights;
+        for (size_t i = 0; i < runs.size(); i++)
+        {
+            const SMediaRun* run = runs[i];
+            const Piece& piece = c.runs[i];
+            texts.push_back(piece.text);
+            misread.push_back(ByteByByte(Narrow(piece.text)));
+            ASSERT_LE(run->start + run->length, (int)c.text.size()) << c.name << " run " << i;
+            ASSERT_LE(run->textStart + run->textLength, (int)narrow.size()) << c.name << " run " << i;
+            EXPECT_TRUE(piece.text == c.text.substr((size_t)run->start, (size_t)run->length)) << c.name << " run " << i;
+            EXPECT_EQ(Narrow(piece.text), narrow.substr((size_t)run->textStart, (size_t)run->textLength))
+                << c.name << " run " << i;
+            EXPECT_EQ(piece.bold ? FW_BOLD : FW_NORMAL, layout.GetFont(run->font)->lfWeight) << c.name << " run " << i;
+            EXPECT_EQ(piece.color, run->color) << c.name << " run " << i;
+            EXPECT_EQ(piece.link, run->link) << c.name << " run " << i;
+            SMediaBox natural =
+                measurer.Measure(piece.text.c_str(), (int)piece.text.size(), *layout.GetFont(run->font), 0, -1);
+            if (natural.width <= width - 2)
+                EXPECT_FLOAT_EQ(natural.width, run->width) << c.name << " run " << i;
+            else
+                EXPECT_GT(run->height, 2.0f * natural.height) << c.name << " run " << i << " wraps";
+            if (piece.link)
+            {
+                linkLefts.push_back(1 + run->x);
+                linkRights.push_back(1 + run->x + natural.width);
+            }
+        }
+        f.view.ReleaseDC(dc);
+
+        Canvas shown(width, height, RGB(255, 255, 255));
+        ShotOf(f.view, &shown, width, height);
+        BackBuffer surface(f.view, width, height, back);
+        DrawRunsWhole(surface, f.view, width, height, 1, 1, c.wrapping, &texts);
+        Canvas expected(width, height, RGB(255, 255, 255));
+        surface.CopyTo(&expected);
+        BackBuffer misreadSurface(f.view, width, height, back);
+        DrawRunsWhole(misreadSurface, f.view, width, height, 1, 1, c.wrapping, &misread);
+        Canvas byteByByte(width, height, RGB(255, 255, 255));
+        misreadSurface.CopyTo(&byteByByte);
+        EXPECT_GT(CountDifferent(expected, byteByByte, width, height), 0) << c.name;
+        // The view draws a run of one line through GDI, which under Wine emboldens a face without
+        // a bold face of its own otherwise than GDI+ does: a bold run's ink is compared with its
+        // expected characters drawn by GDI in its font, and left out of the comparison with
+        // DrawString's pixels.
+        for (int l = 0, i = 0; l < layout.GetLineCount(); l++)
+            for (int r = 0; r < layout.GetLine(l)->runCount; r++, i++)
+            {
+                const SMediaRun* run = runs[(size_t)i];
+                const Piece& piece = c.runs[(size_t)i];
+                if (!piece.bold)
+                    continue;
+                int top = 1 + layout.GetLine(l)->top;
+                RECT box = {1 + (int)run->x, top + (int)run->y, 2 + (int)(run->x + run->width),
+                            1 + top + (int)(run->y + run->height)};
+                BackBuffer drawing(f.view, width, height, back);
+                HFONT font = CreateFontIndirectA(layout.GetFont(run->font));
+                ASSERT_NE(nullptr, font);
+                HGDIOBJ old = SelectObject(drawing.Dc(), font);
+                SetBkMode(drawing.Dc(), TRANSPARENT);
+                ::SetTextColor(drawing.Dc(),
+                               RGB((run->color >> 16) & 0xFF, (run->color >> 8) & 0xFF, run->color & 0xFF));
+                ExtTextOutW(drawing.Dc(), 2, 2, 0, nullptr, piece.text.c_str(), (UINT)piece.text.size(), nullptr);
+                SelectObject(drawing.Dc(), old);
+                DeleteObject(font);
+                Canvas byGdi(width, height, RGB(255, 255, 255));
+                drawing.CopyTo(&byGdi);
+                std::vector<COLORREF> onScreen = InkOf(shown, box, back);
+                EXPECT_FALSE(onScreen.empty()) << c.name << " run " << i;
+                EXPECT_TRUE(InkOf(byGdi, {0, 0, width, height}, back) == onScreen) << c.name << " run " << i;
+                FillSurfaceRect(shown.Dc(), box, back);
+                FillSurfaceRect(expected.Dc(), box, back);
+            }
+        EXPECT_GT(LowestInk(shown, width, height, back), 0) << c.name;
+        EXPECT_EQ(0, CountDifferent(shown, expected, width, height)) << c.name;
+
+        // A link covers its caption, from its first character to its last: its target is the
+        // caption's bytes, and a click in its box hands them to the parent.
+        std::vector<std::string> captions;
+        for (const Piece& piece : c.runs)
+            if (piece.link)
+                captions.push_back(Narrow(piece.text));
+        ASSERT_EQ((int)captions.size(), f.view.GetLinkCount()) << c.name;
+        f.parent.linkAnswer = 1;
+        for (size_t i = 0; i < captions.size(); i++)
+        {
+            EXPECT_STREQ(captions[i].c_str(), f.view.GetLinkText((int)i)) << c.name;
+            RECT rect;
+            ASSERT_TRUE(f.view.GetLinkRect((int)i, &rect));
+            int middle = (rect.top + rect.bottom) / 2;
+            EXPECT_EQ(-1, f.view.HitTestLink((int)linkLefts[i] - 2, middle)) << c.name;
+            EXPECT_EQ((int)i, f.view.HitTestLink((int)linkLefts[i] + 1, middle)) << c.name;
+            EXPECT_EQ((int)i, f.view.HitTestLink((int)linkRights[i] - 2, middle)) << c.name;
+            EXPECT_EQ(-1, f.view.HitTestLink((int)linkRights[i] + 2, middle)) << c.name;
+            f.view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((rect.left + rect.right) / 2, middle));
+            ASSERT_EQ(i + 1, f.parent.links.size()) << c.name;
+            EXPECT_EQ(captions[i], f.parent.links[i]) << c.name;
+        }
+        f.parent.Forget();
+    }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaTestSupport.h"
 #include "SMediaLayout.h"
 #include "SMediaMeasureCache.h"
 #include "SMediaText.h"
@@ -64,6 +65,7 @@ struct LaidOut
     SMediaTagList tags;
     SMediaLayout layout;
     SUniString wide;
+    std::vector<int> positions;
     FakeMeasurer measurer;
     std::string text;
 
@@ -73,12 +75,13 @@ struct LaidOut
     {
         text = source;
         tags.Parse(text.c_str(), (int)text.size());
-        SMediaWiden(text.c_str(), (int)text.size(), &wide);
+        SMediaWiden(text.c_str(), (int)text.size(), &wide, &positions);
         SMediaLayoutInput input;
         memset(&input, 0, sizeof(input));
         input.text = text.c_str();
         input.wide = wide;
         input.length = (int)text.size();
+        input.positions = positions.empty() ? nullptr : positions.data();
         input.fontHeight = 16;
         input.font.lfWeight = FW_NORMAL;
         input.width = width;
@@ -89,7 +92,7 @@ struct LaidOut
         layout.Layout(tags, input, through ? through : &measurer, nullptr);
     }
     // The characters of a run.
-    std::string RunText(const SMediaRun* run) const { return text.substr(run->start, run->length); }
+    std::string RunText(const SMediaRun* run) const { return text.substr(run->textStart, run->textLength); }
     // The characters of every run of a line, joined.
     std::string LineText(int index) const
     {
@@ -493,5 +496,86 @@ TEST(SMediaText, PlainTextIsLatinAndTheWesternMarks)
         int length = (int)wcslen(c.text);
         EXPECT_EQ(c.plain, SMediaIsPlainText(c.text, length)) << (int)(&c - cases);
         EXPECT_EQ(c.lines, SMediaIsPlainLines(c.text, length)) << (int)(&c - cases);
+    }
+}
+
+// In code page 932 (the controls_cp932 entry runs these cases) a double-byte character is one
+// character of the text shown, however tags and line ends stand around it: each run holds whole
+// characters and the bytes they come from.
+TEST(SMediaLayoutCodePage932, RunsHoldWholeCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    struct Run
+    {
+        std::wstring shown;
+        bool bold;
+    };
+    struct Case
+    {
+        std::wstring text;
+        std::vector<std::vector<Run>> lines;
+    };
+    const std::vector<Case> cases = {
+        {L"<b>夜に</b>駆ける", {{{L"夜に", true}, {L"駆ける", false}}}},
+        {L"曲\r\n<link>ソング</link>\n\nx<b>表</b>",
+         {{{L"曲", false}}, {{L"ソング", false}}, {}, {{L"x", false}, {L"表", true}}}},
+        {L"<#C02020>ｶﾀｶﾅ</#>と<i>漢字</i>", {{{L"ｶﾀｶﾅ", false}, {L"と", false}, {L"漢字", false}}}},
+    };
+    for (const Case& c : cases)
+    {
+        LaidOut view;
+        view.Run(Narrow(c.text), -1);
+        ASSERT_TRUE(c.text == std::wstring(view.wide, (size_t)view.wide.GetLength()));
+        ASSERT_EQ((int)c.lines.size(), view.layout.GetLineCount()) << view.text;
+        for (size_t l = 0; l < c.lines.size(); l++)
+        {
+            const SMediaLine* line = view.layout.GetLine((int)l);
+            ASSERT_EQ((int)c.lines[l].size(), line->runCount) << view.text << " line " << l;
+            for (int r = 0; r < line->runCount; r++)
+            {
+                const SMediaRun* run = view.layout.GetRun(line, r);
+                const Run& expected = c.lines[l][(size_t)r];
+                ASSERT_LE(run->start + run->length, (int)c.text.size()) << view.text;
+                EXPECT_TRUE(expected.shown == c.text.substr((size_t)run->start, (size_t)run->length))
+                    << view.text << " line " << l << " run " << r;
+                EXPECT_EQ(Narrow(expected.shown), view.RunText(run)) << view.text << " line " << l << " run " << r;
+                // Measured as its characters: the fake measurer gives each 10 pixels, 12 in bold.
+                EXPECT_EQ((float)expected.shown.size() * (expected.bold ? 12 : 10), run->width) << view.text;
+            }
+        }
+    }
+
+    // Lead bytes without their second byte, or with a tag's '<' or a line end as it: runs stay
+    // inside the text shown, in order, each holding at least one character.
+    const std::vector<std::string> damaged = {"\x83", "\x83<b>x</b>", "\x83\r\n\x83", "<b>\x83</b>\x83",
+                                              Narrow(L"夜") + "\x81<i>\x81\n</i>\x81"};
+    for (const std::string& text : damaged)
+    {
+        LaidOut view;
+        view.Run(text, 100, 0, true);
+        // Positions are kept only where characters and bytes differ.
+        if (!view.positions.empty())
+        {
+            ASSERT_EQ(text.size() + 1, view.positions.size()) << text;
+            EXPECT_EQ(view.wide.GetLength(), view.positions.back()) << text;
+        }
+        int end = 0, textEnd = 0;
+        for (int l = 0; l < view.layout.GetLineCount(); l++)
+        {
+            const SMediaLine* line = view.layout.GetLine(l);
+            for (int r = 0; r < line->runCount; r++)
+            {
+                const SMediaRun* run = view.layout.GetRun(line, r);
+                EXPECT_GE(run->start, end) << text;
+                EXPECT_GT(run->length, 0) << text;
+                EXPECT_GE(run->textStart, textEnd) << text;
+                EXPECT_GT(run->textLength, 0) << text;
+                end = run->start + run->length;
+                textEnd = run->textStart + run->textLength;
+            }
+        }
+        EXPECT_LE(end, view.wide.GetLength()) << text;
+        EXPECT_LE(textEnd, (int)text.size()) << text;
     }
 }
