@@ -6,6 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,4 +132,21 @@ inline double ThreadSeconds()
         return (double)(((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime) / 1e7;
     };
     return seconds(kernel) + seconds(user);
+}
+
+// Bytes a caller streams into a control with EM_STREAMIN.
+struct StreamSource
+{
+    const std::string* bytes;
+    size_t at;
+};
+
+inline DWORD CALLBACK ReadStreamSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    StreamSource* source = (StreamSource*)cookie;
+    const size_t count = std::min(source->bytes->size() - source->at, (size_t)(wanted > 0 ? wanted : 0));
+    memcpy(buffer, source->bytes->data() + source->at, count);
+    source->at += count;
+    *got = (LONG)count;
+    return 0;
 }

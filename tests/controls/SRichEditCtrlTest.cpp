@@ -8,6 +8,7 @@
 
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
+#include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
 #include "SControl.h"
 #include "SFileMem.h"
@@ -393,25 +394,6 @@ TEST(SRichEditCtrl, RtfSetAsTextIsRewrittenToo)
     EXPECT_FALSE(FormatOf(f.edit, 4, 9).dwEffects & CFE_BOLD);
 }
 
-namespace
-{
-struct Source
-{
-    const std::string* data;
-    size_t at;
-};
-
-DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
-{
-    Source* source = (Source*)cookie;
-    size_t count = std::min((size_t)wanted, source->data->size() - source->at);
-    memcpy(buffer, source->data->data() + source->at, count);
-    source->at += count;
-    *got = (LONG)count;
-    return 0;
-}
-}
-
 // RTF that a caller streams in with EM_STREAMIN of its own reaches the system's reader only
 // as the library rewrites it.
 TEST(SRichEditCtrl, RtfStreamedInByACallerIsRewritten)
@@ -431,8 +413,8 @@ TEST(SRichEditCtrl, RtfStreamedInByACallerIsRewritten)
     {
         f.edit.SetWindowText("ab");
         f.edit.SendMessage(EM_SETSEL, 1, 1);
-        Source source = {&c.data, 0};
-        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+        StreamSource source = {&c.data, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
         f.edit.SendMessage(EM_STREAMIN, c.format, (LPARAM)&stream);
         EXPECT_EQ(0u, stream.dwError) << c.name;
         EXPECT_STREQ(c.shown, Flat(f.edit)) << c.name;

@@ -33,22 +33,6 @@ std::wstring Flat(SWnd& edit, size_t* paragraphs)
     return text;
 }
 
-struct Source
-{
-    const std::string* bytes;
-    size_t at;
-};
-
-DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
-{
-    Source* source = (Source*)cookie;
-    const size_t count = std::min(source->bytes->size() - source->at, (size_t)std::max(wanted, 0L));
-    memcpy(buffer, source->bytes->data() + source->at, count);
-    source->at += count;
-    *got = (LONG)count;
-    return 0;
-}
-
 std::string Repeated(const std::string& unit, size_t count)
 {
     std::string text;
@@ -177,8 +161,8 @@ TEST(SRichEditCtrl, AVeryLongLineOfPlainTextLoadsWhole)
     const std::function<void(const std::string&)> loaders[] = {
         [&](const std::string& bytes) { LoadBytes(f.edit, bytes); },
         [&](const std::string& bytes) {
-            Source source = {&bytes, 0};
-            EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+            StreamSource source = {&bytes, 0};
+            EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
             f.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
             EXPECT_EQ(0u, stream.dwError);
         },
@@ -221,8 +205,8 @@ TEST(SRichEditCtrl, AVeryLongLineSetAsTextLoadsWhole)
         {"EM_STREAMIN of text",
          [&] {
              f.edit.SetWindowText("");
-             Source source = {&ansi, 0};
-             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             StreamSource source = {&ansi, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
              f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
          },
          &ansiShown},
@@ -352,16 +336,16 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
          [&](const std::wstring& text) {
              f.edit.SetWindowText("");
              const std::string ansi(text.begin(), text.end());
-             Source source = {&ansi, 0};
-             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             StreamSource source = {&ansi, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
              f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
          }},
         {"streamed in by a caller as UTF-16", units, units + 200, L"x", false,
          [&](const std::wstring& text) {
              f.edit.SetWindowText("");
              const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
-             Source source = {&wide, 0};
-             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadSource};
+             StreamSource source = {&wide, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
              f.edit.SendMessage(EM_STREAMIN, SF_TEXT | SF_UNICODE, (LPARAM)&stream);
          }},
         {"pasted", units, units + 200, L"x", false, [&](const std::wstring& text) { PasteText(f.edit, text); }},

@@ -304,25 +304,6 @@ TEST(SRtfControl, StarredGroupsOfKnownWordsShowTheirText)
     EXPECT_FALSE(format.dwEffects & CFE_BOLD);
 }
 
-namespace
-{
-struct Pending
-{
-    const std::string* data;
-    size_t at;
-};
-
-DWORD CALLBACK ReadPending(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
-{
-    Pending* pending = (Pending*)cookie;
-    const size_t count = std::min((size_t)wanted, pending->data->size() - pending->at);
-    memcpy(buffer, pending->data->data() + pending->at, count);
-    pending->at += count;
-    *got = (LONG)count;
-    return 0;
-}
-}
-
 // An RTF file is one group: what follows the brace that closes it (padding, a second
 // document, the rest of a message with one brace too many) is not shown, by any route the
 // document comes in by.
@@ -351,8 +332,8 @@ TEST(SRtfControl, NothingPastTheDocumentsGroupIsShown)
         ASSERT_TRUE(control.Load(c.rtf));
         EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "LoadFile";
 
-        Pending pending = {&c.rtf, 0};
-        EDITSTREAM stream = {(DWORD_PTR)&pending, 0, ReadPending};
+        StreamSource pending = {&c.rtf, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&pending, 0, ReadStreamSource};
         control.edit.SetWindowText("");
         control.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
         EXPECT_EQ(c.shown, Utf8(control.TextWithoutEnd())) << "EM_STREAMIN";
