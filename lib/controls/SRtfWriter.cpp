@@ -60,9 +60,10 @@ bool In(char32_t c, char32_t first, char32_t last)
     return c >= first && c <= last;
 }
 
+enum LayoutKinds { NUMBERS, LATIN, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
+
 int LayoutKind(char32_t c)
 {
-    enum { NUMBERS, LATIN, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
     if (c == U' ')
         return kJoinsRun;
     if (In(c, U'A', U'Z') || In(c, U'a', U'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
@@ -710,16 +711,14 @@ size_t DocumentWriter::Row(size_t first)
 
 unsigned SRtfWriter::LayoutWeight(char32_t point)
 {
-    return (point >= 0x0590 && point <= 0x05FF) || (point >= 0xFB1D && point <= 0xFB4F) ? 3 : 1;
+    return LayoutKind(point) == HEBREW ? 3 : 1;
 }
 
 unsigned SRtfWriter::LayoutRamp(char32_t point)
 {
     if (point > 0xFFFF)
         return kRampScale / 50;
-    if ((point >= 0x0600 && point <= 0x08FF) || (point >= 0xFB50 && point <= 0xFDFF) || (point >= 0xFE70 && point <= 0xFEFF))
-        return kRampScale / 16;
-    return 0;
+    return LayoutKind(point) == ARABIC ? kRampScale / 16 : 0;
 }
 
 size_t SRtfWriter::CharactersPerLine(const SRtfParaFormat& format, int columnTwips, const SRtfCharFormat& character)
