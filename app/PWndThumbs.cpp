@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "PWndApp.h"
+#include "SDraw.h"
 #include "SLibrary.h"
 #include "SMessages.h"
 
@@ -214,7 +215,7 @@ void PWndThumbs::Paint(HDC dc)
             RECT box = {left + 12, top + 160, left + 146, top + 185};
             SString caption = m_captions.GetAt(index);
             RECT measure = box;
-            DrawTextA(dc, caption, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+            DrawSystemText(dc, caption, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
             const int textHeight = measure.bottom - measure.top;
             const int boxHeight = box.bottom - box.top;
             if (textHeight < boxHeight)
@@ -224,7 +225,7 @@ void PWndThumbs::Paint(HDC dc)
             }
             const int saved = SaveDC(dc);
             IntersectClipRect(dc, left + 12, top + 160, left + 146, top + 185);
-            DrawTextA(dc, caption, -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+            DrawSystemText(dc, caption, -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
             RestoreDC(dc, saved);
         }
     }

@@ -1,6 +1,7 @@
 #include "SEditCtrl.h"
 
 #include "SControl.h"
+#include "SDraw.h"
 #include "SListCtrl.h"
 
 namespace
@@ -203,7 +204,7 @@ void SEditCtrl::PrintText(HDC dc)
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = ::SetTextColor(dc, (COLORREF)(m_textColor & 0xFFFFFF));
-    DrawTextA(dc, text, text.GetLength(), &format, flags);
+    DrawSystemText(dc, text, text.GetLength(), &format, flags);
     ::SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     if (oldFont)

@@ -1,6 +1,7 @@
 #include "SLabelCtrl.h"
 
 #include "SControl.h"
+#include "SDraw.h"
 
 SLabelCtrl::SLabelCtrl() : m_textColor(GetSysColor(COLOR_WINDOWTEXT)), m_alignment(0x10)
 {
@@ -60,7 +61,7 @@ void SLabelCtrl::DrawLabel(HDC dc)
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = ::SetTextColor(dc, m_textColor);
-    DrawTextA(dc, text.GetText(), text.GetLength(), &client, GetDrawFlags());
+    DrawSystemText(dc, text.GetText(), text.GetLength(), &client, GetDrawFlags());
     ::SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     if (oldFont)

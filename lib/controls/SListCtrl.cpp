@@ -578,7 +578,7 @@ bool SListCtrl::DrawItem(DRAWITEMSTRUCT* draw)
         RECT area = {textLeft + 2 * m_margin, whole.top, textRight - 2 * m_margin, whole.bottom};
         int oldMode = SetBkMode(dc, TRANSPARENT);
         COLORREF oldColor = ::SetTextColor(dc, selected ? m_selectionTextColor : m_textColor);
-        DrawTextA(dc, item->text, item->text.GetLength(), &area, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        DrawSystemText(dc, item->text, item->text.GetLength(), &area, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
         ::SetTextColor(dc, oldColor);
         SetBkMode(dc, oldMode);
     }

@@ -440,10 +440,10 @@ void SPanelCtrl::Paint(HDC dc)
         if (hovered)
         {
             textRect.left += kRowStart;
-            DrawTextA(dc, hovered->text, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
+            DrawSystemText(dc, hovered->text, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
         }
         else
-            DrawTextA(dc, group->caption, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
+            DrawSystemText(dc, group->caption, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
     }
     if (oldFont)
         SelectObject(dc, oldFont);

@@ -87,6 +87,8 @@ public:
     int GetGroupCount() const { return m_groups.GetCount(); }
     // Height of every group caption.
     int GetCaptionHeight() const { return m_captionHeight; }
+    // The font of the group captions (the panel owns it).
+    HFONT GetCaptionFont() const { return m_captionFont; }
     // The button under a point (enabled ones only unless includeDisabled); false when none.
     bool HitTest(int x, int y, bool includeDisabled, int* groupId, int* buttonId) const;
     // Ids of the hovered and the pressed button (-1, -1 when none).

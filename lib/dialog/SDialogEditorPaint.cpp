@@ -246,7 +246,7 @@ void SDialogEditor::PaintControlRecord(HDC dc, _SCtrl* record)
         HGDIOBJ oldFont = SelectObject(memory, GetEditorFont());
         SetBkMode(memory, TRANSPARENT);
         SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
-        DrawTextA(memory, text, -1, &area, DT_WORDBREAK | DT_NOPREFIX);
+        DrawSystemText(memory, text, -1, &area, DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(memory, oldFont);
     }
     BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);

@@ -608,7 +608,7 @@ void SSpreadCtrl::PaintCell(HDC dc, int column, int row, const RECT& rect)
                 color = ResolveColor(TextToColor(textColor));
         }
         SetTextColor(dc, color);
-        DrawTextA(dc, *text, -1, &inner, GetCellAlignment(column, row) | DT_SINGLELINE | DT_NOPREFIX);
+        DrawSystemText(dc, *text, -1, &inner, GetCellAlignment(column, row) | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (m_current == PackCell(column, row) && m_selection.GetCount() > 0)
         DrawFocusRect(dc, &fill);
@@ -630,7 +630,7 @@ void SSpreadCtrl::Paint(HDC dc)
         RECT title = {x, 0, x + w, kHeaderHeight};
         FillRect(dc, &title, m_headerBrush);
         SetTextColor(dc, m_headerText);
-        DrawTextA(dc, GetColumnTitleText(c), -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawSystemText(dc, GetColumnTitleText(c), -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         x += w;
     }
     int y = kHeaderHeight;

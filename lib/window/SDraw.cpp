@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "SFile.h"
 #include "SRound.h"
 
@@ -108,12 +110,23 @@ SIZE GetTextExtent(HFONT font, const char* text, int length)
         return size;
     HGDIOBJ oldFont = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
     RECT rect = {0, 0, 0, 0};
-    DrawTextA(dc, text ? text : "", text ? length : 0, &rect, DT_CALCRECT | DT_NOPREFIX);
+    DrawSystemText(dc, text, length, &rect, DT_CALCRECT | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     DeleteDC(dc);
     size.cx = rect.right - rect.left;
     size.cy = rect.bottom - rect.top;
     return size;
+}
+
+int DrawSystemText(HDC dc, const char* text, int length, RECT* rect, UINT format)
+{
+    if (!text)
+        length = 0;
+    else if (length < 0)
+        length = (int)strlen(text);
+    std::vector<wchar_t> wide((size_t)length + 1, 0);
+    const int count = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), length) : 0;
+    return DrawTextW(dc, wide.data(), count, rect, format);
 }
 
 SIZE GetFontCharSize(HFONT font)
@@ -224,10 +237,13 @@ int PointsToFontHeight(int points, HDC dc)
     return -SRound::Nearest((double)dpi * points / 72.0);
 }
 
+// DEFAULT_CHARSET: the face in the system's character set where it has it. GDI reads text drawn
+// through the A functions in the code page of the font's character set, and under ANSI_CHARSET
+// a double-byte system's text would show as letters of code page 1252.
 HFONT CreateFontFromStyle(const char* face, int height, int style)
 {
     return CreateFontA(height, 0, 0, 0, IsStyleBold(style) ? FW_BOLD : 0, IsStyleItalic(style),
-                       IsStyleUnderline(style), IsStyleStrikeOut(style), 0, OUT_DEFAULT_PRECIS,
+                       IsStyleUnderline(style), IsStyleStrikeOut(style), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face ? face : "");
 }
 
@@ -251,6 +267,7 @@ void FillLogFont(LOGFONTA* font, const char* face, int points, int style)
     font->lfItalic = IsStyleItalic(style);
     font->lfUnderline = IsStyleUnderline(style);
     font->lfStrikeOut = IsStyleStrikeOut(style);
+    font->lfCharSet = DEFAULT_CHARSET;
 }
 
 int GetFontStyle(const LOGFONTA* font)

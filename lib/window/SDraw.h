@@ -56,6 +56,9 @@ bool FillGradientRectGdiplus(Gdiplus::Graphics* graphics, int x, int y, int widt
                              const Gdiplus::Color& color1, const Gdiplus::Color& color2, bool vertical);
 // Size of a text drawn with the font (no prefix processing).
 SIZE GetTextExtent(HFONT font, const char* text, int length = -1);
+// DrawTextA for text of the system's code page: GDI would read it in the code page of the
+// selected font's character set, 1252 for a face without the system's (Verdana under 932).
+int DrawSystemText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 // Average character width and height of the font.
 SIZE GetFontCharSize(HFONT font);
 // Draws an 8-bit text with GDI+, optionally with a one-pixel shadow, and measures it into bounds.

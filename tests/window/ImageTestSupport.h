@@ -1,12 +1,14 @@
 #pragma once
-// Helpers shared by the drawing and image tests: a GDI+ session, small pictures built in code
-// and a DIB canvas that GDI draws into.
+// Helpers shared by the drawing and image tests: a GDI+ session, small pictures built in code,
+// a DIB canvas that GDI draws into and the shape of the text drawn on it.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <gdiplus.h>
 #include <stdint.h>
 #include <zlib.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "SFileMem.h"
@@ -170,3 +172,96 @@ private:
     HGDIOBJ m_old;
     uint32_t* m_bits = nullptr;
 };
+
+// The pixels of an area that are not its background (its most frequent colour), cut to their
+// box: what a text looks like, whatever its colours and place.
+struct InkShape
+{
+    int width = 0, height = 0;
+    std::vector<bool> pixels;
+    bool operator==(const InkShape& other) const
+    {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+};
+
+inline InkShape InkOf(const PixelCanvas& canvas, RECT area)
+{
+    std::vector<std::pair<COLORREF, int>> counts;
+    for (int y = area.top; y < area.bottom; y++)
+        for (int x = area.left; x < area.right; x++) {
+            COLORREF color = canvas.At(x, y);
+            size_t i = 0;
+            while (i < counts.size() && counts[i].first != color)
+                i++;
+            if (i == counts.size())
+                counts.push_back({color, 0});
+            counts[i].second++;
+        }
+    COLORREF background = 0;
+    int most = 0;
+    for (const auto& count : counts)
+        if (count.second > most) {
+            most = count.second;
+            background = count.first;
+        }
+    RECT box = {area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; y++)
+        for (int x = area.left; x < area.right; x++)
+            if (canvas.At(x, y) != background) {
+                box.left = x < box.left ? x : box.left;
+                box.right = x + 1 > box.right ? x + 1 : box.right;
+                box.top = y < box.top ? y : box.top;
+                box.bottom = y + 1 > box.bottom ? y + 1 : box.bottom;
+            }
+    InkShape ink;
+    if (box.left >= box.right)
+        return ink;
+    ink.width = box.right - box.left;
+    ink.height = box.bottom - box.top;
+    for (int y = box.top; y < box.bottom; y++)
+        for (int x = box.left; x < box.right; x++)
+            ink.pixels.push_back(canvas.At(x, y) != background);
+    return ink;
+}
+
+// The ink of a text that draw puts, black on white, in a rectangle of a canvas with the font selected.
+inline InkShape InkOfText(HFONT font, const std::function<void(HDC dc, RECT* rect)>& draw)
+{
+    const int width = 600, height = 80;
+    PixelCanvas canvas(width, height, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(canvas.dc(), font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), RGB(0, 0, 0));
+    RECT rect = {8, 8, width - 8, height - 8};
+    draw(canvas.dc(), &rect);
+    SelectObject(canvas.dc(), old);
+    RECT all = {0, 0, width, height};
+    return InkOf(canvas, all);
+}
+
+// The ink of the characters as DrawTextW draws them on one line in the font.
+inline InkShape InkOfWide(HFONT font, const std::wstring& text)
+{
+    return InkOfText(font, [&text](HDC dc, RECT* rect) {
+        DrawTextW(dc, text.c_str(), (int)text.size(), rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    });
+}
+
+// Characters in a code page, and bytes read in one.
+inline std::string EncodedIn(UINT codePage, const std::wstring& wide)
+{
+    std::string bytes(wide.size() * 2, ' ');
+    int count = WideCharToMultiByte(codePage, 0, wide.c_str(), (int)wide.size(), &bytes[0], (int)bytes.size(),
+                                    nullptr, nullptr);
+    bytes.resize(count > 0 ? (size_t)count : 0);
+    return bytes;
+}
+
+inline std::wstring DecodedIn(UINT codePage, const std::string& bytes)
+{
+    std::wstring wide(bytes.size(), L' ');
+    int count = MultiByteToWideChar(codePage, 0, bytes.data(), (int)bytes.size(), &wide[0], (int)wide.size());
+    wide.resize(count > 0 ? (size_t)count : 0);
+    return wide;
+}

@@ -2,9 +2,13 @@
 
 #include <string.h>
 
+#include <functional>
+#include <string>
+
 #include "ImageTestSupport.h"
 #include "SDraw.h"
 #include "SFileMem.h"
+#include "SLibrary.h"
 
 TEST(SDraw, ColorTextRoundTrips)
 {
@@ -289,4 +293,59 @@ TEST(SDraw, ResourceDataIsCopiedToTheStream)
     EXPECT_FALSE(LoadResourceData(user32, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(999), &untouched));
     EXPECT_EQ(0, untouched.GetSize());
     EXPECT_FALSE(LoadResourceData(user32, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1), nullptr));
+}
+
+// The window_cp932 entry runs these cases where the system code page is 932 (a Japanese
+// locale); elsewhere they are skipped. The library's fonts read text drawn through the A
+// functions in that code page, and DrawSystemText reads it so in any font.
+TEST(SDrawCodePage932, TextShowsTheCharactersOfItsDoubleBytes)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    const std::wstring characters = L"ヨルシカ 夜に駆ける";
+    const std::string bytes = EncodedIn(CP_ACP, characters);
+    ASSERT_TRUE(characters == DecodedIn(CP_ACP, bytes));
+    NONCLIENTMETRICSA metrics;
+    memset(&metrics, 0, sizeof(metrics));
+    metrics.cbSize = 340;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0));
+    LOGFONTA record;
+    FillLogFont(&record, metrics.lfMessageFont.lfFaceName, 10, FONT_STYLE_BOLD);
+    auto drawnA = [&bytes](HDC dc, RECT* rect) {
+        DrawTextA(dc, bytes.c_str(), (int)bytes.size(), rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    };
+    auto drawnAsSystemText = [&bytes](HDC dc, RECT* rect) {
+        DrawSystemText(dc, bytes.c_str(), -1, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    };
+    struct Case {
+        const char* name;
+        HFONT font;
+        bool owned;
+        std::function<void(HDC, RECT*)> draw;
+    } cases[] = {
+        {"DrawTextA in the default font", GetDefaultFont(), false, drawnA},
+        {"DrawTextA in a point font of the message font's face",
+         CreatePointFont(nullptr, metrics.lfMessageFont.lfFaceName, 10, 0), true, drawnA},
+        {"DrawTextA in a bold font of a font record", CreateFontIndirectA(&record), true, drawnA},
+        // A face without the system's character set: GDI reads A text in it as code page 1252.
+        {"DrawSystemText in Verdana", CreatePointFont(nullptr, "Verdana", 10, 0), true, drawnAsSystemText},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(nullptr, c.font) << c.name;
+        const InkShape expected = InkOfWide(c.font, characters);
+        EXPECT_GT(expected.width, 0) << c.name;
+        EXPECT_FALSE(expected == InkOfWide(c.font, DecodedIn(1252, bytes))) << c.name << ": the comparison is blind";
+        EXPECT_TRUE(expected == InkOfText(c.font, c.draw)) << c.name;
+        // Measured as drawn.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, c.font);
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(dc, characters.c_str(), (int)characters.size(), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_EQ(size.cx, GetTextExtent(c.font, bytes.c_str()).cx) << c.name;
+    }
+    for (const Case& c : cases)
+        if (c.owned)
+            DeleteObject(c.font);
 }
