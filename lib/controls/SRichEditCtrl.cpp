@@ -2,9 +2,11 @@
 
 #include <limits.h>
 #include <richedit.h>
+#include <richole.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <tom.h>
 
 #include <new>
 #include <string>
@@ -65,6 +67,41 @@ DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
 
 // Characters one message deletes when the control empties itself piece by piece.
 const LONG kEmptyPiece = 8192;
+
+// The text object model's document interface (tom.h), which the import libraries lack.
+const IID kTextDocumentIid = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+
+// Suspends the undo of a rich edit control for as long as it lives (the control's text object
+// model document); does nothing where the control has none.
+class UndoSuspension
+{
+public:
+    explicit UndoSuspension(SWnd* edit)
+    {
+        IRichEditOle* ole = nullptr;
+        if (!edit->SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+            return;
+        if (FAILED(ole->QueryInterface(kTextDocumentIid, (void**)&m_document)))
+            m_document = nullptr;
+        ole->Release();
+        long count = 0;
+        if (m_document)
+            m_document->Undo(tomSuspend, &count);
+    }
+    ~UndoSuspension()
+    {
+        if (!m_document)
+            return;
+        long count = 0;
+        m_document->Undo(tomResume, &count);
+        m_document->Release();
+    }
+    UndoSuspension(const UndoSuspension&) = delete;
+    UndoSuspension& operator=(const UndoSuspension&) = delete;
+
+private:
+    ITextDocument* m_document = nullptr;
+};
 
 // Whether the system control reads text it is given to show as RTF.
 bool SystemReadsAsRtf(const char* text)
@@ -248,7 +285,7 @@ LONG SRichEditCtrl::TextLength()
     return (LONG)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
 }
 
-void SRichEditCtrl::Empty()
+void SRichEditCtrl::DeletePieces()
 {
     // Wine's control deletes text one run at a time, and for each run walks the paragraphs
     // from the first and the lines deleted so far by the same message: emptying a document of
@@ -257,7 +294,6 @@ void SRichEditCtrl::Empty()
     // over every paragraph, whatever the order (those before it to find it, those after it to
     // shift them): pieces from the start, of 2,048 to 32,768 characters, one format over the
     // whole text or no wrapping first were measured and gain nothing beyond the noise.
-    const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
     LONG piece = kEmptyPiece;
     for (LONG length = TextLength(); length > piece;)
     {
@@ -270,9 +306,53 @@ void SRichEditCtrl::Empty()
             piece = piece < length / 2 ? piece * 2 : length;
         length = left;
     }
+}
+
+void SRichEditCtrl::Empty()
+{
+    const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
+    DeletePieces();
     SendMessage(EM_SETEVENTMASK, 0, events);
     // The rest at once, which also empties the undo buffer and clears the modified flag.
     SetWindowText("");
+}
+
+LRESULT SRichEditCtrl::SetWholeText(UINT msg, WPARAM wParam, LPARAM lParam, DWORD flags)
+{
+    // With undo kept, the old text goes into the undo buffer, which only the message can do.
+    if (flags & (ST_SELECTION | ST_KEEPUNDO))
+        return SWnd::OnMessage(msg, wParam, lParam);
+    if (TextLength() > kEmptyPiece)
+    {
+        // The old text goes in pieces as LoadFile deletes it, unseen and unpainted (a visible
+        // control reports EN_UPDATE for each piece whatever its event mask). The message then
+        // finds the modified flag it would have found and the selection it reported last, or,
+        // where that lay in the pieces, the whole rest, so that it reports a move of the
+        // selection as it would have (but for a caret there exactly where the message leaves it).
+        CHARRANGE selection = {0, 0};
+        SendMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+        const LRESULT modified = SendMessage(EM_GETMODIFY, 0, 0);
+        const bool visible = (GetStyle() & WS_VISIBLE) != 0;
+        if (visible)
+            SendMessage(WM_SETREDRAW, FALSE, 0);
+        const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
+        DeletePieces();
+        const LONG left = TextLength();
+        if (selection.cpMax > left)
+            selection = {0, left};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
+        SendMessage(EM_SETMODIFY, modified != 0, 0);
+        SendMessage(EM_SETEVENTMASK, 0, events);
+        if (visible)
+            SendMessage(WM_SETREDRAW, TRUE, 0);
+    }
+    // Wine's control records undo steps for the text it inserts, paragraph by paragraph, and
+    // frees them before it lays the text out; once the program has freed a document before,
+    // the layout's allocations search those freed blocks one by one in Wine's heap: 20,000
+    // lines took 2.6 s instead of 0.2 s. Streaming in, as LoadFile does, is not slowed so, nor
+    // is the message with undo suspended, which still empties the undo buffer.
+    UndoSuspension suspension(this);
+    return SWnd::OnMessage(msg, wParam, lParam);
 }
 
 void SRichEditCtrl::Paste()
@@ -386,25 +466,25 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_SETTEXT && lParam && SystemReadsAsRtf((const char*)lParam))
     {
         const std::string rewritten = RewriteText((const char*)lParam);
-        return SWnd::OnMessage(msg, wParam, (LPARAM)rewritten.c_str());
+        return SetWholeText(msg, wParam, (LPARAM)rewritten.c_str(), ST_DEFAULT);
     }
     // Plain text set whole goes in broken where its layout would keep the control busy.
     std::u16string broken;
     if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, &broken))
     {
         SETTEXTEX options = {ST_DEFAULT, 1200};
-        if (!SWnd::OnMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str()))
+        if (!SetWholeText(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags))
             return FALSE;
         // As WM_SETTEXT leaves it: nothing edited, the caret at the start.
         SWnd::OnMessage(EM_SETSEL, 0, 0);
         SWnd::OnMessage(EM_SETMODIFY, FALSE, 0);
         return TRUE;
     }
-    if (msg == EM_SETTEXTEX && wParam && lParam)
+    if (msg == EM_SETTEXTEX && wParam)
     {
         SETTEXTEX options = *(const SETTEXTEX*)wParam;
         std::string text;
-        if (options.codepage == 1200)
+        if (lParam && options.codepage == 1200)
         {
             // RTF is ASCII; a character past it cannot start the RTF mark.
             for (const wchar_t* at = (const wchar_t*)lParam; *at && text.size() < 6; at++)
@@ -412,20 +492,23 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             if (SystemReadsAsRtf(text.c_str()))
                 text = RtfFromUtf16((const wchar_t*)lParam);
         }
-        else if (SystemReadsAsRtf((const char*)lParam))
+        else if (lParam && SystemReadsAsRtf((const char*)lParam))
             text = (const char*)lParam;
         if (SystemReadsAsRtf(text.c_str()))
         {
             const std::string rewritten = RewriteText(text, options.codepage == 1200);
             options.codepage = CP_ACP;
-            return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)rewritten.c_str());
+            return SetWholeText(msg, (WPARAM)&options, (LPARAM)rewritten.c_str(), options.flags);
         }
-        if (BreakPlainIn((const char*)lParam, options.codepage, &broken))
+        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, &broken))
         {
             options.codepage = 1200;
-            return SWnd::OnMessage(msg, (WPARAM)&options, (LPARAM)broken.c_str());
+            return SetWholeText(msg, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags);
         }
+        return SetWholeText(msg, wParam, lParam, options.flags);
     }
+    if (msg == WM_SETTEXT)
+        return SetWholeText(msg, wParam, lParam, ST_DEFAULT);
     // Pasting reads the clipboard's RTF with the system's reader, and its metafiles with the
     // system's player: the library pastes the RTF rewritten, or else the text, and nothing else.
     const bool pasteKey = msg == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0 &&

@@ -34,8 +34,14 @@ private:
     void PrintClient(HDC dc);
     // The number of characters, each paragraph mark one.
     LONG TextLength();
-    // Empties the control and its undo buffer, a piece at a time (see the source).
+    // Deletes the text from the end a piece at a time (see the source) until at most one is left.
+    void DeletePieces();
+    // Empties the control and its undo buffer, a piece at a time.
     void Empty();
+    // Hands on to the control a message that sets text (WM_SETTEXT, EM_SETTEXTEX with the
+    // given flags); one that replaces the whole text and empties the undo buffer costs what
+    // LoadFile costs, and leaves the control as the message itself leaves it.
+    LRESULT SetWholeText(UINT msg, WPARAM wParam, LPARAM lParam, DWORD flags);
     // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
     void Paste();
     // Streams what the reader gives into the control in the given format; the control's

@@ -516,3 +516,213 @@ TEST(SRichEditCtrl, CostlyTextLoadsAboutAsFastAsLetters)
         EXPECT_LT(costly, 3 * letters) << costly << " s against " << letters << " s for letters";
     }
 }
+
+namespace
+{
+// A way a program sets the whole plain text, and how the control is left after it.
+struct SetRoute
+{
+    const char* name;
+    std::function<bool(SRichEditCtrl&)> set; // true when the route reports success
+    bool caretAtEnd;                          // as the system leaves EM_SETTEXTEX; else at the start
+    bool leavesUnmodified;                    // LoadFile leaves the flag as streaming in sets it
+};
+
+std::vector<SetRoute> SetRoutes(const std::string& text, const std::wstring& wide)
+{
+    return {
+        {"LoadFile",
+         [&](SRichEditCtrl& edit) {
+             SFileMem source;
+             source.Write(text.data(), (int)text.size());
+             source.Seek(0);
+             return edit.LoadFile(&source, false);
+         },
+         false, false},
+        {"WM_SETTEXT", [&](SRichEditCtrl& edit) { return edit.SendMessage(WM_SETTEXT, 0, (LPARAM)text.c_str()) == TRUE; },
+         false, true},
+        {"EM_SETTEXTEX in the ANSI code page",
+         [&](SRichEditCtrl& edit) {
+             SETTEXTEX options = {ST_DEFAULT, CP_ACP};
+             return edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str()) == 1;
+         },
+         true, true},
+        {"EM_SETTEXTEX in UTF-16",
+         [&](SRichEditCtrl& edit) {
+             SETTEXTEX options = {ST_DEFAULT, 1200};
+             return edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str()) == 1;
+         },
+         true, true},
+    };
+}
+
+// Lines of a few words to a dozen.
+std::string Lines(int count)
+{
+    std::string text;
+    for (int line = 0; line < count; line++)
+    {
+        text += "line " + std::to_string(line);
+        for (int word = line % 12; word > 0; word--)
+            text += " word";
+        text += "\r\n";
+    }
+    return text;
+}
+}
+
+// Setting a long plain text whole costs what LoadFile costs in the same program, by every
+// route, and leaves the control as the route always did. Once the program had freed a
+// document, Wine's control took ten times as long by WM_SETTEXT and EM_SETTEXTEX (or not,
+// depending on the sizes its heap was left with: two lengths are set), and it deleted the old
+// text at once, in a time that grows with the square of its paragraphs (20,000 lines: LoadFile
+// 0.2 s into a new control and 16 s over the same text, WM_SETTEXT 2.5 s and 41 s).
+TEST(SRichEditCtrl, SettingALongTextCostsWhatLoadingItCosts)
+{
+    PlainFixture f;
+    ASSERT_TRUE(f.created);
+    struct Start
+    {
+        const char* name;
+        int lines;
+        bool overSameText; // the control holds the text already, a letter typed after it
+    };
+    const Start starts[] = {
+        {"into a new control, 3,000 lines", 3000, false},
+        {"into a new control, 4,000 lines", 4000, false},
+        {"over the same text and a letter, 2,000 lines", 2000, true},
+    };
+    RECT rect = {0, 0, 300, 200};
+    for (const Start& start : starts)
+    {
+        SCOPED_TRACE(start.name);
+        const std::string text = Lines(start.lines);
+        const std::wstring wide(text.begin(), text.end());
+        std::wstring shown = wide;
+        shown.erase(std::remove(shown.begin(), shown.end(), L'\n'), shown.end());
+        const std::vector<SetRoute> routes = SetRoutes(text, wide);
+        // The least time of three each route takes, the routes taking turns so that a busy
+        // machine slows them alike; each run in a new control (the program frees the one
+        // before), checked after.
+        std::vector<double> least(routes.size(), 1e9);
+        for (int run = 0; run < 3; run++)
+            for (size_t i = 0; i < routes.size(); i++)
+            {
+                const SetRoute& route = routes[i];
+                SCOPED_TRACE(route.name);
+                SRichEditCtrl edit;
+                EXPECT_TRUE(edit.Create("", WS_VISIBLE, 0, &rect, f.parent.GetHandle()));
+                if (start.overSameText)
+                {
+                    LoadBytes(edit, text);
+                    CHARRANGE end = {(LONG)shown.size(), (LONG)shown.size()};
+                    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&end);
+                    edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "x");
+                    edit.SendMessage(EM_SETMODIFY, FALSE, 0);
+                    EXPECT_NE(0, edit.SendMessage(EM_CANUNDO, 0, 0));
+                }
+                LARGE_INTEGER frequency, before, after;
+                QueryPerformanceFrequency(&frequency);
+                QueryPerformanceCounter(&before);
+                EXPECT_TRUE(route.set(edit));
+                QueryPerformanceCounter(&after);
+                least[i] = std::min(least[i], (double)(after.QuadPart - before.QuadPart) / frequency.QuadPart);
+                EXPECT_TRUE(shown == RichEditText(edit));
+                CHARRANGE selection = {-1, -1};
+                edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+                const LONG caret = route.caretAtEnd ? (LONG)shown.size() : 0;
+                EXPECT_EQ(caret, selection.cpMin);
+                EXPECT_EQ(caret, selection.cpMax);
+                if (route.leavesUnmodified)
+                {
+                    EXPECT_EQ(0, edit.SendMessage(EM_GETMODIFY, 0, 0));
+                }
+                EXPECT_EQ(0, edit.SendMessage(EM_CANUNDO, 0, 0));
+            }
+        for (size_t i = 1; i < routes.size(); i++)
+        {
+            EXPECT_LT(least[i], 2 * least[0]) << routes[i].name << ": " << least[i] << " s against " << least[0]
+                                              << " s by LoadFile";
+        }
+    }
+}
+
+namespace
+{
+// A parent that writes down, in order, the changes and selections its rich edit reports.
+class HearingParent : public SRecordingParent
+{
+public:
+    std::string heard;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+            heard += "change ";
+        if (msg == WM_NOTIFY && lParam && ((const NMHDR*)lParam)->code == EN_SELCHANGE)
+        {
+            const CHARRANGE range = ((const SELCHANGE*)lParam)->chrg;
+            heard += "selection " + std::to_string(range.cpMin) + "-" + std::to_string(range.cpMax) + " ";
+        }
+        return SRecordingParent::OnMessage(msg, wParam, lParam);
+    }
+};
+}
+
+// Over a long text, which the library deletes in pieces unseen before the control sets the
+// new one, the parent hears what it hears over a short one that the control replaces at once:
+// one change, and the selection where the control moved it from the one it reported last.
+TEST(SRichEditCtrl, SettingOverALongTextReportsAsOverAShortOne)
+{
+    HearingParent parent;
+    ASSERT_TRUE(CreateInactiveParent(parent));
+    const std::string shortText = "old words, and a few more of them";
+    const std::string longText = Lines(1500);
+    const std::string text = "new words\r\nsecond line";
+    const LONG length = 21; // the new text as the control holds it, one mark for its line end
+    struct Route
+    {
+        const char* name;
+        UINT msg;
+        LONG caret; // where the route leaves the caret
+    };
+    const Route routes[] = {{"WM_SETTEXT", WM_SETTEXT, 0}, {"EM_SETTEXTEX", EM_SETTEXTEX, length}};
+    struct Selection
+    {
+        const char* name;
+        LONG start, end; // -1: the end of the old text
+    };
+    const Selection selections[] = {
+        {"the caret at the start", 0, 0},
+        {"the caret at 3", 3, 3},
+        {"the caret where the new text ends", length, length},
+        {"the caret at the end", -1, -1},
+        {"a selection to the end", 2, -1},
+    };
+    auto heard = [&](const std::string& old, const Route& route, const Selection& selection) {
+        SRichEditCtrl edit;
+        RECT rect = {0, 0, 300, 200};
+        EXPECT_TRUE(edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
+        LoadBytes(edit, old);
+        const LONG end = (LONG)RichEditText(edit).size();
+        CHARRANGE range = {selection.start < 0 ? end : selection.start, selection.end < 0 ? end : selection.end};
+        edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+        edit.SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
+        parent.heard.clear();
+        SETTEXTEX options = {ST_DEFAULT, CP_ACP};
+        edit.SendMessage(route.msg, route.msg == WM_SETTEXT ? 0 : (WPARAM)&options, (LPARAM)text.c_str());
+        CHARRANGE after = {-1, -1};
+        edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&after);
+        EXPECT_EQ(route.caret, after.cpMin);
+        EXPECT_EQ(route.caret, after.cpMax);
+        return parent.heard;
+    };
+    for (const Route& route : routes)
+        for (const Selection& selection : selections)
+        {
+            SCOPED_TRACE(std::string(route.name) + ", " + selection.name);
+            const std::string overShort = heard(shortText, route, selection);
+            EXPECT_EQ(overShort, heard(longText, route, selection));
+            EXPECT_NE(std::string::npos, overShort.find("change"));
+        }
+}
