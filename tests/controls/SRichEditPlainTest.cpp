@@ -621,12 +621,9 @@ TEST(SRichEditCtrl, SettingALongTextCostsWhatLoadingItCosts)
                     edit.SendMessage(EM_SETMODIFY, FALSE, 0);
                     EXPECT_NE(0, edit.SendMessage(EM_CANUNDO, 0, 0));
                 }
-                LARGE_INTEGER frequency, before, after;
-                QueryPerformanceFrequency(&frequency);
-                QueryPerformanceCounter(&before);
+                const double before = ThreadSeconds();
                 EXPECT_TRUE(route.set(edit));
-                QueryPerformanceCounter(&after);
-                least[i] = std::min(least[i], (double)(after.QuadPart - before.QuadPart) / frequency.QuadPart);
+                least[i] = std::min(least[i], ThreadSeconds() - before);
                 EXPECT_TRUE(shown == RichEditText(edit));
                 CHARRANGE selection = {-1, -1};
                 edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
