@@ -668,7 +668,8 @@ public:
 
 // Over a long text, which the library deletes in pieces unseen before the control sets the
 // new one, the parent hears what it hears over a short one that the control replaces at once:
-// one change, and the selection where the control moved it from the one it reported last.
+// one change, and the selection where the control moved it from the one it reported last;
+// and the control is left as modified as over the short one.
 TEST(SRichEditCtrl, SettingOverALongTextReportsAsOverAShortOne)
 {
     HearingParent parent;
@@ -704,6 +705,7 @@ TEST(SRichEditCtrl, SettingOverALongTextReportsAsOverAShortOne)
         const LONG end = (LONG)RichEditText(edit).size();
         CHARRANGE range = {selection.start < 0 ? end : selection.start, selection.end < 0 ? end : selection.end};
         edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+        edit.SendMessage(EM_SETMODIFY, TRUE, 0);
         edit.SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
         parent.heard.clear();
         SETTEXTEX options = {ST_DEFAULT, CP_ACP};
@@ -712,7 +714,7 @@ TEST(SRichEditCtrl, SettingOverALongTextReportsAsOverAShortOne)
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&after);
         EXPECT_EQ(route.caret, after.cpMin);
         EXPECT_EQ(route.caret, after.cpMax);
-        return parent.heard;
+        return parent.heard + (edit.SendMessage(EM_GETMODIFY, 0, 0) ? "modified" : "unmodified");
     };
     for (const Route& route : routes)
         for (const Selection& selection : selections)
