@@ -3,20 +3,41 @@
 #include <windows.h>
 #include <string.h>
 
+#include "SCodePage.h"
+
 namespace {
 
+// Paths are searched by characters: in a double-byte code page the second byte of a
+// character such as 表 or ソ is 0x5C, which is no separator.
 void ReplaceAll(SString& text, char from, char to)
 {
-    char* buffer = text.GetBuffer();
-    for (int i = 0; buffer && i < text.GetLength(); ++i)
-        if (buffer[i] == from)
-            buffer[i] = to;
+    text.ReplaceChar(from, to);
+}
+
+bool IsSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
 }
 
 bool EndsWithSeparator(const char* text)
 {
-    size_t length = text ? strlen(text) : 0;
-    return length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
+    const int length = text ? (int)strlen(text) : 0;
+    const int last = SCodePage::System().LastCharStart(text, length);
+    return last == length - 1 && last >= 0 && IsSeparator(text[last]);
+}
+
+// The index of the last character at or before index end - 1 (from from on) that the test
+// accepts, -1 when none does.
+template <class Test>
+int LastCharWhere(const SString& text, int from, int end, Test test)
+{
+    const SCodePage& codePage = SCodePage::System();
+    const char* buffer = text.GetBuffer();
+    int found = -1;
+    for (int i = from < 0 ? 0 : from; buffer && i < end; i += codePage.CharLength(buffer + i, end - i))
+        if (test(buffer[i]))
+            found = i;
+    return found;
 }
 
 } // namespace
@@ -167,22 +188,17 @@ int SPath::RootLength() const
         const char* scheme = strstr(full + 1, "://");
         from = scheme ? int(scheme - full) + 3 : length;
     }
-    for (int i = from; i < length; ++i)
-        if (full[i] == Separator())
-            return i + 1;
-    return length + 1;
+    const int at = SString(full + from, length - from).FindChar(Separator());
+    return at >= 0 ? from + at + 1 : length + 1;
 }
 
 int SPath::LastSeparator() const
 {
     int root = RootLength();
-    const char* full = m_full.GetBuffer();
-    if (!full || root > m_full.GetLength())
+    if (!m_full.GetBuffer() || root > m_full.GetLength())
         return -1;
-    for (int i = m_full.GetLength() - 1; i >= root - 1 && i >= 0; --i)
-        if (full[i] == Separator())
-            return i;
-    return -1;
+    const int at = m_full.ReverseFind(Separator());
+    return at >= root - 1 ? at : -1;
 }
 
 SString SPath::GetRoot() const
@@ -277,13 +293,8 @@ SString SPath::GetParent() const
     SString folder = FolderWithSeparator();
     if (folder.IsEmpty())
         return SString("");
-    const char* text = folder.GetBuffer();
-    int at = -1;
-    for (int i = folder.GetLength() - 2; i >= 0; --i)
-        if (text[i] == Separator()) {
-            at = i;
-            break;
-        }
+    const char separator = Separator();
+    const int at = LastCharWhere(folder, 0, folder.GetLength() - 1, [separator](char ch) { return ch == separator; });
     if (at < 0)
         return GetRoot();
     return GetRoot() + folder.Left(at + (m_keepSeparator ? 1 : 0));
@@ -294,11 +305,8 @@ SString SPath::GetLastFolder(bool noSeparator) const
     SString folder = FolderWithSeparator();
     if (folder.IsEmpty())
         return SString("");
-    const char* text = folder.GetBuffer();
-    int end = folder.GetLength() - 1;
-    int start = end;
-    while (start > 0 && text[start - 1] != '\\' && text[start - 1] != '/')
-        --start;
+    const int end = folder.GetLength() - 1;
+    const int start = LastCharWhere(folder, 0, end, IsSeparator) + 1;
     SString last = folder.Mid(start, end - start);
     if (m_keepSeparator && !noSeparator)
         last.AppendChar(Separator());
@@ -314,9 +322,10 @@ int SPath::GetComponents(SStringArray* out) const
     int folders = 0;
     SString folder = FolderWithSeparator();
     const char* text = folder.GetBuffer();
+    const SCodePage& codePage = SCodePage::System();
     int start = 0;
-    for (int i = 0; text && i < folder.GetLength(); ++i) {
-        if (text[i] != '\\' && text[i] != '/')
+    for (int i = 0; text && i < folder.GetLength(); i += codePage.CharLength(text + i, folder.GetLength() - i)) {
+        if (!IsSeparator(text[i]))
             continue;
         // A doubled separator holds no folder name.
         if (i > start) {

@@ -1,4 +1,5 @@
 #include "SString.h"
+#include "SCodePage.h"
 #include "STextBuffer.h"
 
 #include <windows.h>
@@ -314,7 +315,8 @@ int SString::FindFirst(char ch, bool equal, int start, int count) const
     if (!ClampStart(start, false))
         return -1;
     int end = ClampCount(count, start);
-    for (int i = start; i < end; ++i)
+    const SCodePage& codePage = SCodePage::System();
+    for (int i = start; i < end; i += codePage.CharLength(m_buffer + i, end - i))
         if ((m_buffer[i] == ch) == equal)
             return i;
     return -1;
@@ -338,7 +340,8 @@ int SString::FindRange(const char* text, int start, int count, bool matchCase) c
     size_t measured = strlen(text);
     if (measured > size_t(end - start))
         return -1;
-    for (int p = start; p <= end - int(measured); ++p)
+    const SCodePage& codePage = SCodePage::System();
+    for (int p = start; p <= end - int(measured); p += codePage.CharLength(m_buffer + p, end - p))
     {
         int differs = matchCase ? strncmp(m_buffer + p, text, measured) : _strnicmp(m_buffer + p, text, measured);
         if (differs == 0)
@@ -364,10 +367,20 @@ int SString::ReverseFind(char ch, int from) const
         from = m_length - 1;
     if (from < 0 || from >= m_length)
         return -1;
-    for (int i = from; i >= 0; --i)
+    const SCodePage& codePage = SCodePage::System();
+    if (!codePage.IsDoubleByte())
+    {
+        for (int i = from; i >= 0; --i)
+            if (m_buffer[i] == ch)
+                return i;
+        return -1;
+    }
+    // Where a character starts is only known from the text's start.
+    int found = -1;
+    for (int i = 0; i <= from; i += codePage.CharLength(m_buffer + i, m_length - i))
         if (m_buffer[i] == ch)
-            return i;
-    return -1;
+            found = i;
+    return found;
 }
 
 int SString::ReverseFindAny(int from, int count, ...) const
@@ -555,7 +568,8 @@ int SString::ReplaceChar(char oldChar, char newChar, int start, int count)
         return 0;
     int end = ClampCount(count, start);
     int met = 0;
-    for (int i = start; i < end && i < m_length; ++i)
+    const SCodePage& codePage = SCodePage::System();
+    for (int i = start; i < end && i < m_length; i += codePage.CharLength(m_buffer + i, m_length - i))
     {
         if (m_buffer[i] == oldChar)
         {

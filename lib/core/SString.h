@@ -7,6 +7,9 @@
 // 8-bit text in the system ANSI code page: an owned, zero-terminated heap
 // buffer with its length and capacity. Ranges are (start, count); arguments
 // out of range are clamped or answered with -1, 0, false or the empty text.
+// Indexes count bytes; searches and replacements match only where a character
+// starts (see SCodePage), so that the second byte of a double-byte character is
+// never taken for '\\' or '|', and a range is taken to start on a character.
 class SString
 {
 public:

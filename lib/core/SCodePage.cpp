@@ -1,0 +1,85 @@
+#include "SCodePage.h"
+
+#include <windows.h>
+
+#include <string.h>
+
+SCodePage::SCodePage(unsigned int codePage) : m_doubleByte(false)
+{
+    memset(m_lead, 0, sizeof(m_lead));
+    CPINFO info;
+    if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 2)
+        return;
+    for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range]; range += 2)
+        for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1] && byte < 256; byte++)
+        {
+            m_lead[byte] = true;
+            m_doubleByte = true;
+        }
+}
+
+const SCodePage& SCodePage::System()
+{
+    static const SCodePage system(CP_ACP);
+    return system;
+}
+
+int SCodePage::CharLength(const char* text) const
+{
+    if (!text || !*text)
+        return 0;
+    return IsLeadByte(*text) && text[1] ? 2 : 1;
+}
+
+int SCodePage::CharLength(const char* text, int left) const
+{
+    if (!text || left <= 0)
+        return 0;
+    return left >= 2 && IsLeadByte(*text) && text[1] ? 2 : 1;
+}
+
+const char* SCodePage::Find(const char* text, char ch) const
+{
+    if (!text)
+        return nullptr;
+    if (!m_doubleByte)
+        return strchr(text, ch);
+    for (int step; (step = CharLength(text)) > 0; text += step)
+        if (*text == ch)
+            return text;
+    return ch == 0 ? text : nullptr;
+}
+
+const char* SCodePage::FindLast(const char* text, char ch) const
+{
+    if (!text)
+        return nullptr;
+    if (!m_doubleByte)
+        return strrchr(text, ch);
+    const char* found = nullptr;
+    for (int step; (step = CharLength(text)) > 0; text += step)
+        if (*text == ch)
+            found = text;
+    return ch == 0 ? text : found;
+}
+
+int SCodePage::LastCharStart(const char* text, int length) const
+{
+    if (!text || length <= 0)
+        return -1;
+    if (!m_doubleByte)
+        return length - 1;
+    // Walking back is ambiguous (a second byte may be a lead byte's value too); the bytes of
+    // lead value that stand right before the end settle it: an even run ends on a whole
+    // character, which the last byte then is.
+    int leads = 0;
+    for (int at = length - 2; at >= 0 && IsLeadByte(text[at]); at--)
+        leads++;
+    return leads % 2 ? length - 2 : length - 1;
+}
+
+bool SCodePage::EndsWith(const char* text, int length, char ch) const
+{
+    const int last = LastCharStart(text, length);
+    return last >= 0 && last == length - 1 && text[last] == ch;
+}

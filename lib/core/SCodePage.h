@@ -1,0 +1,38 @@
+#pragma once
+
+// Steps through 8-bit text by characters of an ANSI code page. In a double-byte code page
+// (932, 936, 949, 950) a lead byte and the byte after it are one character, and that second
+// byte may equal '\\', '|', '{' or a letter: text is searched for such a character only where
+// a character starts. A lead byte before the terminator (or the end of a counted text) is a
+// character of its own, as the system's CharNextA takes it.
+class SCodePage
+{
+public:
+    // The lead bytes of the given code page (none when it is single-byte or unknown).
+    explicit SCodePage(unsigned int codePage);
+
+    // The system's ANSI code page, read once.
+    static const SCodePage& System();
+
+    // Whether the code page has any lead byte.
+    bool IsDoubleByte() const { return m_doubleByte; }
+    // Whether byte starts a two-byte character.
+    bool IsLeadByte(char byte) const { return m_lead[(unsigned char)byte]; }
+    // Bytes of the character at text: 0 at the terminator, 2 for a lead byte and the byte
+    // after it, else 1.
+    int CharLength(const char* text) const;
+    // The same within a counted text: left is how many bytes are left from text on.
+    int CharLength(const char* text, int left) const;
+    // The first character ch in the zero-ended text (strchr by characters); null when absent.
+    const char* Find(const char* text, char ch) const;
+    // The last character ch in the zero-ended text (strrchr by characters); null when absent.
+    const char* FindLast(const char* text, char ch) const;
+    // Where the last character of the first length bytes of text starts; -1 for no text.
+    int LastCharStart(const char* text, int length) const;
+    // Whether the last character of the first length bytes of text is ch.
+    bool EndsWith(const char* text, int length, char ch) const;
+
+private:
+    bool m_lead[256];
+    bool m_doubleByte;
+};
