@@ -24,20 +24,6 @@ const SCodePage& SCodePage::System()
     return system;
 }
 
-int SCodePage::CharLength(const char* text) const
-{
-    if (!text || !*text)
-        return 0;
-    return IsLeadByte(*text) && text[1] ? 2 : 1;
-}
-
-int SCodePage::CharLength(const char* text, int left) const
-{
-    if (!text || left <= 0)
-        return 0;
-    return left >= 2 && IsLeadByte(*text) && text[1] ? 2 : 1;
-}
-
 const char* SCodePage::Find(const char* text, char ch) const
 {
     if (!text)

@@ -20,9 +20,19 @@ public:
     bool IsLeadByte(char byte) const { return m_lead[(unsigned char)byte]; }
     // Bytes of the character at text: 0 at the terminator, 2 for a lead byte and the byte
     // after it, else 1.
-    int CharLength(const char* text) const;
+    int CharLength(const char* text) const
+    {
+        if (!text || !*text)
+            return 0;
+        return IsLeadByte(*text) && text[1] ? 2 : 1;
+    }
     // The same within a counted text: left is how many bytes are left from text on.
-    int CharLength(const char* text, int left) const;
+    int CharLength(const char* text, int left) const
+    {
+        if (!text || left <= 0)
+            return 0;
+        return left >= 2 && IsLeadByte(*text) && text[1] ? 2 : 1;
+    }
     // The first character ch in the zero-ended text (strchr by characters); null when absent.
     const char* Find(const char* text, char ch) const;
     // The last character ch in the zero-ended text (strrchr by characters); null when absent.
