@@ -69,3 +69,41 @@ bool SCodePage::EndsWith(const char* text, int length, char ch) const
     const int last = LastCharStart(text, length);
     return last >= 0 && last == length - 1 && text[last] == ch;
 }
+
+namespace
+{
+char LowerAscii(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
+}
+
+char UpperAscii(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+}
+}
+
+int SCodePage::CompareNoCase(const char* left, const char* right, size_t count) const
+{
+    if (!left || !right)
+        return left == right ? 0 : (left ? 1 : -1);
+    // The texts agree up to here, so their characters start at the same bytes.
+    bool second = false;
+    for (size_t at = 0; at < count; at++)
+    {
+        const char a = second ? left[at] : LowerAscii(left[at]);
+        const char b = second ? right[at] : LowerAscii(right[at]);
+        if (a != b)
+            return (unsigned char)a < (unsigned char)b ? -1 : 1;
+        if (!a)
+            return 0;
+        second = !second && IsLeadByte(left[at]);
+    }
+    return 0;
+}
+
+void SCodePage::FoldCase(char* text, int length, bool upper) const
+{
+    for (int at = 0; text && at < length; at += CharLength(text + at, length - at))
+        text[at] = upper ? UpperAscii(text[at]) : LowerAscii(text[at]);
+}

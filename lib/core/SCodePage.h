@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stddef.h>
+
 // Steps through 8-bit text by characters of an ANSI code page. In a double-byte code page
 // (932, 936, 949, 950) a lead byte and the byte after it are one character, and that second
 // byte may equal '\\', '|', '{' or a letter: text is searched for such a character only where
@@ -41,6 +43,13 @@ public:
     int LastCharStart(const char* text, int length) const;
     // Whether the last character of the first length bytes of text is ch.
     bool EndsWith(const char* text, int length, char ch) const;
+    // Compares at most count bytes of two zero-ended texts as _strnicmp does (-1, 0 or 1,
+    // ASCII letters folded to lower case), but folds only letters that are characters of their
+    // own: the second byte of ア (83 41) is no 'A', and ア and ヂ (83 61) differ.
+    int CompareNoCase(const char* left, const char* right, size_t count = (size_t)-1) const;
+    // Folds the ASCII letters of the first length bytes of text in place (to upper case when
+    // upper), leaving the bytes of double-byte characters as they are.
+    void FoldCase(char* text, int length, bool upper) const;
 
 private:
     bool m_lead[256];

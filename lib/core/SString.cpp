@@ -25,15 +25,6 @@ bool IsBlank(char ch)
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
 }
 
-char UpperAscii(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
-}
-
-char LowerAscii(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch;
-}
 }
 
 SString::SString() : m_buffer(nullptr), m_length(0), m_capacity(0), m_extra1(0), m_extra2(0)
@@ -271,7 +262,7 @@ int SString::Compare(const char* text) const
 
 int SString::CompareNoCase(const char* text) const
 {
-    return Sign(_stricmp(*this, text ? text : ""));
+    return SCodePage::System().CompareNoCase(*this, text ? text : "");
 }
 
 bool SString::IsEqual(const char* text) const
@@ -286,14 +277,12 @@ bool SString::IsNotEqual(const char* text) const
 
 void SString::MakeUpper()
 {
-    for (int i = 0; i < m_length; ++i)
-        m_buffer[i] = UpperAscii(m_buffer[i]);
+    SCodePage::System().FoldCase(m_buffer, m_length, true);
 }
 
 void SString::MakeLower()
 {
-    for (int i = 0; i < m_length; ++i)
-        m_buffer[i] = LowerAscii(m_buffer[i]);
+    SCodePage::System().FoldCase(m_buffer, m_length, false);
 }
 
 SString SString::ToUpper() const
@@ -343,7 +332,7 @@ int SString::FindRange(const char* text, int start, int count, bool matchCase) c
     const SCodePage& codePage = SCodePage::System();
     for (int p = start; p <= end - int(measured); p += codePage.CharLength(m_buffer + p, end - p))
     {
-        int differs = matchCase ? strncmp(m_buffer + p, text, measured) : _strnicmp(m_buffer + p, text, measured);
+        int differs = matchCase ? strncmp(m_buffer + p, text, measured) : codePage.CompareNoCase(m_buffer + p, text, measured);
         if (differs == 0)
             return p;
     }

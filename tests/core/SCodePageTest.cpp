@@ -111,6 +111,43 @@ TEST(SCodePage, FindsTheLastCharacterOfRunsOfLeadBytes)
     EXPECT_EQ(page.CharLength(leadAtEnd + 2), 1);
 }
 
+// Case folding touches letters that are characters of their own: ア (83 41) and ヂ (83 61)
+// are two characters of code page 932, while in code page 1252 the same bytes are "ƒA" and "ƒa".
+TEST(SCodePage, FoldsOnlyLettersOfTheirOwn)
+{
+    const SCodePage japanese(932);
+    const SCodePage western(1252);
+    struct Case
+    {
+        const char* left;
+        const char* right;
+        int japanese;
+        int western;
+    } cases[] = {
+        {"abc", "ABC", 0, 0},
+        {"\x83" "A", "\x83" "a", -1, 0},
+        {"\x83" "Az", "\x83" "AZ", 0, 0},
+        {"x\x83" "a", "X\x83" "A", 1, 0},
+        {"a_", "A[", 1, 1}, // '_' against '[': both folded to lower case first, as _stricmp does
+        {"ab", "abc", -1, -1},
+        {"", "", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(japanese.CompareNoCase(c.left, c.right), c.japanese) << c.left << " " << c.right;
+        EXPECT_EQ(japanese.CompareNoCase(c.right, c.left), -c.japanese) << c.left << " " << c.right;
+        EXPECT_EQ(western.CompareNoCase(c.left, c.right), c.western) << c.left << " " << c.right;
+    }
+    EXPECT_EQ(japanese.CompareNoCase("\x83" "A", "\x83" "a", 1), 0) << "only the lead bytes are compared";
+    char text[] = "a\x83" "Ab\x83" "a";
+    japanese.FoldCase(text, (int)strlen(text), true);
+    EXPECT_STREQ(text, "A\x83" "AB\x83" "a");
+    japanese.FoldCase(text, (int)strlen(text), false);
+    EXPECT_STREQ(text, "a\x83" "Ab\x83" "a");
+    western.FoldCase(text, (int)strlen(text), true);
+    EXPECT_STREQ(text, "A\x83" "AB\x83" "A");
+}
+
 // The library's strings and paths in code page 932: names whose last character ends in the
 // byte 0x5C (表, ソ, 能, 十) or 0x7C (ポ) split where a Japanese reader sees separators.
 TEST(SCodePageCodePage932, StringsSearchWholeCharacters)
@@ -133,6 +170,19 @@ TEST(SCodePageCodePage932, StringsSearchWholeCharacters)
     EXPECT_EQ(text.FindNoCase("|"), 5);
     EXPECT_STREQ(text.AfterChar('|'), hyou.c_str());
     EXPECT_STREQ(text.BeforeChar('\\'), hyou.c_str());
+
+    const std::string a = Encode(L"\u30A2", CP_ACP); // ア 83 41
+    const std::string di = Encode(L"\u30C2", CP_ACP); // ヂ 83 61
+    ASSERT_EQ(a, "\x83" "A");
+    ASSERT_EQ(di, "\x83" "a");
+    EXPECT_NE(SString(a.c_str()).CompareNoCase(di.c_str()), 0);
+    EXPECT_EQ(SString(("x" + a).c_str()).CompareNoCase(("X" + a).c_str()), 0);
+    EXPECT_EQ(SString((a + di).c_str()).FindNoCase(di.c_str()), 2);
+    EXPECT_STREQ(SString(("a" + a + "b").c_str()).ToUpper(), ("A" + a + "B").c_str());
+    EXPECT_STREQ(SString(("A" + di + "B").c_str()).ToLower(), ("a" + di + "b").c_str());
+    EXPECT_FALSE(SPath(("C:\\" + a + "\\x.mp3").c_str()).IsSame(SPath(("C:\\" + di + "\\X.MP3").c_str())));
+    EXPECT_TRUE(SPath(("C:\\" + a + "\\x.mp3").c_str()).IsSame(SPath(("c:\\" + a + "\\X.MP3").c_str())));
+    EXPECT_STREQ(SPath(("C:\\x." + a + "B").c_str()).GetExtension(false, true), (a + "b").c_str());
 
     SString replaced(text);
     EXPECT_EQ(replaced.ReplaceChar('\\', '/'), 1);
