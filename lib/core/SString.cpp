@@ -305,6 +305,11 @@ int SString::FindFirst(char ch, bool equal, int start, int count) const
         return -1;
     int end = ClampCount(count, start);
     const SCodePage& codePage = SCodePage::System();
+    if (equal && !codePage.IsDoubleByte())
+    {
+        const void* found = memchr(m_buffer + start, ch, size_t(end - start));
+        return found ? int((const char*)found - m_buffer) : -1;
+    }
     for (int i = start; i < end; i += codePage.CharLength(m_buffer + i, end - i))
         if ((m_buffer[i] == ch) == equal)
             return i;
