@@ -1,7 +1,8 @@
 #include "SEditCtrl.h"
 
+#include <string>
+
 #include "SControl.h"
-#include "SDraw.h"
 #include "SListCtrl.h"
 
 namespace
@@ -23,6 +24,15 @@ bool SwallowControlCharacter()
 
 const DWORD kCompletionListStyle = WS_POPUP | WS_BORDER | WS_VSCROLL;
 const int kCompletionListHeight = 200;
+
+// The characters of text in the system code page, as the edit holds them.
+std::wstring SystemWide(const char* text, int length)
+{
+    std::wstring wide((size_t)(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        wide.resize((size_t)MultiByteToWideChar(CP_ACP, 0, text, length, &wide[0], length));
+    return wide;
+}
 
 }
 
@@ -177,7 +187,10 @@ void SEditCtrl::PrintText(HDC dc)
     }
     RECT format = client;
     SendMessage(EM_GETRECT, 0, (LPARAM)&format);
-    SString text = GetText();
+    // The edit's indexes count characters, a double-byte one as one: the text is taken in
+    // the characters the edit holds.
+    const SString bytes = GetText();
+    std::wstring text = SystemWide(bytes, bytes.GetLength());
     DWORD style = GetStyle();
     UINT flags = DT_NOPREFIX | DT_EDITCONTROL;
     if (style & ES_MULTILINE)
@@ -185,8 +198,8 @@ void SEditCtrl::PrintText(HDC dc)
         if (!(style & ES_AUTOHSCROLL))
             flags |= DT_WORDBREAK;
         LRESULT first = SendMessage(EM_LINEINDEX, (WPARAM)SendMessage(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-        if (first > 0 && first <= text.GetLength())
-            text = text.Mid((int)first);
+        if (first > 0 && (size_t)first <= text.size())
+            text.erase(0, (size_t)first);
     }
     else
         flags |= DT_SINGLELINE;
@@ -196,15 +209,15 @@ void SEditCtrl::PrintText(HDC dc)
         flags |= DT_RIGHT;
     if (style & ES_PASSWORD)
     {
-        char mask = (char)SendMessage(EM_GETPASSWORDCHAR, 0, 0);
-        for (int i = 0; i < text.GetLength(); i++)
-            text.SetAt(i, mask ? mask : '*');
+        const char mask = (char)SendMessage(EM_GETPASSWORDCHAR, 0, 0);
+        const std::wstring wideMask = SystemWide(mask ? &mask : "*", 1);
+        text.assign(text.size(), wideMask.empty() ? L'*' : wideMask[0]);
     }
     HFONT font = (HFONT)SendMessage(WM_GETFONT, 0, 0);
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = ::SetTextColor(dc, (COLORREF)(m_textColor & 0xFFFFFF));
-    DrawSystemText(dc, text, text.GetLength(), &format, flags);
+    DrawTextW(dc, text.c_str(), (int)text.size(), &format, flags);
     ::SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     if (oldFont)
