@@ -1,5 +1,6 @@
 #include "PPackMaker.h"
 
+#include "PPathText.h"
 #include "PUpdateInstall.h"
 #include "SFilePath.h"
 #include "SPath.h"
@@ -59,8 +60,7 @@ bool PPackMaker::ListFiles(const char* folder, const char* descriptorPath, SStri
     SString top = source.GetPath();
     if (!source.IsValid() || !disk.IsFolder(top))
         return false;
-    if (top.GetAt(top.GetLength() - 1) != '\\')
-        top += "\\";
+    top = PPathText::WithSeparator(top);
     files->RemoveAll();
     files->AddFlags(ignoreCase);
     disk.Search(files, top + "*.*", SDisk::SearchRecurse | SDisk::SearchFiles);

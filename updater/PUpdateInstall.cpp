@@ -1,24 +1,12 @@
 #include "PUpdateInstall.h"
 
+#include "PPathText.h"
 #include "SFilePath.h"
 #include "SPath.h"
 #include "SResource.h"
 
 namespace
 {
-SString WithSeparator(const SString& folder)
-{
-    if (folder.IsEmpty() || folder.GetAt(folder.GetLength() - 1) == '\\')
-        return folder;
-    return folder + "\\";
-}
-
-// A relative name as the file system compares it: letters in one case.
-std::string Folded(const SString& name)
-{
-    return std::string(name.ToLower());
-}
-
 // The first folder of an entry name, or the name itself.
 SString FirstComponent(const SString& name)
 {
@@ -47,7 +35,7 @@ int PUpdateInstall::GetFileLength(const char* path)
 
 bool PUpdateInstall::RemoveTree(const char* folder)
 {
-    SString base = WithSeparator(SString(folder != nullptr ? folder : ""));
+    SString base = PPathText::WithSeparator(SString(folder != nullptr ? folder : ""));
     if (base.IsEmpty())
         return false;
     WIN32_FIND_DATAA data;
@@ -164,7 +152,7 @@ std::map<std::string, int> PUpdateInstall::ListStagedLengths(SResource* pack)
         SString name = pack->GetName(index);
         int separator = name.ReverseFind('\\');
         SString folder = separator < 0 ? SString("") : name.Left(separator + 1);
-        std::string key = Folded(folder);
+        std::string key = PPathText::Folded(folder);
         if (!listed.insert(key).second)
             continue;
         WIN32_FIND_DATAA data;
@@ -175,7 +163,7 @@ std::map<std::string, int> PUpdateInstall::ListStagedLengths(SResource* pack)
         {
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && data.nFileSizeHigh == 0 &&
                     data.nFileSizeLow <= 0x7FFFFFFF)
-                lengths[key + Folded(SString(data.cFileName))] = (int)data.nFileSizeLow;
+                lengths[key + PPathText::Folded(SString(data.cFileName))] = (int)data.nFileSizeLow;
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
@@ -188,7 +176,7 @@ SString PUpdateInstall::GetMissingFolder(const SString& name)
     for (int at = name.FindChar('\\'); at > 0; at = name.FindChar('\\', at + 1))
     {
         SString folder = name.Left(at);
-        std::string key = Folded(folder);
+        std::string key = PPathText::Folded(folder);
         auto known = presentFolders.find(key);
         if (known == presentFolders.end())
         {
@@ -210,7 +198,7 @@ bool PUpdateInstall::IsCarried(const SString& name) const
         return false;
     for (int at = name.FindChar('\\'); at > 0; at = name.FindChar('\\', at + 1))
     {
-        if (movedFolders.count(Folded(name.Left(at))) != 0)
+        if (movedFolders.count(PPathText::Folded(name.Left(at))) != 0)
             return true;
     }
     return false;
@@ -262,7 +250,7 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
 {
     SPath folderPath;
     folderPath.SetFolder(targetFolder != nullptr ? targetFolder : "");
-    target = WithSeparator(folderPath.GetFolderPath());
+    target = PPathText::WithSeparator(folderPath.GetFolderPath());
     if (pack == nullptr || !folderPath.IsValid() || !disk.IsFolder(target))
     {
         if (failed != nullptr)
@@ -310,7 +298,7 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
         SString name = pack->GetName(index);
         int length = index < lengths.GetCount() ? lengths.GetAt(index) : -1;
         // A name the listing does not show as such (the system may spell it otherwise) is looked up itself.
-        auto listed = staged.find(Folded(name));
+        auto listed = staged.find(PPathText::Folded(name));
         int stagedLength = listed != staged.end() ? listed->second : GetFileLength(staging + name);
         if (length < 0 || stagedLength != length)
         {
@@ -329,10 +317,10 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
         {
             if (MoveFolder(folder))
             {
-                movedFolders.insert(Folded(folder));
+                movedFolders.insert(PPathText::Folded(folder));
                 continue;
             }
-            refusedFolders.insert(Folded(folder));
+            refusedFolders.insert(PPathText::Folded(folder));
         }
         if (!Replace(name))
         {

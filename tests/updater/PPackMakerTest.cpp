@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../core/SFileTestSupport.h"
 #include "PMakeController.h"
 #include "PPackMaker.h"
@@ -10,33 +12,47 @@ using namespace updater_test;
 
 namespace
 {
-// A program folder as a maker would pack it.
-void FillProgramFolder(const ScratchFolder& source)
+// A program folder as a maker would pack it: the top-level "Update.exe" stays out of the
+// package, the nested one and the hidden file go in.
+const std::vector<Entry> programFiles = {
+    {"melvora.exe", Pattern(300000, 1)},
+    {"Update.exe", "the running updater"},
+    {"readme.txt", "hello"},
+    {"empty.dat", ""},
+    {"tools\\Update.exe", "a nested updater"},
+    {"skins\\dark\\skin.ini", Pattern(2000, 2)},
+    {"hidden.cfg", "secret"},
+};
+
+void FillProgramFolder(const ScratchFolder& source, const std::string& folder = "",
+                       const std::vector<Entry>& files = programFiles)
 {
-    source.Put("melvora.exe", Pattern(300000, 1));
-    source.Put("Update.exe", "the running updater");
-    source.Put("readme.txt", "hello");
-    source.Put("empty.dat", "");
-    source.Put("tools\\Update.exe", "a nested updater");
-    source.Put("skins\\dark\\skin.ini", Pattern(2000, 2));
-    source.Put("hidden.cfg", "secret");
-    SetFileAttributesA((source.path + "hidden.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    for (const Entry& file : files)
+        EXPECT_TRUE(source.Put(folder + file.first, file.second)) << file.first;
+    SetFileAttributesA((source.path + folder + "hidden.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
 }
 
 std::string Descriptor(const std::string& version, uint32_t crc)
 {
     return version + "\r\n" + std::to_string(crc) + "\r\n";
 }
-}
 
-TEST(PPackMaker, PacksTheTreeAndWritesTheDescriptor)
+// Makes the package and descriptor of a program folder of the given files, then installs the
+// package as the update program does into a folder that holds the older files: every packed
+// file must arrive at its own name byte for byte, and every older file not packed stay. Both
+// folders are the sub-folder folder of a scratch folder, given without a trailing '\\'
+// (the scratch folders themselves when it is "").
+void ExpectMadeAndInstalled(const std::vector<Entry>& files, const std::vector<Entry>& older,
+                            const std::string& folder)
 {
-    ScratchFolder source;
+    ScratchFolder sources;
     ScratchFolder output;
-    FillProgramFolder(source);
+    ScratchFolder programs;
+    const std::string sub = folder.empty() ? folder : folder + "\\";
+    FillProgramFolder(sources, sub, files);
     PPackMaker maker;
     std::string descriptor = output.path + "release.upd";
-    ASSERT_EQ(maker.Make(source.path.c_str(), "1.0.4.0", descriptor.c_str()), PPackMaker::MakeDone);
+    ASSERT_EQ(maker.Make((sources.path + folder).c_str(), "1.0.4.0", descriptor.c_str()), PPackMaker::MakeDone);
     EXPECT_EQ(std::string(PPackMaker::GetPackagePath(descriptor.c_str())), output.path + "release.bin");
     SDisk disk;
     uint32_t crc = disk.GetFileCrc32((output.path + "release.bin").c_str());
@@ -46,13 +62,91 @@ TEST(PPackMaker, PacksTheTreeAndWritesTheDescriptor)
     SResource pack;
     ASSERT_TRUE(pack.Open((output.path + "release.bin").c_str(), 0));
     EXPECT_TRUE(pack.IsCompressed());
+    EXPECT_EQ(pack.GetCount(), (int)files.size() - 1);
+    std::map<std::string, std::string> packed = Snapshot(sources.path + sub);
+    packed.erase("Update.exe");
     ScratchFolder extracted;
     SStringArray failed;
     ASSERT_TRUE(pack.ExtractAll(extracted.path.c_str(), &failed));
-    std::map<std::string, std::string> expected = Snapshot(source.path);
-    expected.erase("Update.exe");
-    EXPECT_EQ(Snapshot(extracted.path), expected);
-    EXPECT_EQ(extracted.Get("tools\\Update.exe"), "a nested updater");
+    EXPECT_EQ(Snapshot(extracted.path), packed);
+
+    for (const Entry& file : older)
+        ASSERT_TRUE(programs.Put(sub + file.first, file.second)) << file.first;
+    std::map<std::string, std::string> expected = Snapshot(programs.path + sub);
+    for (const auto& item : packed)
+        expected[item.first] = item.second;
+    PUpdateInstall install;
+    ASSERT_TRUE(install.Install(&pack, (programs.path + folder).c_str(), &failed));
+    EXPECT_EQ(failed.GetCount(), 0);
+    EXPECT_EQ(Snapshot(programs.path + sub), expected);
+    // Each file by the name it was packed under, which the snapshots do not spell out.
+    for (const Entry& file : files)
+    {
+        const bool left = file.first == "Update.exe";
+        EXPECT_EQ(programs.Get(sub + file.first), left ? std::string("the running updater") : file.second)
+            << file.first;
+        EXPECT_EQ(extracted.Get(file.first), left ? std::string("<missing>") : file.second) << file.first;
+    }
+}
+
+struct OutputCase
+{
+    const char* what;
+    std::vector<Entry> files;
+    std::string descriptor;
+    std::set<std::string> packed;
+};
+
+// A descriptor made into its own source folder: it and its package are left out of the
+// package, and nothing else is.
+void ExpectOutputLeftOut(const std::vector<OutputCase>& cases)
+{
+    for (const OutputCase& c : cases)
+    {
+        ScratchFolder source;
+        for (const Entry& file : c.files)
+            ASSERT_TRUE(source.Put(file.first, file.second)) << c.what;
+        PPackMaker maker;
+        ASSERT_EQ(maker.Make(source.path.c_str(), "1", (source.path + c.descriptor).c_str()), PPackMaker::MakeDone)
+            << c.what;
+        SResource pack;
+        ASSERT_TRUE(pack.Open(PPackMaker::GetPackagePath((source.path + c.descriptor).c_str()), 0)) << c.what;
+        std::set<std::string> names;
+        for (int index = 0; index < pack.GetCount(); index++)
+            names.insert((const char*)pack.GetName(index));
+        EXPECT_EQ(names, c.packed) << c.what;
+    }
+}
+}
+
+TEST(PPackMaker, PacksTheTreeAndWritesTheDescriptor)
+{
+    ExpectMadeAndInstalled(programFiles,
+                           {{"melvora.exe", "old program"},
+                            {"Update.exe", "the running updater"},
+                            {"readme.txt", "old readme"},
+                            {"skins\\old.ini", "not in the package"}},
+                           "");
+}
+
+// In code page 932 (the updater_cp932 entry runs this in a Japanese locale) names whose second
+// bytes are separators, wildcards or letters are packed and installed under their own names,
+// from and into folders whose names end in such a character.
+TEST(PPackMakerCodePage932, PacksAndInstallsDoubleByteNames)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    std::vector<Entry> files = programFiles;
+    for (const Entry& file : cp932::DoubleByteFiles())
+        files.push_back(file);
+    ExpectMadeAndInstalled(files,
+                           {{"melvora.exe", "old program"},
+                            {"Update.exe", "the running updater"},
+                            {cp932::hyo + ".dll", "old hyo"},
+                            {cp932::a + ".txt", "old a"},
+                            {cp932::daihyo + "\\" + cp932::yotei + ".txt", "old plan"},
+                            {cp932::chou + "\\old.txt", "not in the package"}},
+                           cp932::daihyo);
 }
 
 TEST(PPackMaker, VersionIsWrittenAsTyped)
@@ -70,16 +164,24 @@ TEST(PPackMaker, VersionIsWrittenAsTyped)
 
 TEST(PPackMaker, OutputInsideTheSourceIsLeftOut)
 {
-    ScratchFolder source;
-    source.Put("a.txt", "a");
-    source.Put("r.bin", "an old package");
-    PPackMaker maker;
-    std::string descriptor = source.path + "r.upd";
-    ASSERT_EQ(maker.Make(source.path.c_str(), "1", descriptor.c_str()), PPackMaker::MakeDone);
-    SResource pack;
-    ASSERT_TRUE(pack.Open((source.path + "r.bin").c_str(), 0));
-    ASSERT_EQ(pack.GetCount(), 1);
-    EXPECT_STREQ(pack.GetName(0), "a.txt");
+    ExpectOutputLeftOut({
+        {"package and descriptor", {{"a.txt", "a"}, {"r.bin", "an old package"}}, "r.upd", {"a.txt"}},
+        {"another letter case", {{"a.txt", "a"}, {"r.bin", "an old package"}, {"R.UPD", "old"}}, "r.Upd", {"a.txt"}},
+    });
+}
+
+TEST(PPackMakerCodePage932, OnlyTheOutputItselfIsLeftOut)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    const std::string a = cp932::a;
+    const std::string di = cp932::di;
+    ExpectOutputLeftOut({
+        {"names apart only by a second byte's letter case",
+         {{a + ".upd", "a file"}, {a + ".bin", "another file"}, {di + ".bin", "an old package"}},
+         di + ".upd",
+         {a + ".upd", a + ".bin"}},
+    });
 }
 
 TEST(PPackMaker, RefusalsLeaveNothingBehind)

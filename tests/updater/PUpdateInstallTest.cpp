@@ -92,38 +92,28 @@ TEST(PUpdateInstall, ALockedFileLeavesTheFolderAsItWas)
     EXPECT_EQ(Snapshot(program.path), before);
 }
 
-TEST(PUpdateInstall, AFolderTheProgramLacksComesAndGoesWhole)
+namespace
 {
-    // Entries of a new folder arrive together, whatever the letter case of their folder
-    // names; when a later entry fails, the new folder leaves again and nothing else stays.
-    struct Case
-    {
-        const char* what;
-        std::vector<Entry> entries;
-        const char* locked;
-        const char* inTheWay;
-        std::map<std::string, std::string> added;
-    };
-    const Case cases[] = {
-        {"new folders",
-         {{"Skins\\a.bmp", "a"}, {"melvora.exe", "new program"}, {"skins\\Dark\\b.bmp", "b"}, {"SKINS\\c.bmp", "c"}},
-         nullptr,
-         nullptr,
-         {{"Skins\\", ""}, {"Skins\\a.bmp", "a"}, {"Skins\\c.bmp", "c"}, {"Skins\\Dark\\", ""},
-          {"Skins\\Dark\\b.bmp", "b"}}},
-        {"a new folder, then a locked file",
-         {{"skins\\deep\\a.bmp", "a"}, {"skins\\b.bmp", "b"}, {"a.dll", "new a"}},
-         "a.dll",
-         nullptr,
-         {}},
-        {"a file in the way of a new folder", {{"melvora.exe", "new program"}, {"skins\\a.bmp", "a"}}, nullptr, "skins", {}},
-    };
-    for (const Case& c : cases)
+// Entries of new folders arrive together; when a later entry fails, the new folders leave
+// again and nothing else stays. added: what the installed folder gains besides the entries
+// at its top, empty when the install must fail.
+struct FolderCase
+{
+    const char* what;
+    std::vector<Entry> entries;
+    const char* locked;
+    std::string inTheWay;
+    std::map<std::string, std::string> added;
+};
+
+void ExpectFolderCases(const std::vector<FolderCase>& cases)
+{
+    for (const FolderCase& c : cases)
     {
         ScratchFolder program;
         ScratchFolder packs;
         FillInstalled(program);
-        if (c.inTheWay != nullptr)
+        if (!c.inTheWay.empty())
         {
             ASSERT_TRUE(program.Put(c.inTheWay, "a file")) << c.what;
         }
@@ -153,12 +143,88 @@ TEST(PUpdateInstall, AFolderTheProgramLacksComesAndGoesWhole)
         std::map<std::string, std::string> expected = before;
         for (const Entry& entry : c.entries)
         {
-            if (entry.first.find('\\') == std::string::npos)
+            if (FindSeparator(entry.first, 0) == std::string::npos)
                 expected[entry.first] = entry.second;
         }
         expected.insert(c.added.begin(), c.added.end());
         EXPECT_EQ(Snapshot(program.path), expected) << c.what;
     }
+}
+}
+
+TEST(PUpdateInstall, AFolderTheProgramLacksComesAndGoesWhole)
+{
+    // Whatever the letter case of their folder names.
+    ExpectFolderCases({
+        {"new folders",
+         {{"Skins\\a.bmp", "a"}, {"melvora.exe", "new program"}, {"skins\\Dark\\b.bmp", "b"}, {"SKINS\\c.bmp", "c"}},
+         nullptr,
+         "",
+         {{"Skins\\", ""}, {"Skins\\a.bmp", "a"}, {"Skins\\c.bmp", "c"}, {"Skins\\Dark\\", ""},
+          {"Skins\\Dark\\b.bmp", "b"}}},
+        {"a new folder, then a locked file",
+         {{"skins\\deep\\a.bmp", "a"}, {"skins\\b.bmp", "b"}, {"a.dll", "new a"}},
+         "a.dll",
+         "",
+         {}},
+        {"a file in the way of a new folder", {{"melvora.exe", "new program"}, {"skins\\a.bmp", "a"}}, nullptr, "skins", {}},
+    });
+}
+
+// In code page 932 a folder is one folder by all its characters: folders whose names end in
+// 0x5C, or are apart only by the letter case of a second byte, come in and go back whole,
+// each under its own name.
+TEST(PUpdateInstallCodePage932, DoubleByteFoldersComeAndGoWhole)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using namespace cp932;
+    const std::string bmp = hyo + ".bmp";
+    ExpectFolderCases({
+        {"new folders",
+         {{a + "\\" + bmp, "a"},
+          {di + "\\" + bmp, "d"},
+          {"melvora.exe", "new program"},
+          {daihyo + "\\" + juu + "\\" + shin, "shin"},
+          {hyo + ".dll", "hyo"}},
+         nullptr,
+         "",
+         {{a + "\\", ""},
+          {a + "\\" + bmp, "a"},
+          {di + "\\", ""},
+          {di + "\\" + bmp, "d"},
+          {daihyo + "\\", ""},
+          {daihyo + "\\" + juu + "\\", ""},
+          {daihyo + "\\" + juu + "\\" + shin, "shin"}}},
+        {"new folders, then a locked file",
+         {{daihyo + "\\" + bmp, "x"}, {a + "\\" + bmp, "a"}, {di + "\\" + bmp, "d"}, {"a.dll", "new a"}},
+         "a.dll",
+         "",
+         {}},
+        {"a file in the way of a new folder",
+         {{"melvora.exe", "new program"}, {daihyo + "\\" + bmp, "x"}},
+         nullptr,
+         daihyo,
+         {}},
+    });
+}
+
+// A folder whose name ends in 0x5C, given without its separator, is removed with
+// everything in it, and its neighbours stay.
+TEST(PUpdateInstallCodePage932, RemoveTreeTakesAFolderEndingIn0x5C)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using namespace cp932;
+    ScratchFolder scratch;
+    ASSERT_TRUE(scratch.Put(daihyo + "\\" + juu + "\\" + shin, "inside"));
+    ASSERT_TRUE(scratch.Put(daihyo + "\\" + hyo, "inside"));
+    ASSERT_TRUE(scratch.Put(daihyo + ".txt", "beside"));
+    ASSERT_TRUE(scratch.Put(daihyo + "2\\a.txt", "beside"));
+    EXPECT_TRUE(PUpdateInstall::RemoveTree((scratch.path + daihyo).c_str()));
+    std::map<std::string, std::string> left = {
+        {daihyo + ".txt", "beside"}, {daihyo + "2\\", ""}, {daihyo + "2\\a.txt", "beside"}};
+    EXPECT_EQ(Snapshot(scratch.path), left);
 }
 
 TEST(PUpdateInstall, DamagedOrHostilePackagesChangeNothing)

@@ -168,17 +168,71 @@ TEST(SResourcePack, RoundTripsThroughOpenAndExtractAll)
     }
 }
 
-TEST(SResourcePack, AddFileRefusesDuplicatesAndUnsafeNames)
+namespace
+{
+// Names that AddFile refuses after Sub\A.dll: another spelling of it, and names that
+// would leave the folder or name no file in it.
+std::vector<std::string> UnsafeNames()
+{
+    return {"sub\\a.DLL", "sub/a.dll", "", "..\\x", "a\\..\\..\\x", "\\x", "/x", "C:x", "a\\\\b", ".\\a", "a\\.", "a*"};
+}
+
+void ExpectAddFileKeepsOnly(const std::vector<std::string>& accepted, const std::vector<std::string>& refused)
 {
     ScratchFolder source;
     SResource pack;
     ASSERT_TRUE(pack.SetBaseFolder(source.path.c_str()));
-    EXPECT_TRUE(pack.AddFile("Sub\\A.dll", 0));
-    EXPECT_FALSE(pack.AddFile("sub\\a.DLL", 0));
-    EXPECT_FALSE(pack.AddFile("sub/a.dll", 0));
-    for (const char* name : {"", "..\\x", "a\\..\\..\\x", "\\x", "/x", "C:x", "a\\\\b", ".\\a", "a\\.", "a*"})
-        EXPECT_FALSE(pack.AddFile(name, 0)) << name;
-    EXPECT_EQ(pack.GetCount(), 1);
+    for (const std::string& name : accepted)
+        EXPECT_TRUE(pack.AddFile(name.c_str(), 0)) << name;
+    for (const std::string& name : refused)
+        EXPECT_FALSE(pack.AddFile(name.c_str(), 0)) << name;
+    ASSERT_EQ(pack.GetCount(), (int)accepted.size());
+    for (int index = 0; index < pack.GetCount(); index++)
+        EXPECT_EQ(std::string(pack.GetName(index)), accepted[index]);
+}
+
+// A name that makes Open refuse a whole pack, and the entry after it.
+struct HostileCase
+{
+    std::string name;
+    std::string second;
+};
+
+std::vector<HostileCase> HostileNames()
+{
+    return {
+        {"..\\evil.dll", "ok.dll"},
+        {"sub\\..\\..\\evil.dll", "ok.dll"},
+        {"../evil.dll", "ok.dll"},
+        {"\\evil.dll", "ok.dll"},
+        {"/evil.dll", "ok.dll"},
+        {"C:\\evil.dll", "ok.dll"},
+        {"C:evil.dll", "ok.dll"},
+        {"sub\\\\evil.dll", "ok.dll"},
+        {".\\evil.dll", "ok.dll"},
+        {"", "ok.dll"},
+        {std::string(260, 'a'), "ok.dll"},
+        {"Same.dll", "sAME.dll"},
+        {"sub/a.dll", "sub\\A.dll"},
+    };
+}
+
+void ExpectOpenRefuses(const std::vector<HostileCase>& cases)
+{
+    ScratchFolder folder;
+    for (const HostileCase& c : cases)
+    {
+        ASSERT_TRUE(folder.Put("hostile.bin", Pack({{"ok0.dll", "x"}, {c.name, "evil"}, {c.second, "fine"}}, true)));
+        SResource pack;
+        EXPECT_FALSE(pack.Open((folder.path + "hostile.bin").c_str(), 0)) << c.name;
+        EXPECT_EQ(pack.GetCount(), 0) << c.name;
+    }
+}
+}
+
+TEST(SResourcePack, AddFileRefusesDuplicatesAndUnsafeNames)
+{
+    ExpectAddFileKeepsOnly({"Sub\\A.dll"}, UnsafeNames());
     // A drive root is no folder to pack.
     SResource root;
     root.SetBaseFolder("C:\\");
@@ -218,40 +272,49 @@ TEST(SResourcePack, WriteFailsNamingAFileThatCannotBeRead)
 
 TEST(SResourcePack, OpenRefusesHostileOrDuplicateNamesWhole)
 {
-    struct Case
-    {
-        const char* name;
-        const char* second;
-    };
-    std::string longName(260, 'a');
-    const Case cases[] = {
-        {"..\\evil.dll", "ok.dll"},
-        {"sub\\..\\..\\evil.dll", "ok.dll"},
-        {"../evil.dll", "ok.dll"},
-        {"\\evil.dll", "ok.dll"},
-        {"/evil.dll", "ok.dll"},
-        {"C:\\evil.dll", "ok.dll"},
-        {"C:evil.dll", "ok.dll"},
-        {"sub\\\\evil.dll", "ok.dll"},
-        {".\\evil.dll", "ok.dll"},
-        {"", "ok.dll"},
-        {longName.c_str(), "ok.dll"},
-        {"Same.dll", "sAME.dll"},
-        {"sub/a.dll", "sub\\A.dll"},
-    };
-    ScratchFolder folder;
-    for (const Case& c : cases)
-    {
-        ASSERT_TRUE(folder.Put("hostile.bin", Pack({{"ok0.dll", "x"}, {c.name, "evil"}, {c.second, "fine"}}, true)));
-        SResource pack;
-        EXPECT_FALSE(pack.Open((folder.path + "hostile.bin").c_str(), 0)) << c.name;
-        EXPECT_EQ(pack.GetCount(), 0) << c.name;
-    }
+    ExpectOpenRefuses(HostileNames());
     // At most 259 bytes is still a name.
     std::string longest(259, 'b');
+    ScratchFolder folder;
     ASSERT_TRUE(folder.Put("long.bin", Pack({{longest, "x"}}, false)));
     SResource pack;
     EXPECT_TRUE(pack.Open((folder.path + "long.bin").c_str(), 0));
+}
+
+// In code page 932 the name checks read characters: a second byte of 0x5C, 0x7C or a letter
+// is neither a separator, a wildcard nor a letter of another case, and what was refused still is.
+TEST(SResourcePackCodePage932, NameChecksReadWholeCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using namespace cp932;
+    const std::vector<Entry> files = DoubleByteFiles();
+    std::vector<std::string> accepted = {"Sub\\A.dll"};
+    for (const Entry& file : files)
+        accepted.push_back(file.first);
+    const std::vector<std::string> doubleByteUnsafe = {
+        hyo + "\\..\\..\\x", "..\\" + hyo, so + "\\..", so + ":x", "C:\\" + hyo, "\\" + so,
+        hyo + "\\\\x", po + "|", hyo + "*"};
+    std::vector<std::string> refused = UnsafeNames();
+    refused.insert(refused.end(), doubleByteUnsafe.begin(), doubleByteUnsafe.end());
+    // Letters of single-byte characters still have one case.
+    refused.push_back(a + ".TXT");
+    refused.push_back(daihyo + "\\" + yotei + ".TXT");
+    ExpectAddFileKeepsOnly(accepted, refused);
+
+    std::vector<HostileCase> hostile = HostileNames();
+    for (const std::string& name : doubleByteUnsafe)
+        hostile.push_back({name, "ok.dll"});
+    hostile.push_back({di + ".txt", di + ".TXT"});
+    ExpectOpenRefuses(hostile);
+
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Put("names.bin", Pack(files, true)));
+    SResource pack;
+    ASSERT_TRUE(pack.Open((folder.path + "names.bin").c_str(), 0));
+    ASSERT_EQ(pack.GetCount(), (int)files.size());
+    for (int index = 0; index < pack.GetCount(); index++)
+        EXPECT_EQ(std::string(pack.GetName(index)), files[index].first);
 }
 
 TEST(SResourcePack, OpenChecksSizesAgainstTheFile)

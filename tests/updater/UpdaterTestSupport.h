@@ -109,6 +109,63 @@ inline bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The first backslash at or after from, as the system reads the text's characters (CharNextA):
+// in a double-byte code page the second byte of a character may be 0x5C.
+inline size_t FindSeparator(const std::string& text, size_t from)
+{
+    const char* start = text.c_str();
+    for (const char* at = start; *at != 0; at = CharNextA(at))
+    {
+        if (*at == '\\' && (size_t)(at - start) >= from)
+            return (size_t)(at - start);
+    }
+    return std::string::npos;
+}
+
+// Characters of code page 932 that a reader of single bytes splits or folds: their second
+// byte is '\\' (0x5C), '|' (0x7C), '{' (0x7B) or an ASCII letter. Other code pages read
+// each as two characters.
+namespace cp932
+{
+inline const std::string hyo = "\x95\\";   // 表
+inline const std::string so = "\x83\\";    // ソ
+inline const std::string nou = "\x94\\";   // 能
+inline const std::string juu = "\x8F\\";   // 十
+inline const std::string yo = "\x97\\";    // 予
+inline const std::string shin = "\x90\\";  // 申
+inline const std::string chou = "\x93\\";  // 貼
+inline const std::string kou = "\x8D\\";   // 構
+inline const std::string po = "\x83|";      // ポ
+inline const std::string hon = "\x96{";     // 本
+// Two characters apart only by the letter case of their second byte.
+inline const std::string a = "\x83" "A";    // ア
+inline const std::string di = "\x83" "a";   // ヂ
+inline const std::string daihyo = "\x91\xE3" + hyo;                // 代表
+inline const std::string software = so + "\x83t\x83g";              // ソフト
+inline const std::string pops = po + "\x83" "b" "\x83" "v" "\x83X";  // ポップス
+inline const std::string yotei = yo + "\x92\xE8";                  // 予定
+
+// Files of a program folder named with those characters: a name that ends in 0x5C (申),
+// folders that end in it (代表, 十, 貼), and names and folders that a fold of every byte
+// would make one (ア, ヂ). Their contents tell them apart.
+inline std::vector<Entry> DoubleByteFiles()
+{
+    return {
+        {hyo + ".dll", Pattern(3000, 11)},
+        {software + "\\" + nou + ".txt", "software nou"},
+        {daihyo + "\\" + yotei + ".txt", "daihyo yotei"},
+        {daihyo + "\\" + juu + "\\" + shin, "daihyo juu shin"},
+        {pops + ".txt", "pops"},
+        {hon + ".ini", "hon"},
+        {a + ".txt", "a: four"},
+        {di + ".txt", "di: a longer text"},
+        {a + "\\" + kou + ".txt", "folder a"},
+        {di + "\\" + kou + ".txt", "folder d"},
+        {chou + "\\" + kou + "\\" + hyo, "chou kou hyo"},
+    };
+}
+}
+
 // A new folder in the temporary folder, removed with everything in it afterwards.
 class ScratchFolder
 {
@@ -134,7 +191,7 @@ public:
     bool Put(const std::string& name, const std::string& bytes) const
     {
         std::string full = path + name;
-        for (size_t at = path.size(); (at = full.find('\\', at)) != std::string::npos; at++)
+        for (size_t at = FindSeparator(full, path.size()); at != std::string::npos; at = FindSeparator(full, at + 1))
             CreateDirectoryA(full.substr(0, at).c_str(), nullptr);
         return WriteBytes(full, bytes);
     }
