@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "SCodePage.h"
 #include "SDisk.h"
 #include "SFilePath.h"
 #include "SRound.h"
@@ -94,10 +95,15 @@ PBookWriter::~PBookWriter() {}
 
 SString PBookWriter::EncodeLink(const char* path)
 {
+    // By characters: the second byte of a double-byte character (0x5C of 表) stays as it is.
+    const SCodePage& codePage = SCodePage::System();
     SString link;
-    for (const char* c = path ? path : ""; *c; c++)
+    for (const char* c = path ? path : ""; *c;)
     {
-        if (*c == '%' || *c == '#' || *c == '"')
+        const int step = codePage.CharLength(c);
+        if (step > 1)
+            link += SString(c, step);
+        else if (*c == '%' || *c == '#' || *c == '"')
         {
             char escape[4];
             snprintf(escape, sizeof(escape), "%%%02X", (unsigned char)*c);
@@ -105,12 +111,14 @@ SString PBookWriter::EncodeLink(const char* path)
         }
         else
             link += *c == '\\' ? '/' : *c;
+        c += step;
     }
     return link;
 }
 
 SString PBookWriter::EscapeText(const char* text)
 {
+    // '&' and '<' are below 0x40: never the second byte of a double-byte character.
     SString escaped;
     for (const char* c = text ? text : ""; *c; c++)
     {
@@ -131,7 +139,7 @@ int PBookWriter::ListMedia(SStringArray* out, const char* folder)
     SStringArray media;
     media.AddFlags(0x10000);
     ListFolder(base, false, [&](const char* name) {
-        const char* dot = strrchr(name, '.');
+        const char* dot = SCodePage::System().FindLast(name, '.');
         if (!dot)
             return;
         for (const char* kind : kinds)
@@ -370,7 +378,7 @@ bool PBookWriter::Write(const char* rootFolder, const char* bookPath, bool withI
         if (media.GetCount() > 0)
         {
             SString album = EncodeLink(folderPath.JoinComponents(rootCount - 1, -1, true, '/'));
-            if (album.GetLength() > 0 && album[album.GetLength() - 1] == '/')
+            if (SCodePage::System().EndsWith(album, album.GetLength(), '/'))
                 album = album.Left(album.GetLength() - 1);
             cell += SString("<a href=\"") + album + ".album\" class=" + style.textClass + ">" + text + "</a>";
         }
@@ -387,8 +395,9 @@ bool PBookWriter::Write(const char* rootFolder, const char* bookPath, bool withI
             for (int m = 0; m < media.GetCount(); m++)
             {
                 SPath file(media.GetAt(m));
+                // A character reference: a bullet in any code page the page is read in.
                 if (m > 0)
-                    Put(" \x95 ");
+                    Put(" &#8226; ");
                 const bool upright = IsUprightMedia(file.GetExtension(false, true));
                 Put("<a href=\"");
                 Put(EncodeLink(file.JoinComponents(rootCount - 1, -1, false, '/')));

@@ -1,12 +1,16 @@
 #include "PDescriptionPage.h"
 
+#include "PSideText.h"
 #include "SDisk.h"
 #include "SFileAtomic.h"
 #include "SFileMem.h"
 
 namespace
 {
-const char kBullet = '\x95';
+// The page declares no character set, so a reader takes it in the system code page, in
+// which a byte such as 0x95 (the bullet of code page 1252) may start a two-byte
+// character; a character reference is the bullet (U+2022) in any code page.
+const char kBullet[] = "&#8226;";
 
 struct StyledTag
 {
@@ -16,6 +20,8 @@ struct StyledTag
 const StyledTag kStyledTags[] = {
     {"genre", "txtGenre"}, {"name", "txtName"}, {"title", "txtTitle"}, {"quote", "txtQuote"}};
 
+// Blanks, CR, LF, tabs and the other marks searched here by byte are below 0x40, never
+// the second byte of a double-byte character; '{' and '}' are searched by characters.
 SString Trimmed(const SString& text)
 {
     int start = 0, end = text.GetLength();
@@ -121,9 +127,9 @@ SString PDescriptionPage::ConvertLine(const SString& source) const
         line.ReplaceRange(replacement, first, second - first + 1);
         position = first + replacement.GetLength();
     }
-    line.Replace("\t.", "\t\x95");
+    line.Replace("\t.", SString("\t") + kBullet);
     if (line.GetLength() > 0 && line[0] == '.')
-        line.SetAt(0, kBullet);
+        line.ReplaceRange(kBullet, 0, 1);
     int tabs = 0;
     while (tabs < line.GetLength() && line[tabs] == '\t')
         tabs++;
@@ -197,8 +203,10 @@ bool PDescriptionPage::Generate(const char* root, const char* item) const
     const SString base = SString(root) + item;
     const SString textPath = base + ".txt";
     const SString pagePath = base + ".htm";
+    // A description in UTF-8 after a byte order mark is read in the system code page, the
+    // mark dropped (see PSideText); the page is written in the system code page.
     SFileMem text;
-    if (!disk.IsFile(textPath) || !text.LoadFromFile(textPath))
+    if (!disk.IsFile(textPath) || !PSideText::Read(textPath, &text))
     {
         if (disk.IsFile(pagePath))
             disk.DeleteFile(pagePath);

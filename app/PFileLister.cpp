@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <string.h>
 
+#include "SCodePage.h"
 #include "SListCtrl.h"
 #include "SPath.h"
 
@@ -25,7 +26,7 @@ const MediaExtension kMediaExtensions[] = {
 
 int PFileLister::MediaImage(const char* name)
 {
-    const char* dot = name ? strrchr(name, '.') : nullptr;
+    const char* dot = SCodePage::System().FindLast(name, '.');
     if (!dot)
         return -1;
     for (const MediaExtension& extension : kMediaExtensions)
@@ -38,23 +39,28 @@ SString PFileLister::TitleOf(const char* path)
 {
     // A plain local path names its file after its last separator; anything else (a
     // relative path, a URL, a name ending in a dot or space) is left to SPath's reading.
+    // The path is searched by characters: in a double-byte code page the second byte of
+    // a character (0x5C of ソ or 表) is no separator.
+    const SCodePage& codePage = SCodePage::System();
     const char* text = path ? path : "";
-    const size_t length = strlen(text);
+    const int length = (int)strlen(text);
     const bool plain = length > 3 && length < MAX_PATH && text[1] == ':' && text[2] == '\\' &&
-                       text[length - 1] != '.' && text[length - 1] != ' ' && !strchr(text, '/') &&
-                       SPath::IsValidText(text);
+                       !codePage.EndsWith(text, length, '.') && !codePage.EndsWith(text, length, ' ') &&
+                       !codePage.Find(text, '/') && SPath::IsValidText(text);
     if (!plain)
         return SPath(text).GetTitle();
-    const char* name = strrchr(text, '\\') + 1;
-    const char* dot = strrchr(name, '.');
+    const char* name = codePage.FindLast(text, '\\') + 1;
+    const char* dot = codePage.FindLast(name, '.');
     return SString(name, dot ? (int)(dot - name) : (int)strlen(name));
 }
 
 SString PFileLister::WithoutSeparator(const char* folderPath)
 {
-    SString folder(folderPath ? folderPath : "");
-    int length = folder.GetLength();
-    while (length > 0 && (folder[length - 1] == '\\' || folder[length - 1] == '/'))
+    // Only a separator that is a character of its own goes: the 0x5C that ends 表 stays.
+    const SCodePage& codePage = SCodePage::System();
+    const char* folder = folderPath ? folderPath : "";
+    int length = (int)strlen(folder);
+    while (codePage.EndsWith(folder, length, '\\') || codePage.EndsWith(folder, length, '/'))
         length--;
     return SString(folder, length);
 }
@@ -68,8 +74,9 @@ int PFileLister::CollectFolder(const char* folder, SStringArray* files, SStringA
     if (!folder || !*folder)
         return 0;
     SString base(folder);
-    const char last = folder[strlen(folder) - 1];
-    if (last != '\\' && last != '/')
+    const SCodePage& codePage = SCodePage::System();
+    const int length = (int)strlen(folder);
+    if (!codePage.EndsWith(folder, length, '\\') && !codePage.EndsWith(folder, length, '/'))
         base += "\\";
     // One listing for both: the media files as the play queue collects them (hidden ones
     // left out) and the notes as a search for "*.txt" finds them (hidden ones too).

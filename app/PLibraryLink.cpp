@@ -9,6 +9,8 @@ SString PLibraryLink::UrlToPath(const char* url)
     if (text.Left(5).CompareNoCase("file:") == 0)
     {
         text = text.Mid(5);
+        // Each byte looked at here starts a character: those before it are slashes, and
+        // ':' is below 0x40, never the second byte of a double-byte character.
         int slashes = 0;
         while (slashes < text.GetLength() && (text[slashes] == '/' || text[slashes] == '\\'))
             slashes++;

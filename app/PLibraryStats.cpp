@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "SCodePage.h"
+
 namespace
 {
 
@@ -21,7 +23,7 @@ const Extension kExtensions[] = {
 
 bool HasExtension(const char* name, const char* extension)
 {
-    const char* dot = strrchr(name, '.');
+    const char* dot = SCodePage::System().FindLast(name, '.');
     return dot && _stricmp(dot + 1, extension) == 0;
 }
 
@@ -48,7 +50,8 @@ public:
         if (length == 0 || length + 2 >= sizeof(m_path))
             return false;
         memcpy(m_path, root, length + 1);
-        if (m_path[length - 1] != '\\')
+        // A root such as "C:\\代表" ends with the second byte of 表, 0x5C, not with a separator.
+        if (!SCodePage::System().EndsWith(m_path, (int)length, '\\'))
         {
             m_path[length++] = '\\';
             m_path[length] = 0;
@@ -137,7 +140,7 @@ PLibraryStats::Kind PLibraryStats::KindOf(const char* name)
 {
     if (!name)
         return KindNone;
-    const char* dot = strrchr(name, '.');
+    const char* dot = SCodePage::System().FindLast(name, '.');
     if (!dot)
         return KindNone;
     for (const Extension& extension : kExtensions)

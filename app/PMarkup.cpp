@@ -5,6 +5,31 @@
 #include <stdlib.h>
 #include <string.h>
 
+namespace
+{
+// What '<' shows as: the single angle quotation mark (U+2039; 0x8B in code page 1252)
+// in the system code page. Where the code page lacks it (932 and the other double-byte
+// code pages, in which 0x8B starts a two-byte character and would swallow the next
+// one) the fullwidth less-than sign (U+FF1C; 81 83 in code page 932), else '('.
+const SString& LessThanLookAlike()
+{
+    static const SString lookAlike = [] {
+        static const wchar_t candidates[] = {L'\x2039', L'\xFF1C'};
+        for (wchar_t candidate : candidates)
+        {
+            char bytes[8];
+            BOOL lacking = FALSE;
+            const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &candidate, 1, bytes,
+                                                   sizeof(bytes), nullptr, &lacking);
+            if (length > 0 && !lacking && !memchr(bytes, '<', (size_t)length))
+                return SString(bytes, length);
+        }
+        return SString("(");
+    }();
+    return lookAlike;
+}
+} // namespace
+
 SString PMarkup::FormatCount(int n)
 {
     char digits[16];
@@ -66,11 +91,17 @@ SString PMarkup::CountsMarkup(int songs, int videos, int radios)
 SString PMarkup::Escape(const char* text)
 {
     // The view's tag language has no escape sequence, and '&' means nothing to it.
-    // Any '<' may open a tag, so it is shown as the single angle quotation mark
-    // (code page 1252: 0x8B), which no tag can start with.
+    // Any '<' may open a tag, so it is shown as a look-alike that no tag can start with.
+    // '<' is below 0x40, never the second byte of a double-byte character.
+    const SString& lookAlike = LessThanLookAlike();
     SString out;
     for (const char* c = text ? text : ""; *c; c++)
-        out += *c == '<' ? '\x8B' : *c;
+    {
+        if (*c == '<')
+            out += lookAlike;
+        else
+            out += *c;
+    }
     return out;
 }
 

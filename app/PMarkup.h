@@ -15,7 +15,8 @@ public:
     static SString TotalsText(int songs, int videos, int radios);
     // "<b>N</b> song(s), <b>N</b> video(s) & <b>N</b> radio(s)": the header view's markup.
     static SString CountsMarkup(int songs, int videos, int radios);
-    // Text for the markup view that can open no tag: each '<' becomes the look-alike '\x8B' (U+2039).
+    // Text for the markup view that can open no tag: each '<' becomes a look-alike, U+2039
+    // in the system code page ('\x8B' in code page 1252), else U+FF1C (81 83 in code page 932).
     static SString Escape(const char* text);
     // A link target kept whole in markup: '<' and '>' percent-coded, as a URL carries them.
     static SString EscapeLink(const char* address);

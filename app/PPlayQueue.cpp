@@ -2,6 +2,7 @@
 
 #include "PFileLister.h"
 #include "PMedia.h"
+#include "SCodePage.h"
 #include "SDisk.h"
 #include "SPath.h"
 
@@ -91,8 +92,10 @@ int PPlayQueue::CollectFiles(SStringArray* out, const char* folder, bool recursi
     if (!out || !folder || !*folder)
         return 0;
     SDisk disk;
+    // The folder's last character, not its last byte: 表 ends with 0x5C.
     SString base = folder;
-    if (base.Right(1) != "\\" && base.Right(1) != "/")
+    const SCodePage& codePage = SCodePage::System();
+    if (!codePage.EndsWith(base, base.GetLength(), '\\') && !codePage.EndsWith(base, base.GetLength(), '/'))
         base += "\\";
     // One listing of the folder (a search per extension would read it once per kind).
     std::vector<const char*> extensions;
@@ -124,7 +127,7 @@ int PPlayQueue::CollectFiles(SStringArray* out, const char* folder, bool recursi
         {
             const SString* path = all.GetString(i);
             // Each extension is a dot and letters: a path ends with one when its last dot starts it.
-            const char* dot = strrchr(*path, '.');
+            const char* dot = codePage.FindLast(*path, '.');
             if (!dot)
                 continue;
             for (const char* extension : extensions)

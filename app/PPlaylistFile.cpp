@@ -2,22 +2,27 @@
 
 #include <string.h>
 
+#include "PSideText.h"
+#include "SCodePage.h"
 #include "SFileAtomic.h"
-#include "SFilePath.h"
 
 bool PPlaylistFile::IsValidName(const char* name)
 {
     if (!name || !*name)
         return false;
-    const size_t length = strlen(name);
-    for (size_t i = 0; i < length; i++)
+    // By characters: in a double-byte code page the second byte of ポ (0x7C) or of 表
+    // (0x5C) is part of the character, neither '|' nor '\\'.
+    const SCodePage& codePage = SCodePage::System();
+    const int length = (int)strlen(name);
+    for (int i = 0, step = 1; i < length; i += step)
     {
+        step = codePage.CharLength(name + i, length - i);
         const unsigned char c = (unsigned char)name[i];
-        if (c < 32 || strchr("\\/:*?\"<>|", c))
+        if (step == 1 && (c < 32 || strchr("\\/:*?\"<>|", c)))
             return false;
     }
     // Windows drops trailing dots and blanks, so the file would get another name.
-    if (name[length - 1] == '.' || name[length - 1] == ' ')
+    if (codePage.EndsWith(name, length, '.') || codePage.EndsWith(name, length, ' '))
         return false;
     // Device names stay devices with any extension ("nul.txt").
     SString base(name);
@@ -37,12 +42,24 @@ bool PPlaylistFile::IsValidName(const char* name)
 
 bool PPlaylistFile::Read(const char* path, SStringArray* entries)
 {
-    SFilePath file;
-    if (!entries || !file.Open(path, false, false, true, true))
+    // A leading UTF-8 byte order mark is no part of the first entry, and the UTF-8 after it
+    // is read in the system code page (see PSideText).
+    SFileMem file;
+    if (!entries || !PSideText::Read(path, &file))
         return false;
     while (!file.IsEof())
     {
         SString line = file.ReadLine(true);
+        // A CR or LF that ends no line is dropped, as a disk file's line reader drops it.
+        // These, blanks and tabs are below 0x40, never the second byte of a character.
+        if (strpbrk(line, "\r\n"))
+        {
+            SString kept;
+            for (int i = 0; i < line.GetLength(); i++)
+                if (line[i] != '\r' && line[i] != '\n')
+                    kept.AppendChar(line[i]);
+            line = kept;
+        }
         int start = 0, end = line.GetLength();
         while (start < end && (line[start] == ' ' || line[start] == '\t'))
             start++;
@@ -62,6 +79,8 @@ bool PPlaylistFile::Write(const char* path, const SStringArray& entries)
         text += entries.GetAt(i);
         text += "\r\n";
     }
+    // A playlist that began with the UTF-8 mark stays UTF-8.
+    text = PSideText::Encode(text, text.GetLength(), PSideText::FileHasUtf8Mark(path));
     // An unwritable playlist keeps its old contents.
     SFileAtomic file;
     if (!file.Open(path))

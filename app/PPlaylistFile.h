@@ -14,10 +14,12 @@ public:
     // COM1, ...), so that a playlist never leaves "Playlists\".
     static bool IsValidName(const char* name);
     // Reads the entries, trimmed of blanks and tabs, empty lines skipped; false
-    // (and nothing added) when the file cannot be opened.
+    // (and nothing added) when the file cannot be opened. The file is in the system
+    // code page, or UTF-8 after a byte order mark (converted; see PSideText).
     static bool Read(const char* path, SStringArray* entries);
     // Writes every entry followed by CR LF, truncating the file; false when it
-    // cannot be opened or a write fails.
+    // cannot be opened or a write fails. A file that began with the UTF-8 mark is
+    // written as the mark and UTF-8, any other in the system code page.
     static bool Write(const char* path, const SStringArray& entries);
     // The entry of a full path: its components from the first one below the root.
     static SString EntryOf(const SPath& root, const char* fullPath);

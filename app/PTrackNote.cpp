@@ -2,8 +2,8 @@
 
 #include "PFileLister.h"
 #include "PLibraryPrompt.h"
+#include "PSideText.h"
 #include "SFileAtomic.h"
-#include "SFilePath.h"
 
 namespace
 {
@@ -76,8 +76,9 @@ bool PTrackNote::Load(const char* folder)
     m_track = m_paths->GetAt(index);
     if (!m_disk.IsFile(m_path))
         return false;
-    SFilePath file;
-    if (!file.Open(m_path, false, false, true))
+    // A UTF-8 note's mark is not shown, and its text is shown in the system code page.
+    SFileMem file;
+    if (!PSideText::Read(m_path, &file))
         return false;
     m_loading = true;
     const bool loaded = m_view->Load(&file);
@@ -92,8 +93,11 @@ bool PTrackNote::Write()
     const int index = TrackIndex();
     if (m_view->HasText())
     {
+        // A note that began with the UTF-8 mark is written as the mark and UTF-8.
+        SFileMem text;
         SFileAtomic file;
-        if (!file.Open(m_path) || !m_view->Save(file.GetFile()) || !file.Commit())
+        if (!text.Allocate(0) || !m_view->Save(&text) || !file.Open(m_path) ||
+            !PSideText::Write(file.GetFile(), text, PSideText::FileHasUtf8Mark(m_path)) || !file.Commit())
             return false;
         if (index >= 0 && m_files->GetItemRightImage(index) < 0)
             m_files->SetItemRightImage(index, PFileLister::ImageNote);

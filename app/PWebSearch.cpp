@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "PWndApp.h"
+#include "SCodePage.h"
 #include "SRegistry.h"
 #include "SStringArray.h"
 #include "SStringParser.h"
@@ -16,7 +17,7 @@ const char* const kWebServer = "http://www.google.com";
 SString ServerSetting(const char* name, const char* fallback)
 {
     SString value = SRegistry::ReadString(HKEY_CURRENT_USER, kSettingsKey, name);
-    while (value.GetLength() > 0 && value[value.GetLength() - 1] == '/')
+    while (SCodePage::System().EndsWith(value, value.GetLength(), '/'))
         value = value.Left(value.GetLength() - 1);
     return value.IsEmpty() ? SString(fallback) : value;
 }

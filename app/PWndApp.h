@@ -166,6 +166,11 @@ public:
     bool Navigate(const char* relative, const char* selectName, bool focusGrid = false);
     bool ShowFolder();
     void LoadCover(SImage* image, const char* folderPath);
+    // The "site" value of a folder's settings file (the folder's path + ".ini"): its
+    // unnamed section's key, which a hand-written file may also give on the lines before
+    // any section. A file in UTF-8 after a byte order mark gives it in the system code
+    // page; "" when there is none.
+    static SString ReadSite(const char* path);
     void UpdateCounts();
     void Refresh();
     // The note view: a picture, or the note of the selected track, and saving it.

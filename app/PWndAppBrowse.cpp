@@ -12,6 +12,8 @@
 
 #include "PFileLister.h"
 #include "PMarkup.h"
+#include "PSideText.h"
+#include "SCodePage.h"
 #include "SControl.h"
 #include "SFilePath.h"
 #include "SMessages.h"
@@ -82,7 +84,7 @@ bool MayExist(const PWndApp::FileNames* listed, const SString& folder, const SSt
 {
     const char* name = (const char*)path + folder.GetLength();
     if (!listed || path.GetLength() <= folder.GetLength() || _strnicmp(path, folder, (size_t)folder.GetLength()) != 0 ||
-        strchr(name, '\\'))
+        SCodePage::System().Find(name, '\\'))
         return true;
     return listed->count(FileKey(name)) > 0;
 }
@@ -103,30 +105,33 @@ bool LoadPicture(SImage* image, const char* path)
 SString LastName(const SString& folder)
 {
     const char* text = folder;
-    const char* slash = strrchr(text, '\\');
+    const char* slash = SCodePage::System().FindLast(text, '\\');
     return SString(slash ? slash + 1 : text);
 }
 
-// The "site" value of a folder's settings file: its unnamed section's key, which a
-// hand-written file may also give on the lines before any section.
-SString ReadSite(const SString& path)
+} // namespace
+
+SString PWndApp::ReadSite(const char* path)
 {
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return SString();
+    // One read of the file serves both lookups: a UTF-8 file's mark dropped and its text
+    // converted to the system code page (see PSideText), as SIni reads it.
+    SFileMem text;
+    if (!PSideText::Read(path, &text))
+        return SString();
     SIni settings;
-    if (!settings.Open(path, false))
+    if (!settings.OpenMemory(&text))
         return SString();
     SString site = settings.GetValue("", "site");
     settings.Close();
     if (!site.IsEmpty())
         return site;
-    SFilePath file;
-    if (!file.Open(path, false, false, true))
-        return site;
-    while (!file.IsEof())
+    text.Rewind();
+    while (!text.IsEof())
     {
-        SString line = file.ReadLine(true, -1, nullptr);
+        SString line = text.ReadLine(true, -1, nullptr);
         if (line.GetLength() > 0 && line[0] == '[')
             break;
         if (line.GetLength() > 5 && _strnicmp(line, "site=", 5) == 0)
@@ -134,6 +139,9 @@ SString ReadSite(const SString& path)
     }
     return site;
 }
+
+namespace
+{
 
 // True when path lies in root or below it (both folder paths ending with '\').
 bool IsInside(const SString& path, const SString& root)

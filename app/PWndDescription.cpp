@@ -3,7 +3,9 @@
 #include <stdio.h>
 
 #include "PLibraryPrompt.h"
+#include "PSideText.h"
 #include "PWndApp.h"
+#include "SCodePage.h"
 #include "SControl.h"
 #include "SFileAtomic.h"
 #include "SFileMem.h"
@@ -132,7 +134,8 @@ void PWndDescription::FillTree(HTREEITEM parent, const SString& folder)
         local.Add(name);
         m_names.Add(name);
         SString relative = path.JoinComponents(rootCount - 1, -1, true);
-        if (relative.GetLength() > 0 && relative[relative.GetLength() - 1] == '\\')
+        // The separator, not the 0x5C that ends a name such as 代表.
+        if (SCodePage::System().EndsWith(relative, relative.GetLength(), '\\'))
             relative.Delete(relative.GetLength() - 1, 1);
         m_paths.Add(relative);
     }
@@ -158,8 +161,11 @@ bool PWndDescription::WriteText(SString* path)
     *path = RootPath() + name;
     if (m_editor.GetLineCount() <= 1 && m_editor.GetLineLength(0, true) == 0)
         return !m_disk.IsFile(*path) || m_disk.DeleteFile(*path);
+    // A description that began with the UTF-8 mark is written as the mark and UTF-8.
+    SFileMem text;
     SFileAtomic file;
-    return file.Open(*path) && m_editor.Save(file.GetFile(), name) && file.Commit();
+    return text.Allocate(0) && m_editor.Save(&text, name) && file.Open(*path) &&
+           PSideText::Write(file.GetFile(), text, PSideText::FileHasUtf8Mark(*path)) && file.Commit();
 }
 
 bool PWndDescription::SaveText()
@@ -197,8 +203,9 @@ void PWndDescription::OpenItem(HTREEITEM item)
     }
     m_openItem = item;
     const SString name = m_tree.GetItemPath(item) + ".txt";
-    SFilePath file;
-    if (!file.Open(RootPath() + name, false, false, true, true) || !m_editor.Load(&file, name))
+    // A UTF-8 description's mark is not shown, and its text is shown in the system code page.
+    SFileMem file;
+    if (!PSideText::Read(RootPath() + name, &file) || !m_editor.Load(&file, name))
         m_editor.New(name);
     UpdateTagButtons();
 }

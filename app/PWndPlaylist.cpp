@@ -44,6 +44,19 @@ PWndPlaylist* PWndPlaylist::SetApp(PWndApp* owner)
     return this;
 }
 
+PWndPlaylist* PWndPlaylist::SetRootFolder(const char* folder)
+{
+    m_rootFolder = folder ? folder : "";
+    return this;
+}
+
+SString PWndPlaylist::RootPath() const
+{
+    if (!m_rootFolder.IsEmpty())
+        return m_rootFolder;
+    return m_owner ? m_owner->GetRootFolder().GetPath() : SString();
+}
+
 bool PWndPlaylist::Create(PWndApp* owner, const RECT* rect, HWND parent)
 {
     SetApp(owner);
@@ -106,14 +119,16 @@ SString PWndPlaylist::PathOf(const char* name) const
 
 SString PWndPlaylist::FullPathOf(int index)
 {
-    return m_owner ? m_owner->GetRootFolder().GetPath() + m_tracks.GetItemText(index) : SString();
+    const SString root = RootPath();
+    return root.IsEmpty() ? SString() : root + m_tracks.GetItemText(index);
 }
 
 void PWndPlaylist::FillPlaylists()
 {
-    if (!m_owner)
+    const SString root = RootPath();
+    if (root.IsEmpty())
         return;
-    m_folder = m_owner->GetRootFolder().GetPath() + "Playlists\\";
+    m_folder = root + "Playlists\\";
     SStringArray files;
     m_disk.FindFiles(&files, m_folder + "*.lst", false, false, true, false, true);
     // Files whose names could not be written back stay out of the list.
@@ -176,10 +191,15 @@ void PWndPlaylist::SavePlaylist(const char* name)
 
 void PWndPlaylist::AddPaths(const SStringArray& paths)
 {
-    if (!m_owner)
+    SPath root;
+    if (!m_rootFolder.IsEmpty())
+        root.SetFolder(m_rootFolder);
+    else if (m_owner)
+        root = m_owner->GetRootFolder();
+    else
         return;
     for (int i = 0; i < paths.GetCount(); i++)
-        m_tracks.InsertItem(PPlaylistFile::EntryOf(m_owner->GetRootFolder(), paths.GetAt(i)));
+        m_tracks.InsertItem(PPlaylistFile::EntryOf(root, paths.GetAt(i)));
 }
 
 void PWndPlaylist::UpdateCount()
@@ -205,9 +225,10 @@ void PWndPlaylist::ShowCover(int index)
 
 void PWndPlaylist::NewPlaylist()
 {
-    if (!m_owner)
+    const SString root = RootPath();
+    if (root.IsEmpty())
         return;
-    m_folder = m_owner->GetRootFolder().GetPath() + "Playlists\\";
+    m_folder = root + "Playlists\\";
     SString path = m_disk.GetUniqueFileName(m_folder, "Playlist", "lst");
     if (path.IsEmpty() || !m_disk.CreateFile(path, false, false))
         return;

@@ -32,6 +32,8 @@ public:
 
     // Stores the owner; returns the pane.
     PWndPlaylist* SetApp(PWndApp* owner);
+    // Works on this library root (with its separator) instead of the owner's.
+    PWndPlaylist* SetRootFolder(const char* folder);
     // Creates the pane and its controls inside parent.
     bool Create(PWndApp* owner, const RECT* rect, HWND parent);
     // The selected playlist's name, "" when none.
@@ -70,6 +72,8 @@ public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The library root with its separator: the one set, else the owner's; "" without either.
+    SString RootPath() const;
     SString PathOf(const char* name) const;
     SString FullPathOf(int index);
     void OnButton(int id);
@@ -83,5 +87,6 @@ private:
     PWndApp* m_owner;
     HFONT m_font;
     SString m_folder;
+    SString m_rootFolder;
     SImage m_coverImage;
 };

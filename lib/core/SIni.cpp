@@ -1,15 +1,89 @@
 #include "SIni.h"
+#include "SCodePage.h"
 #include "SFilePath.h"
 
+#include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 namespace
 {
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+const int kUtf8MarkSize = 3;
+
+// The last character, not the last byte: in a double-byte code page 0x5D (']') may be
+// the second byte of a character such as ゾ.
 bool IsSectionLine(const SString& line)
 {
     int length = line.GetLength();
-    return length >= 2 && line.GetAt(0) == '[' && line.GetAt(length - 1) == ']';
+    return length >= 2 && line.GetAt(0) == '[' && SCodePage::System().EndsWith(line, length, ']');
+}
+
+// Moves to the text's first line: behind a UTF-8 byte order mark, which is no part of
+// it. Whether there was one: the text is then UTF-8.
+bool StartText(SFile* stream)
+{
+    stream->Rewind();
+    char mark[kUtf8MarkSize];
+    if (stream->Read(mark, kUtf8MarkSize) == kUtf8MarkSize && memcmp(mark, kUtf8Mark, kUtf8MarkSize) == 0)
+        return true;
+    stream->Rewind();
+    return false;
+}
+
+// Whether the text begins with the mark; the position stays.
+bool IsUtf8Text(SFile* stream)
+{
+    const int position = stream->Tell();
+    const bool utf8 = StartText(stream);
+    stream->Seek(position);
+    return utf8;
+}
+
+// Text of one code page in another through UTF-16; characters the target lacks
+// become '?' (no best-fit look-alike).
+SString Convert(const SString& text, UINT from, UINT to)
+{
+    if (text.IsEmpty())
+        return text;
+    const int units = MultiByteToWideChar(from, 0, text, text.GetLength(), nullptr, 0);
+    if (units <= 0)
+        return SString("");
+    std::vector<wchar_t> wide((size_t)units);
+    MultiByteToWideChar(from, 0, text, text.GetLength(), wide.data(), units);
+    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = to == CP_UTF8 ? nullptr : "?";
+    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
+    if (bytes <= 0)
+        return SString("");
+    std::vector<char> out((size_t)bytes);
+    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
+    return SString(out.data(), bytes);
+}
+
+// A line of the text as the system code page reads it.
+SString ReadTextLine(SFile* stream, bool keepSpaces, bool utf8)
+{
+    SString line = stream->ReadLine(keepSpaces, -1, nullptr);
+    return utf8 ? Convert(line, CP_UTF8, CP_ACP) : line;
+}
+
+// FindSection, telling whether the text is UTF-8.
+int FindSectionLine(SFile* stream, const char* section, bool* utf8)
+{
+    stream->Rewind();
+    *utf8 = StartText(stream);
+    while (!stream->IsEof())
+    {
+        int start = stream->Tell();
+        SString line = ReadTextLine(stream, false, *utf8);
+        if (IsSectionLine(line) &&
+            line.Mid(1, line.GetLength() - 2).CompareNoCase(section ? section : "") == 0)
+            return start;
+    }
+    return -1;
 }
 
 const char* Text(const char* text)
@@ -82,26 +156,19 @@ int SIni::FindSection(SFile* stream, const char* section)
 {
     if (stream == nullptr)
         return -1;
-    stream->Rewind();
-    while (!stream->IsEof())
-    {
-        int start = stream->Tell();
-        SString line = stream->ReadLine(false, -1, nullptr);
-        if (IsSectionLine(line) &&
-            line.Mid(1, line.GetLength() - 2).CompareNoCase(Text(section)) == 0)
-            return start;
-    }
-    return -1;
+    bool utf8 = false;
+    return FindSectionLine(stream, section, &utf8);
 }
 
 int SIni::FindKey(SFile* stream, const char* section, const char* key)
 {
-    if (FindSection(stream, section) < 0)
+    bool utf8 = false;
+    if (stream == nullptr || FindSectionLine(stream, section, &utf8) < 0)
         return -1;
     while (!stream->IsEof())
     {
         int start = stream->Tell();
-        SString line = stream->ReadLine(true, -1, nullptr);
+        SString line = ReadTextLine(stream, true, utf8);
         if (IsSectionLine(line))
             return -1;
         int equal = line.FindChar('=', 0, -1);
@@ -120,9 +187,9 @@ SString SIni::GetValue(const char* section, const char* key)
     int start = FindKey(text, section, key);
     if (start < 0)
         return SString("");
+    const bool utf8 = IsUtf8Text(text);
     text->Seek(start);
-    SString line = text->ReadLine(true, -1, nullptr);
-    return line.AfterChar('=');
+    return ReadTextLine(text, true, utf8).AfterChar('=');
 }
 
 bool SIni::ReadBool(const char* section, const char* key)
@@ -147,6 +214,10 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
     SString keyLine(Text(key));
     keyLine += "=";
     keyLine += Text(value);
+    // A text in UTF-8 (after its mark) gets its new lines in UTF-8 too.
+    const bool utf8 = IsUtf8Text(text);
+    if (utf8)
+        keyLine = Convert(keyLine, CP_ACP, CP_UTF8);
 
     int sectionStart = FindSection(text, section);
     int keyStart = sectionStart >= 0 ? FindKey(text, section, key) : -1;
@@ -154,7 +225,8 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
     {
         text->SeekEnd();
         int size = text->GetSize();
-        if (size > 0)
+        // A text of nothing but its mark gets no blank lines before the section.
+        if (size > (utf8 ? kUtf8MarkSize : 0))
         {
             text->Seek(size - 1);
             int last = text->ReadByte();
@@ -165,6 +237,8 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
         SString sectionLine("[");
         sectionLine += Text(section);
         sectionLine += "]";
+        if (utf8)
+            sectionLine = Convert(sectionLine, CP_ACP, CP_UTF8);
         text->WriteLine(sectionLine);
         text->WriteLine(keyLine);
     }

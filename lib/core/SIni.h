@@ -7,7 +7,10 @@
 
 // Key lines grouped under section lines in a text held in a disk file or in a
 // private memory copy. Every call works on the whole text; a disk file is
-// reread for every call and written back after every change.
+// reread for every call and written back after every change. The text is in the
+// system code page, or in UTF-8 after a UTF-8 byte order mark (EF BB BF): the mark
+// is no part of the first line, names are matched and values given in the system
+// code page, and lines written into such a text are written in UTF-8.
 class SIni
 {
 public:

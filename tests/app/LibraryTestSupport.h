@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SCodePage.h"
 #include "SDisk.h"
 
 namespace library_test
@@ -28,11 +29,12 @@ public:
 
     // Creates a folder below the scratch folder (with its parents).
     void Folder(const char* relative) const { SDisk().CreateFolder((m_path + relative).c_str(), true); }
-    // Writes a file below the scratch folder, its folders made first.
+    // Writes a file below the scratch folder, its folders made first. The last separator
+    // is found by characters: the second byte of 表 (0x5C) is none.
     bool File(const char* relative, const std::string& bytes) const
     {
         std::string path = m_path + relative;
-        std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+        std::string folder = path.substr(0, SCodePage::System().FindLast(path.c_str(), '\\') + 1 - path.c_str());
         SDisk().CreateFolder(folder.c_str(), true);
         HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)

@@ -78,8 +78,8 @@ std::string ExpectedPage()
             page += "<font class=txtSong>\r\n" + songs + "\r\n</font>\r\n";
     };
     block(0, "AAD0DA", "<a href=\"Alpha.album\" class=txtRow1>Alpha</a>",
-          "<a href=\"Alpha/01 One.mp3\">01 One</a> \x95 <a href=\"Alpha/02 Two.wma\">02 Two</a> \x95 "
-          "<a href=\"Alpha/Clip.avi\"><i>Clip</i></a> \x95 <a href=\"Alpha/Live.wax\">Live</a> \x95 "
+          "<a href=\"Alpha/01 One.mp3\">01 One</a> &#8226; <a href=\"Alpha/02 Two.wma\">02 Two</a> &#8226; "
+          "<a href=\"Alpha/Clip.avi\"><i>Clip</i></a> &#8226; <a href=\"Alpha/Live.wax\">Live</a> &#8226; "
           "<a href=\"Alpha/Stream.wvx\"><i>Stream</i></a>");
     block(1, "dbd0a9", "<a href=\"Alpha/Beta.album\" class=txtRow2>Beta</a>",
           "<a href=\"Alpha/Beta/x & y.mp3\">x &amp; y</a>");

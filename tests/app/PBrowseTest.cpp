@@ -253,6 +253,22 @@ TEST(PMarkup, EscapedNamesNeverFormTags)
     EXPECT_EQ(links, 1);
 }
 
+// Under code page 932 the look-alike of '<' is a whole character (U+FF1C, 81 83): the
+// 0x8B of code page 1252 would start a two-byte character there with the byte after it.
+TEST(PMarkupCodePage932, TheLookAlikeOfALessThanSignIsAWholeCharacter)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    EXPECT_STREQ("a\x81\x83" "b", PMarkup::Escape("a<b"));
+    EXPECT_STREQ("\x95\x5C\x81\x83\x83\x5C> x", PMarkup::Escape("\x95\x5C<\x83\x5C> x"));
+    SMediaTagList tags;
+    tags.Parse(PMarkup::Escape("<b>\x95\x5C</b>"));
+    EXPECT_EQ(tags.GetCount(), 1) << "only the start tag";
+    wchar_t wide[8] = {};
+    ASSERT_EQ(4, MultiByteToWideChar(932, 0, PMarkup::Escape("a<b"), -1, wide, 8));
+    EXPECT_EQ(std::wstring(L"a\xFF1C" L"b"), std::wstring(wide));
+}
+
 TEST(PFileLister, CollectsByKindSortedIgnoringCase)
 {
     ScratchTree tree;

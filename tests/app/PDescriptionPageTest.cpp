@@ -47,8 +47,8 @@ TEST(PDescriptionPage, ConvertsTagsBulletsAndIndents)
         {"Track #5# is #name Artist#", "Track #5# is <a href=\"Artist.link\" class=txtName>Artist</a><br>"},
         {"#other thing# stays", "#other thing# stays<br>"},
         {"a # without end", "a # without end<br>"},
-        {".first", "\x95" "first<br>"},
-        {"\t.point", "<div class=txtTab>\x95point</div>"},
+        {".first", "&#8226;first<br>"},
+        {"\t.point", "<div class=txtTab>&#8226;point</div>"},
         {"\t\tdeep", "<div class=txtTab><div class=txtTab>deep</div></div>"},
         {"<b>bold</b>", "<b>bold</b><br>"},
     };

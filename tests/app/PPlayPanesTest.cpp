@@ -120,6 +120,19 @@ TEST_F(PPlayPanesTest, NowPlayingShowsTheMediumAndClearsAgain)
     EXPECT_TRUE(pane.GetMediaPath().GetPath().IsEmpty());
 }
 
+// Under code page 932 the artist and album of a song in ソ (83 5C) and 表 (95 5C), read
+// back from the pane's labels, are those folders' names: their second byte is no separator.
+TEST_F(PPlayPanesTest, NowPlayingNamesCodePage932)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    Open("C:\\Music\\\x83\x5C\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.mp3");
+    pane.SetMedia(&rig.media, 1, 1);
+    EXPECT_STREQ("\x83\x5C", pane.GetArtist().GetText());
+    EXPECT_STREQ("\x95\x5C", pane.GetAlbum().GetText());
+    EXPECT_STREQ("\x83\x5C\x83\x74\x83\x67", pane.GetTitle().GetText());
+}
+
 TEST_F(PPlayPanesTest, TheSeekBarShowsTheTimeUnderTheMouseAndSeeksWhereClicked)
 {
     PProgressCtrl& bar = pane.GetSeekBar();

@@ -175,3 +175,104 @@ TEST(SIni, DiskFileIsReadAndWrittenOnEveryCall)
     EXPECT_FALSE(ini.SetValue("Folder", "cover", "y"));
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+// A UTF-8 byte order mark at the start is no part of the first line (a section line
+// or a key line), and the UTF-8 after it is read and written in the system code page.
+TEST(SIni, AUtf8MarkIsNoPartOfTheFirstLine)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case
+    {
+        const char* text;
+        const char *section, *key, *value;
+    };
+    const Case cases[] = {
+        {"[]\r\nsite=http://example.org/cafe\r\n", "", "site", "http://example.org/cafe"},
+        {"[Main]\r\nname=Alpha\r\n", "Main", "name", "Alpha"},
+        {"[Main]\r\nname=Alpha\r\n", "main", "NAME", "Alpha"},
+    };
+    for (const Case& c : cases)
+    {
+        SIni plain, marked;
+        ASSERT_TRUE(OpenText(plain, c.text));
+        ASSERT_TRUE(OpenText(marked, mark + c.text));
+        EXPECT_STREQ(plain.GetValue(c.section, c.key), c.value) << c.text;
+        EXPECT_STREQ(marked.GetValue(c.section, c.key), c.value) << c.text;
+        SFileMem* memory = marked.GetMemory();
+        EXPECT_EQ(SIni::FindSection(memory, c.section), 3) << "the section line starts after the mark";
+    }
+    // Without the mark the same bytes stay what they are: part of the first line.
+    SIni foreign;
+    ASSERT_TRUE(OpenText(foreign, "\xEF\xBB[]\r\nsite=x\r\n"));
+    EXPECT_STREQ(foreign.GetValue("", "site"), "");
+}
+
+TEST(SIni, AUtf8TextIsReadAndWrittenInTheSystemCodePage)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    const std::string mark = "\xEF\xBB\xBF";
+    SIni ini;
+    ASSERT_TRUE(OpenText(ini, mark + "[Caf\xC3\xA9]\r\nsite=http://example.org/caf\xC3\xA9\r\n"));
+    // é is C3 A9 in the file and E9 in code page 1252.
+    EXPECT_STREQ(ini.GetValue("Caf\xE9", "site"), "http://example.org/caf\xE9");
+    EXPECT_STREQ(ini.GetValue("Caf\xC3\xA9", "site"), "") << "names are matched in the system code page";
+    // A changed key, a new key and a new section are written in UTF-8 after the kept mark.
+    EXPECT_TRUE(ini.SetValue("Caf\xE9", "site", "http://example.org/na\xEFve"));
+    EXPECT_TRUE(ini.SetValue("Caf\xE9", "t\xEAte", "\xE0"));
+    EXPECT_TRUE(ini.SetValue("\xC5", "k", "\xFC"));
+    EXPECT_EQ(Content(*ini.GetMemory()), mark + "[Caf\xC3\xA9]\r\nt\xC3\xAAte=\xC3\xA0\r\n"
+                                                "site=http://example.org/na\xC3\xAFve\r\n"
+                                                "\r\n[\xC3\x85]\r\nk=\xC3\xBC\r\n");
+    EXPECT_STREQ(ini.GetValue("Caf\xE9", "site"), "http://example.org/na\xEFve");
+    EXPECT_STREQ(ini.GetValue("\xC5", "k"), "\xFC");
+    // A character the code page lacks reads as '?'.
+    SIni wide;
+    ASSERT_TRUE(OpenText(wide, mark + "[S]\r\nk=\xE8\xA1\xA8!\r\n"));
+    EXPECT_STREQ(wide.GetValue("S", "k"), "?!");
+    // A text of its mark alone gets the section right after it.
+    SIni empty;
+    ASSERT_TRUE(OpenText(empty, mark));
+    EXPECT_TRUE(empty.SetValue("S", "k", "\xE9"));
+    EXPECT_EQ(Content(*empty.GetMemory()), mark + "[S]\r\nk=\xC3\xA9\r\n");
+    // A text without the mark is the system code page's, read and written as it is.
+    SIni plain;
+    ASSERT_TRUE(OpenText(plain, "[S]\r\nk=caf\xC3\xA9\r\n"));
+    EXPECT_STREQ(plain.GetValue("S", "k"), "caf\xC3\xA9");
+    EXPECT_TRUE(plain.SetValue("S", "n", "\xE9"));
+    EXPECT_EQ(Content(*plain.GetMemory()), "[S]\r\nn=\xE9\r\nk=caf\xC3\xA9\r\n");
+}
+
+TEST(SIni, AUtf8DiskFileKeepsItsMark)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    file_test::ScratchFile scratch("melvora-ini-", "Caf\xE9.ini");
+    const std::string& path = scratch.path;
+    ASSERT_TRUE(file_test::WriteFileBytes(path, "\xEF\xBB\xBFsite=http://example.org/caf\xC3\xA9\r\n[]\r\nsite=x\r\n"));
+    SIni ini;
+    ASSERT_TRUE(ini.Open(path.c_str(), false));
+    EXPECT_STREQ(ini.GetValue("", "site"), "x");
+    EXPECT_TRUE(ini.SetValue("", "site", "http://example.org/\xE9t\xE9"));
+    EXPECT_EQ(ReadFileText(path),
+              "\xEF\xBB\xBFsite=http://example.org/caf\xC3\xA9\r\n[]\r\nsite=http://example.org/\xC3\xA9t\xC3\xA9\r\n");
+    EXPECT_STREQ(ini.GetValue("", "site"), "http://example.org/\xE9t\xE9");
+}
+
+// In a double-byte code page a section line ends with its last character: a line whose
+// last byte 0x5D (']') is the second byte of ゾ (83 5D) is no section line.
+TEST(SIniCodePage932, SectionLinesEndWithAWholeBracket)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    SIni ini;
+    ASSERT_TRUE(OpenText(ini, "[\x83\x5D\r\nk=wrong\r\n[\x83\x5C]\r\nk=right\r\n"));
+    EXPECT_STREQ(ini.GetValue("\x83", "k"), "") << "[ゾ is no section line";
+    EXPECT_STREQ(ini.GetValue("\x83\x5C", "k"), "right") << "[ソ]";
+    // A UTF-8 text (after its mark) is read in code page 932: 表 is E8 A1 A8 there and 95 5C here.
+    SIni utf8;
+    ASSERT_TRUE(OpenText(utf8, "\xEF\xBB\xBF[\xE8\xA1\xA8]\r\n\xE3\x83\x9D=\xE3\x82\xBD\r\n"));
+    EXPECT_STREQ(utf8.GetValue("\x95\x5C", "\x83\x7C"), "\x83\x5C") << "[表] ポ=ソ";
+    EXPECT_TRUE(utf8.SetValue("\x95\x5C", "\x83\x7C", "\x96\x7B"));
+    EXPECT_EQ(Content(*utf8.GetMemory()), "\xEF\xBB\xBF[\xE8\xA1\xA8]\r\n\xE3\x83\x9D=\xE6\x9C\xAC\r\n") << "ポ=本";
+}

@@ -1,0 +1,97 @@
+#include "PSideText.h"
+
+#include <windows.h>
+#include <string.h>
+
+#include <vector>
+
+#include "SFilePath.h"
+
+namespace
+{
+const char kMark[] = "\xEF\xBB\xBF";
+const int kMarkSize = 3;
+
+// Text of one code page in another, through UTF-16. Characters that the target lacks
+// become '?': no best-fit look-alike, which could be a '\' or a '/' in a path.
+SString Convert(const char* text, int length, UINT from, UINT to)
+{
+    if (!text || length <= 0)
+        return SString("");
+    const int units = MultiByteToWideChar(from, 0, text, length, nullptr, 0);
+    if (units <= 0)
+        return SString("");
+    std::vector<wchar_t> wide((size_t)units);
+    MultiByteToWideChar(from, 0, text, length, wide.data(), units);
+    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = to == CP_UTF8 ? nullptr : "?";
+    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
+    if (bytes <= 0)
+        return SString("");
+    std::vector<char> out((size_t)bytes);
+    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
+    return SString(out.data(), bytes);
+}
+} // namespace
+
+bool PSideText::HasUtf8Mark(const void* data, int size)
+{
+    return data && size >= kMarkSize && memcmp(data, kMark, kMarkSize) == 0;
+}
+
+SString PSideText::Decode(const void* data, int size, bool* utf8)
+{
+    const bool marked = HasUtf8Mark(data, size);
+    if (utf8)
+        *utf8 = marked;
+    if (!data || size <= 0)
+        return SString("");
+    if (!marked)
+        return SString((const char*)data, size);
+    return Convert((const char*)data + kMarkSize, size - kMarkSize, CP_UTF8, CP_ACP);
+}
+
+SString PSideText::Encode(const char* text, int length, bool utf8)
+{
+    if (length < 0)
+        length = text ? (int)strlen(text) : 0;
+    if (!utf8)
+        return SString(text ? text : "", length);
+    return SString(kMark) + Convert(text, length, CP_ACP, CP_UTF8);
+}
+
+bool PSideText::Write(SFile* file, const SFileMem& text, bool utf8)
+{
+    if (!file)
+        return false;
+    const SString bytes = Encode((const char*)text.GetBuffer(), text.GetSize(), utf8);
+    return bytes.GetLength() == 0 || file->Write(bytes.GetBuffer(), bytes.GetLength()) == bytes.GetLength();
+}
+
+bool PSideText::Read(const char* path, SFileMem* text, bool* utf8)
+{
+    if (utf8)
+        *utf8 = false;
+    SFilePath file;
+    SFileMem bytes;
+    if (!text || !file.Open(path, false, false, true, true) || !bytes.Allocate(0))
+        return false;
+    bytes.CopyFrom(&file);
+    if (file.HasFailed() || bytes.HasFailed())
+        return false;
+    const SString decoded = Decode(bytes.GetBuffer(), bytes.GetSize(), utf8);
+    if (!text->Allocate(0))
+        return false;
+    if (decoded.GetLength() > 0 && text->Write(decoded.GetBuffer(), decoded.GetLength()) != decoded.GetLength())
+        return false;
+    text->Rewind();
+    return true;
+}
+
+bool PSideText::FileHasUtf8Mark(const char* path)
+{
+    SFilePath file;
+    char start[kMarkSize];
+    return file.Open(path, false, false, true, true) && file.Read(start, kMarkSize) == kMarkSize &&
+           HasUtf8Mark(start, kMarkSize);
+}

@@ -1,0 +1,268 @@
+// The side files the program reads (a folder's ".ini", the playlists' ".lst", the
+// descriptions' and notes' ".txt") in the system code page, or in UTF-8 after a UTF-8
+// byte order mark: the mark is no part of the first line, the UTF-8 is read in the system
+// code page, and a file that began with the mark is written back as the mark and UTF-8.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "LibraryTestSupport.h"
+#include "PDescriptionPage.h"
+#include "PFileLister.h"
+#include "PMarkup.h"
+#include "PPlaylistFile.h"
+#include "PSideText.h"
+#include "PTrackNote.h"
+#include "PWndApp.h"
+#include "PWndDescription.h"
+#include "SCodeEditCtrl.h"
+#include "SControl.h"
+#include "SFileMem.h"
+#include "SListCtrl.h"
+#include "SMessages.h"
+
+using library_test::ReadAll;
+using library_test::ScratchFolder;
+
+namespace
+{
+const std::string kMark = "\xEF\xBB\xBF";
+
+std::string EditorBytes(SCodeEditCtrl* editor)
+{
+    SFileMem bytes;
+    if (!editor->GetText()->Save(&bytes) || bytes.GetSize() <= 0)
+        return std::string();
+    return std::string((const char*)bytes.GetBuffer(), (size_t)bytes.GetSize());
+}
+
+void TypeOver(SCodeEditCtrl* editor, const std::string& text)
+{
+    editor->SelectWholeText();
+    editor->ReplaceSelection(text.c_str());
+}
+
+// A file list and a note view for the notes of one folder, as the main window wires them.
+class NoteHost : public SWnd
+{
+public:
+    SListCtrl files;
+    SCodeEditCtrl view;
+    SStringArray paths;
+    PTrackNote note;
+
+    ~NoteHost() override { Destroy(); }
+    bool Open(const std::string& folder)
+    {
+        if (!Create("notes", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr))
+            return false;
+        RECT left = {0, 0, 200, 300}, right = {200, 0, 500, 300};
+        if (!files.Create(WS_VISIBLE | LBS_EXTENDEDSEL, 0, &left, GetHandle()) ||
+            !view.Create(WS_VISIBLE | WS_VSCROLL, 0, &right, GetHandle()) || !view.New())
+            return false;
+        note.Attach(&view, &files, &paths, GetHandle());
+        SStringArray found, notes;
+        PFileLister::CollectFolder(folder.c_str(), &found, &notes);
+        if (PFileLister::Fill(&files, &paths, found, notes) != 1)
+            return false;
+        // A click on the track, as the user chooses it.
+        RECT rect = {0, 0, 0, 0};
+        files.GetItemRect(0, &rect);
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        files.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+        files.SendMessage(WM_LBUTTONUP, 0, point);
+        return files.GetSelCount() == 1 && note.Load(folder.c_str());
+    }
+};
+
+// Texts of both code pages the cases run in: the folder site, a playlist entry, a
+// description and a note, as UTF-8 bytes and as the system code page's bytes.
+struct Texts
+{
+    std::string siteUtf8, site, entryUtf8, entry, wordUtf8, word;
+};
+
+bool TextsOfThisCodePage(Texts* texts)
+{
+    if (GetACP() == 1252)
+    {
+        // é: C3 A9 in UTF-8, E9 in code page 1252.
+        *texts = {"http://example.org/caf\xC3\xA9", "http://example.org/caf\xE9", "Caf\xC3\xA9\\na\xC3\xAFve.mp3",
+                  "Caf\xE9\\na\xEFve.mp3", "Caf\xC3\xA9", "Caf\xE9"};
+        return true;
+    }
+    if (GetACP() == 932)
+    {
+        // 表: E8 A1 A8 in UTF-8, 95 5C in code page 932; ソ E3 82 BD / 83 5C; ポ E3 83 9D / 83 7C.
+        *texts = {"http://example.org/\xE8\xA1\xA8", "http://example.org/\x95\x5C",
+                  "\xE4\xBB\xA3\xE8\xA1\xA8\\\xE3\x82\xBD\\\xE3\x83\x9D.mp3",
+                  "\x91\xE3\x95\x5C\\\x83\x5C\\\x83\x7C.mp3",
+                  "\xE4\xBB\xA3\xE8\xA1\xA8", "\x91\xE3\x95\x5C"};
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+// The decoding itself: the mark goes, UTF-8 after it is converted, other bytes stay.
+TEST(PSideText, TheMarkIsNoPartOfTheTextAndOnlyMarkedTextIsConverted)
+{
+    bool utf8 = true;
+    EXPECT_STREQ("site=x", PSideText::Decode("\xEF\xBB\xBFsite=x", 9, &utf8));
+    EXPECT_TRUE(utf8);
+    EXPECT_STREQ("site=x", PSideText::Decode("site=x", 6, &utf8));
+    EXPECT_FALSE(utf8);
+    EXPECT_STREQ("", PSideText::Decode("\xEF\xBB\xBF", 3, &utf8));
+    EXPECT_TRUE(utf8);
+    EXPECT_STREQ("\xEF\xBB", PSideText::Decode("\xEF\xBB", 2, &utf8)) << "a mark cut short is no mark";
+    EXPECT_FALSE(utf8);
+    EXPECT_STREQ("a\xEF\xBB\xBF" "b", PSideText::Decode("a\xEF\xBB\xBF" "b", 5, &utf8)) << "only at the start";
+    EXPECT_STREQ("\xEF\xBB\xBFsite=x", PSideText::Encode("site=x", -1, true));
+    EXPECT_STREQ("site=x", PSideText::Encode("site=x", -1, false));
+}
+
+// The case: Café.ini of the mark and "site=http://example.org/cafe" shows its
+// link, as the same file without the mark does; with a "[]" section line first too.
+TEST(PSideText, AFolderSiteAfterTheMarkIsFound)
+{
+    ScratchFolder root("side-site");
+    const char* bodies[] = {"site=http://example.org/cafe\r\n", "[]\r\nsite=http://example.org/cafe\r\n",
+                            "site=http://example.org/cafe"};
+    for (const char* body : bodies)
+    {
+        for (const std::string& start : {std::string(), kMark})
+        {
+            ASSERT_TRUE(root.File("Cafe.ini", start + body));
+            EXPECT_STREQ("http://example.org/cafe", PWndApp::ReadSite((root + "Cafe.ini").c_str()))
+                << (start.empty() ? "plain " : "marked ") << body;
+        }
+    }
+    EXPECT_STREQ("Cafe\r\n\r\n<link>example.org/cafe</link>",
+                 PMarkup::FolderTitle("Cafe", PWndApp::ReadSite((root + "Cafe.ini").c_str())));
+    ASSERT_TRUE(root.File("Bare.ini", kMark));
+    EXPECT_STREQ("", PWndApp::ReadSite((root + "Bare.ini").c_str()));
+}
+
+namespace
+{
+// UTF-8 after the mark in the system code page: the folder's site, a playlist's entries
+// and a description's page, each in that code page, and a playlist written back keeps
+// the mark and UTF-8.
+void ReadsUtf8InTheSystemCodePage(const Texts& t)
+{
+    ScratchFolder root("side-utf8");
+    ASSERT_TRUE(root.File("Folder.ini", kMark + "site=" + t.siteUtf8 + "\r\n"));
+    EXPECT_STREQ(t.site.c_str(), PWndApp::ReadSite((root + "Folder.ini").c_str()));
+    // Without the mark the bytes are the system code page's, as they are.
+    ASSERT_TRUE(root.File("Plain.ini", "site=" + t.site + "\r\n"));
+    EXPECT_STREQ(t.site.c_str(), PWndApp::ReadSite((root + "Plain.ini").c_str()));
+
+    ASSERT_TRUE(root.File("Playlists\\Mix.lst", kMark + t.entryUtf8 + "\r\nsecond.mp3\r\n"));
+    SStringArray entries;
+    ASSERT_TRUE(PPlaylistFile::Read((root + "Playlists\\Mix.lst").c_str(), &entries));
+    ASSERT_EQ(2, entries.GetCount());
+    EXPECT_STREQ(t.entry.c_str(), entries.GetAt(0));
+    EXPECT_STREQ("second.mp3", entries.GetAt(1));
+    entries.Add("third.mp3");
+    ASSERT_TRUE(PPlaylistFile::Write((root + "Playlists\\Mix.lst").c_str(), entries));
+    EXPECT_EQ(kMark + t.entryUtf8 + "\r\nsecond.mp3\r\nthird.mp3\r\n", ReadAll(root + "Playlists\\Mix.lst"));
+    // A playlist without the mark is written in the system code page.
+    ASSERT_TRUE(PPlaylistFile::Write((root + "Playlists\\New.lst").c_str(), entries));
+    EXPECT_EQ(t.entry + "\r\nsecond.mp3\r\nthird.mp3\r\n", ReadAll(root + "Playlists\\New.lst"));
+
+    // The first line of a description is a heading or a paragraph whatever the mark.
+    ASSERT_TRUE(root.File("Artist.txt", kMark + "{" + t.wordUtf8 + "}\r\nAbout\r\n"));
+    ASSERT_TRUE(root.File("Band.txt", kMark + ". " + t.wordUtf8 + "\r\n"));
+    PDescriptionPage page;
+    ASSERT_TRUE(page.Generate(root.Path().c_str(), "Artist"));
+    ASSERT_TRUE(page.Generate(root.Path().c_str(), "Band"));
+    const std::string artist = ReadAll(root + "Artist.htm");
+    const std::string band = ReadAll(root + "Band.htm");
+    EXPECT_NE(std::string::npos, artist.find("absmiddle> " + t.word + "</font>")) << artist;
+    EXPECT_NE(std::string::npos, band.find("<div class=txt>\r\n&#8226; " + t.word + "<br>\r\n")) << band;
+    EXPECT_EQ(std::string::npos, (artist + band).find(kMark));
+}
+
+// The note view and the description editor show a UTF-8 text without its mark, in the
+// system code page, and save the user's edits back as the mark and UTF-8; a text without
+// the mark stays in the system code page.
+void EditsKeepTheirEncoding(const Texts& t)
+{
+    ScratchFolder root("side-edits");
+    ASSERT_TRUE(root.File("Album\\song.mp3", "ID3"));
+    ASSERT_TRUE(root.File("Album\\song.txt", kMark + t.wordUtf8 + "\r\nline"));
+    {
+        NoteHost host;
+        ASSERT_TRUE(host.Open(root + "Album\\"));
+        EXPECT_EQ(t.word + "\r\nline", EditorBytes(&host.view));
+        TypeOver(&host.view, "new " + t.word);
+        ASSERT_TRUE(host.note.Save());
+        EXPECT_EQ(kMark + "new " + t.wordUtf8, ReadAll(root + "Album\\song.txt"));
+        // The same note without the mark: saved as the view holds it.
+        ASSERT_TRUE(root.File("Album\\song.txt", t.word));
+        ASSERT_TRUE(host.note.Load((root + "Album\\").c_str()));
+        EXPECT_EQ(t.word, EditorBytes(&host.view));
+        TypeOver(&host.view, t.word + "!");
+        ASSERT_TRUE(host.note.Save());
+        EXPECT_EQ(t.word + "!", ReadAll(root + "Album\\song.txt"));
+    }
+
+    ASSERT_TRUE(root.File("Artist\\Album\\song.mp3", "ID3"));
+    ASSERT_TRUE(root.File("Band\\Record\\song.mp3", "ID3"));
+    ASSERT_TRUE(root.File("Artist.txt", kMark + "{" + t.wordUtf8 + "}\r\n"));
+    ASSERT_TRUE(root.File("Band.txt", "{" + t.word + "}\r\n"));
+    PWndDescription window;
+    window.SetRootFolder(root.Path().c_str());
+    ASSERT_TRUE(window.Create(nullptr));
+    window.Reload();
+    STreeCtrl* tree = window.GetTree();
+    HTREEITEM artist = tree->GetRootItem();
+    HTREEITEM band = tree->GetNextSibling(artist);
+    ASSERT_TRUE(artist && band);
+    ASSERT_TRUE(tree->SelectItem(artist));
+    EXPECT_EQ("{" + t.word + "}\r\n", EditorBytes(window.GetEditor()));
+    TypeOver(window.GetEditor(), "{" + t.word + "}\r\n. " + t.word);
+    ASSERT_TRUE(window.SaveText());
+    EXPECT_EQ(kMark + "{" + t.wordUtf8 + "}\r\n. " + t.wordUtf8, ReadAll(root + "Artist.txt"));
+    ASSERT_TRUE(tree->SelectItem(band));
+    EXPECT_EQ("{" + t.word + "}\r\n", EditorBytes(window.GetEditor()));
+    TypeOver(window.GetEditor(), t.word);
+    ASSERT_TRUE(window.SaveText());
+    EXPECT_EQ(t.word, ReadAll(root + "Band.txt"));
+    window.Destroy();
+}
+} // namespace
+
+// The cases above in code page 1252 (app_tests) and in code page 932 (app_cp932).
+TEST(PSideText, Utf8TextIsReadInCodePage1252)
+{
+    Texts t;
+    if (GetACP() != 1252 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    ReadsUtf8InTheSystemCodePage(t);
+}
+
+TEST(PSideText, EditedNotesAndDescriptionsKeepTheirEncodingInCodePage1252)
+{
+    Texts t;
+    if (GetACP() != 1252 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    EditsKeepTheirEncoding(t);
+}
+
+TEST(PSideTextCodePage932, Utf8TextIsReadInCodePage932)
+{
+    Texts t;
+    if (GetACP() != 932 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ReadsUtf8InTheSystemCodePage(t);
+}
+
+TEST(PSideTextCodePage932, EditedNotesAndDescriptionsKeepTheirEncodingInCodePage932)
+{
+    Texts t;
+    if (GetACP() != 932 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    EditsKeepTheirEncoding(t);
+}
