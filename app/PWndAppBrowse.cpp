@@ -83,7 +83,7 @@ bool HasSubfolders(const SString& folder)
 bool MayExist(const PWndApp::FileNames* listed, const SString& folder, const SString& path)
 {
     const char* name = (const char*)path + folder.GetLength();
-    if (!listed || path.GetLength() <= folder.GetLength() || _strnicmp(path, folder, (size_t)folder.GetLength()) != 0 ||
+    if (!listed || path.GetLength() <= folder.GetLength() || SCodePage::System().CompareNoCase(path, folder, (size_t)folder.GetLength()) != 0 ||
         SCodePage::System().Find(name, '\\'))
         return true;
     return listed->count(FileKey(name)) > 0;
@@ -91,7 +91,7 @@ bool MayExist(const PWndApp::FileNames* listed, const SString& folder, const SSt
 
 bool LessNoCase(const SString& a, const SString& b)
 {
-    return _stricmp(a, b) < 0;
+    return a.CompareNoCase(b) < 0;
 }
 
 bool LoadPicture(SImage* image, const char* path)
@@ -146,7 +146,7 @@ namespace
 // True when path lies in root or below it (both folder paths ending with '\').
 bool IsInside(const SString& path, const SString& root)
 {
-    return path.GetLength() >= root.GetLength() && _strnicmp(path, root, (size_t)root.GetLength()) == 0;
+    return path.GetLength() >= root.GetLength() && SCodePage::System().CompareNoCase(path, root, (size_t)root.GetLength()) == 0;
 }
 
 } // namespace
@@ -195,7 +195,7 @@ bool PWndApp::NavigateTo(const SString& target, const SPath& previous, const cha
 {
     SPath folder;
     const SString rootText = m_rootFolder.GetPath();
-    const bool isRoot = _stricmp(target, rootText) == 0;
+    const bool isRoot = target.CompareNoCase(rootText) == 0;
     if (target.IsEmpty() || !m_disk.IsFolder(target) || !folder.SetFolder(target) || !folder.IsValid() ||
         folder.GetComponentCount() < m_rootFolder.GetComponentCount() || !IsInside(folder.GetPath(), rootText))
     {
@@ -239,7 +239,7 @@ bool PWndApp::NavigateTo(const SString& target, const SPath& previous, const cha
     size_t through = shown > 0 ? shown - 1 : 0;
     if (!focusGrid && selectName && *selectName)
         for (size_t i = 0; i < m_fillNames.size(); i++)
-            if (_stricmp(m_fillNames[i], selectName) == 0 && i > through)
+            if (m_fillNames[i].CompareNoCase(selectName) == 0 && i > through)
                 through = i;
     if (!FillFolderItems(through, 0))
         SetTimer(kFolderFillTimer, 1);
