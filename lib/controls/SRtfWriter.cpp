@@ -159,19 +159,29 @@ private:
 };
 
 // Where the text of a paragraph is broken for the layout budget (see SRtfWriter::LineLimit):
-// lines are counted as the characters come, anew at each run's start (see LayoutRuns); once
-// the run is nearly full a break falls
-// after its next spaces, or else where the next character would pass the limit. Breaks fall
-// only between whole characters as a reader sees them (not inside a surrogate pair, nor
-// between a letter and its marks, nor inside an emoji sequence, a flag or a conjunct), and
-// not before spaces or line breaks while the part holds less than an eighth more than the
-// limit, nor inside a run of fewer than kMaxUnbrokenBlanks of them: a part of nothing but the
-// blanks that end a paragraph would show as a blank line the text does not have. A longer
-// run is broken all the same: in a longer document the control spends on a paragraph of tens
-// of thousands of spaces as long as on one of letters (44,000 took it 15 s).
+// lines are counted as the characters come, anew at each run's start (see LayoutRuns). A run
+// that fills no more than the limit is never broken. Once a run passes it, it is broken after
+// the first spaces that came once it was nearly full, or else where the next character would
+// pass the limit; since that is known only once the run has passed the limit, the place after
+// those spaces is marked and the break put there later (see Place). Breaks fall only between
+// whole characters as a reader sees them (not inside a surrogate pair, nor between a letter
+// and its marks, nor inside an emoji sequence, a flag or a conjunct), and not before spaces or
+// line breaks while the part holds less than an eighth more than the limit, nor inside a run
+// of fewer than kMaxUnbrokenBlanks of them: a part of nothing but the blanks that end a
+// paragraph would show as a blank line the text does not have. A longer run is broken all the
+// same: in a longer document the control spends on a paragraph of tens of thousands of spaces
+// as long as on one of letters (44,000 took it 15 s).
 class ParagraphBreaks
 {
 public:
+    // Where a break goes as a character comes.
+    enum Place
+    {
+        NO_BREAK,
+        MARK,       // none yet: the caller marks the place before the character
+        BEFORE,     // before the character
+        AT_MARK,    // at the place marked last, not before the character
+    };
     // Runs (see LayoutRuns) that would fill more lines than the limit are broken.
     void SetLineLimit(size_t lines)
     {
@@ -189,32 +199,47 @@ public:
         m_clustered = 0;
         m_blanks = 0;
     }
-    // Counts the next character of the paragraph, a code point of the given UTF-16 units;
-    // true when a break goes before it.
-    bool Before(char32_t c, size_t units)
+    // Counts the next character of the paragraph, a code point of the given UTF-16 units.
+    Place Before(char32_t c, size_t units)
     {
         const bool boundary = m_clusters.Before(c);
         m_clustered = boundary ? 0 : m_clustered + 1;
         // The limit is a run's: the control lays out each run alone.
         if (m_runs.Starts(c, boundary))
             Restart();
-        const uint64_t filled = m_filled + m_step * units;
-        bool wanted = false;
-        if (!m_filled)
-            wanted = false;
+        const uint64_t step = m_step * units;
+        Place place = NO_BREAK;
+        if (m_marked && m_filled + step > m_limit)
+        {
+            // The part from the mark on is at most an eighth of the limit: nothing more breaks
+            // before this character.
+            place = AT_MARK;
+            m_filled -= m_markFilled;
+            m_marked = m_afterSpace = false;
+        }
+        else if (!m_filled)
+            place = NO_BREAK;
         else if (!boundary)
-            wanted = filled > m_limit && m_clustered > kMaxBreaklessCluster &&
-                     !(c <= 0xFFFF && IsRightToLeftMark((char16_t)c));
+            place = m_filled + step > m_limit && m_clustered > kMaxBreaklessCluster &&
+                            !(c <= 0xFFFF && IsRightToLeftMark((char16_t)c))
+                        ? BEFORE
+                        : NO_BREAK;
         else if (c == U'\n' || c == U' ')
-            wanted = filled > m_blankLimit && m_blanks >= kMaxUnbrokenBlanks;
-        else if (c != U' ')
-            wanted = m_afterSpace || filled > m_limit;
-        if (wanted)
+            place = m_filled + step > m_blankLimit && m_blanks >= kMaxUnbrokenBlanks ? BEFORE : NO_BREAK;
+        else if (m_filled + step > m_limit)
+            place = BEFORE;
+        else if (m_afterSpace && !m_marked)
+        {
+            place = MARK;
+            m_marked = true;
+            m_markFilled = m_filled;
+        }
+        if (place == BEFORE)
             Restart();
-        m_filled += m_step * units;
+        m_filled += step;
         m_afterSpace = m_afterSpace || (c == U' ' && m_filled >= m_spaceBreak);
         m_blanks = c == U' ' || c == U'\n' ? m_blanks + 1 : 0;
-        return wanted;
+        return place;
     }
 
 private:
@@ -222,19 +247,37 @@ private:
     {
         m_filled = 0;
         m_afterSpace = false;
+        m_marked = false;
     }
 
-    uint64_t m_filled = 0;              // the lines the paragraph fills so far, in line units
+    uint64_t m_filled = 0;              // the lines the part fills so far, in line units
     uint64_t m_step = 1;                // the line units a character fills
     uint64_t m_limit = UINT64_MAX;      // the line units a run may fill
-    uint64_t m_spaceBreak = UINT64_MAX; // a paragraph this full breaks after its next space
+    uint64_t m_spaceBreak = UINT64_MAX; // a part this full breaks after its next space
     uint64_t m_blankLimit = UINT64_MAX; // the line units a paragraph may fill with blanks at its end
-    bool m_afterSpace = false;          // a break goes before the next character that is no blank
+    bool m_afterSpace = false;          // a break may go before the next character that is no blank
+    bool m_marked = false;              // that place is marked
+    uint64_t m_markFilled = 0;          // the line units the part filled there
     SGraphemeBreaks m_clusters;         // where the characters a reader sees start
     LayoutRuns m_runs;                  // where the runs the control lays out alone start
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
 };
+
+// Puts the paragraph break where the breaks place it into the text written so far; mark is
+// where the place marked last is in it. True when a break went in.
+template <typename String>
+bool PutBreak(ParagraphBreaks::Place place, const typename String::value_type* paragraphBreak, String* text,
+              size_t* mark)
+{
+    if (place == ParagraphBreaks::MARK)
+        *mark = text->size();
+    else if (place == ParagraphBreaks::BEFORE)
+        text->append(paragraphBreak);
+    else if (place == ParagraphBreaks::AT_MARK)
+        text->insert(*mark, paragraphBreak);
+    return place == ParagraphBreaks::BEFORE || place == ParagraphBreaks::AT_MARK;
+}
 
 // The characters of a run the writer writes: controls but a tab, a line break and a page
 // break are dropped.
@@ -279,6 +322,7 @@ private:
 
     std::string* m_text;
     ParagraphBreaks m_breaks;
+    size_t m_mark = 0; // where the place the breaks marked last is in the text
 };
 
 void Output::Text(const std::u16string& text)
@@ -291,8 +335,8 @@ void Output::Text(const std::u16string& text)
         // A surrogate pair is one character to the breaks, counted at its first half.
         char32_t point = c;
         const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
-        if (!SGraphemeBreaks::IsSecondHalf(text.data(), at) && m_breaks.Before(point, units))
-            Put("\\par\n");
+        if (!SGraphemeBreaks::IsSecondHalf(text.data(), at))
+            PutBreak(m_breaks.Before(point, units), "\\par\n", m_text, &m_mark);
         switch (c)
         {
         case u'\t': Word("tab"); break;
@@ -878,17 +922,16 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
         std::u16string broken;
         broken.reserve(text->size() + text->size() / 64 + 2);
         bool changed = false;
+        size_t mark = 0;
         for (size_t at = 0; at < text->size();)
         {
             const PlainUnit unit = ReadPlainUnit(*text, at);
             if (unit.end)
                 breaks.StartParagraph();
-            const bool before = !unit.end && breaks.Before(unit.character, unit.characters);
-            if (before)
-                broken += u"\r\n";
+            if (!unit.end && PutBreak(breaks.Before(unit.character, unit.characters), u"\r\n", &broken, &mark))
+                changed = true;
             broken.append(*text, at, unit.length);
             at += unit.length;
-            changed = changed || before;
         }
         if (changed)
             text->swap(broken);

@@ -35,9 +35,11 @@ public:
     // among them take a second. A document whose long runs would cost more than the budget
     // has them broken into paragraphs of the same format, after a space where one is near,
     // only between whole characters as a reader sees them (see SGraphemeBreaks) and never
-    // before the spaces that end a paragraph. A run that fills up to kMinPieceLines lines
-    // is never broken and does not count against the budget: however many paragraphs of
-    // ordinary length a document has, in whatever script, none is broken.
+    // before the spaces that end a paragraph. Only a run that fills more lines than the limit
+    // (see LineLimit) is broken, into parts within it; a run that fills up to kMinPieceLines
+    // lines is never broken and does not count against the budget: however many paragraphs
+    // of ordinary length a document has, in whatever script, and whatever else it holds,
+    // none is broken.
     // The budget, in characters times lines, each character counted at its LayoutWeight and
     // LayoutRamp: a few seconds of the control's layout.
     static constexpr unsigned long long kLayoutBudget = 10000000ull;
