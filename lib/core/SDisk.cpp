@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "SCharText.h"
 #include "SFileAtomic.h"
 #include "SFilePath.h"
 #include "SPath.h"
@@ -39,11 +40,6 @@ public:
 private:
     HANDLE m_handle;
 };
-
-bool IsSeparator(char ch)
-{
-    return ch == '\\' || ch == '/';
-}
 
 bool IsDotEntry(const char* name)
 {
@@ -178,7 +174,7 @@ int SDisk::GetFileSize(const char* path)
 
 bool SDisk::IsFile(const char* path)
 {
-    if (!path || !*path || IsSeparator(path[strlen(path) - 1]) || !Exists(path))
+    if (!path || !*path || SCharText::EndsWithSeparator(path) || !Exists(path))
         return false;
     return Search(nullptr, path, SearchFiles) == 1;
 }
@@ -192,7 +188,7 @@ bool SDisk::IsFolder(const char* path)
     // A root ("C:\", "\\server\share") is not found by a search, and stripping its
     // separator would make "C:" the current folder of drive C: ask its attributes.
     bool root = PathIsRootA(folder) != FALSE;
-    while (!root && folder.GetLength() > 1 && folder.GetAt(folder.GetLength() - 1) == '\\') {
+    while (!root && folder.GetLength() > 1 && SCharText::EndsWith(folder, '\\')) {
         folder.TrimRight(1);
         root = PathIsRootA(folder) != FALSE;
     }
@@ -223,7 +219,7 @@ SString SDisk::GetTempFolder()
         return SString("");
     DWORD longLength = GetLongPathNameA(shortPath, m_path, 1024);
     SString folder(longLength > 0 && longLength < 1024 ? m_path : shortPath);
-    if (!m_keepSeparator && folder.GetLength() > 3 && IsSeparator(folder.GetAt(folder.GetLength() - 1)))
+    if (!m_keepSeparator && folder.GetLength() > 3 && SCharText::EndsWithSeparator(folder))
         folder.TrimRight(1);
     return folder;
 }
@@ -355,9 +351,8 @@ int SDisk::Search(SStringArray* out, const char* pattern, int flags, int* fileCo
         flags &= ~(SearchNoFiles | SearchWithFiles | SearchNoSubfolders | SearchWithSubfolders);
 
     SString text(pattern);
-    int split = text.GetLength() - 1;
-    while (split >= 0 && !IsSeparator(text.GetAt(split)))
-        --split;
+    const int backslash = text.ReverseFind('\\'), slash = text.ReverseFind('/');
+    const int split = backslash > slash ? backslash : slash;
     SString folderPart = text.Left(split + 1);
     SString namePart = text.Mid(split + 1);
     if (namePart.FindChar('*') >= 0)
@@ -393,7 +388,7 @@ SString SDisk::GetUniqueFileName(const char* folder, const char* title, const ch
     }
     SString base(folder);
     // Whatever the option, the title goes into the folder, never onto its name.
-    if (!IsSeparator(base.GetAt(base.GetLength() - 1)))
+    if (!SCharText::EndsWithSeparator(base))
         base.AppendChar('\\');
     base.Append(title ? title : "");
     SString name = base + ext;

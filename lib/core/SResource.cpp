@@ -1,5 +1,6 @@
 #include "SResource.h"
 #include "SChunkCoder.h"
+#include "SCodePage.h"
 #include "SFilePath.h"
 #include "SStreamReader.h"
 
@@ -42,6 +43,8 @@ bool SResource::IsSafeName(const char* name)
         return false;
     if (name[0] == '\\' || name[0] == '/' || strchr(name, ':') != nullptr)
         return false;
+    // A name is read by characters: the second byte of 表 or ポ is neither '\\' nor '|'.
+    const SCodePage& codePage = SCodePage::System();
     const char* part = name;
     for (;;)
     {
@@ -51,7 +54,7 @@ bool SResource::IsSafeName(const char* name)
             // Control characters and wildcards name no file of a folder.
             if ((unsigned char)*end < 32 || strchr("*?\"<>|", *end) != nullptr)
                 return false;
-            end++;
+            end += codePage.CharLength(end);
         }
         int length = (int)(end - part);
         if (length == 0 || (length == 1 && part[0] == '.') || (length == 2 && part[0] == '.' && part[1] == '.'))

@@ -1,5 +1,7 @@
 #include "SResource.h"
+#include "SCharText.h"
 #include "SChunkCoder.h"
+#include "SCodePage.h"
 #include "SFileAtomic.h"
 #include "SFilePath.h"
 #include "SFileReadAhead.h"
@@ -34,7 +36,7 @@ SString InsideFolder(const SString& folder, const SString& name)
         return SString("");
     SString path(full);
     int folderLength = folder.GetLength();
-    if (path.GetLength() <= folderLength || _strnicmp(path, folder, (size_t)folderLength) != 0)
+    if (path.GetLength() <= folderLength || SCodePage::System().CompareNoCase(path, folder, (size_t)folderLength) != 0)
         return SString("");
     return path;
 }
@@ -211,7 +213,7 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
     if (targetFolder == nullptr || target.SetFolder(targetFolder) == 0 || !disk.IsFolder(target.GetPath()))
         return false;
     SString folder = target.GetFolderPath();
-    if (folder.IsEmpty() || folder.GetAt(folder.GetLength() - 1) != '\\')
+    if (!SCharText::EndsWith(folder, '\\'))
         folder += "\\";
     // A name that could write outside the folder refuses the whole pack before any
     // file is touched. The full paths found here are the ones written to below.

@@ -1,5 +1,9 @@
 #include "SStringArray.h"
 
+#include <string.h>
+
+#include "SCodePage.h"
+
 SStringArray::SStringArray(const SStringArray& other)
     : SArray<SString*>()
 {
@@ -194,25 +198,31 @@ bool SStringArray::MatchPattern(const char* text, const char* pattern, char mult
     if (!pattern)
         pattern = "";
     // Greedy match with one backtrack point: the last multi wildcard seen
-    // retries its run one text character longer on each mismatch.
+    // retries its run one text character longer on each mismatch. Both texts
+    // are read by characters, so that a wildcard stands for a whole double-byte
+    // character and a letter never matches the second byte of one.
+    const SCodePage& codePage = SCodePage::System();
     const char* retryPattern = nullptr;
     const char* retryText = nullptr;
     while (*text)
     {
+        const int size = codePage.CharLength(text);
         if (multi && *pattern == multi)
         {
             retryPattern = ++pattern;
             retryText = text;
         }
-        else if (*pattern && (*pattern == *text || (single && *pattern == single)))
+        else if (*pattern && ((single && *pattern == single) ||
+                              (codePage.CharLength(pattern) == size && memcmp(pattern, text, (size_t)size) == 0)))
         {
-            pattern++;
-            text++;
+            pattern += codePage.CharLength(pattern);
+            text += size;
         }
         else if (retryPattern)
         {
             pattern = retryPattern;
-            text = ++retryText;
+            retryText += codePage.CharLength(retryText);
+            text = retryText;
         }
         else
             return false;

@@ -1,4 +1,5 @@
 #include "SString.h"
+#include "SCodePage.h"
 
 #include <climits>
 #include <cstdlib>
@@ -269,7 +270,8 @@ SString& SString::RemoveLeadingNumber()
     int i = 0;
     while (i < m_length && m_buffer[i] >= '0' && m_buffer[i] <= '9')
         ++i;
-    ++i;
+    // The character after the number goes with it, whole when it is a double-byte one.
+    i += SCodePage::System().CharLength(m_buffer + i, m_length - i);
     while (i < m_length && (m_buffer[i] == ' ' || m_buffer[i] == '-' || m_buffer[i] == '.'))
         ++i;
     if (i < m_length)

@@ -1,6 +1,8 @@
 #include "SStringParser.h"
 #include <cstdlib>
 
+#include "SCodePage.h"
+
 template class SArray<SStringParser*>;
 
 SStringParser::SStringParser()
@@ -172,7 +174,8 @@ int SStringParser::NextToken(SString& out)
         bool quote = IsQuote(ch);
         if (!separator && !quote)
         {
-            m_cursor++;
+            // A whole character: the second byte of ポ is no '|' of a list.
+            m_cursor += SCodePage::System().CharLength(text + m_cursor, length - m_cursor);
             continue;
         }
         if (inQuotes)

@@ -1,4 +1,5 @@
 #include "SSystem.h"
+#include "SCodePage.h"
 #include "SPath.h"
 
 #include <psapi.h>
@@ -176,7 +177,7 @@ int SSystem::CountModules(HANDLE process, const char* path)
         if (length == 0)
             continue;
         name[length < MAX_PATH ? length : MAX_PATH] = 0;
-        if (_stricmp(name, path) == 0)
+        if (SCodePage::System().CompareNoCase(name, path) == 0)
             count++;
     }
     return count;

@@ -14,6 +14,7 @@
 #include "SPath.h"
 #include "SStringArray.h"
 #include "SFileTestSupport.h"
+#include "CodePageTestSupport.h"
 
 using namespace file_test;
 
@@ -578,4 +579,46 @@ TEST_F(SDiskTest, CreateZipForTheHostReader)
     DeleteFileA(target);
     ASSERT_TRUE(m_disk.CreateZip(target, &files, first));
     EXPECT_EQ(m_disk.GetFileSize(target), int(22 + 3 * (30 + 46) + 2 * (14 + 19 + 20) + text.size() + binary.size()));
+}
+
+// Names whose last byte is the second byte of 表, ソ or 能 (0x5C): the core_cp932 entry runs
+// these cases where the system code page is 932.
+class SDiskCodePage932 : public SDiskTest
+{
+};
+
+TEST_F(SDiskCodePage932, NamesEndingInASecondByteBackslash)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string hyo = Ansi(L"表"), so = Ansi(L"ソ"), nou = Ansi(L"能"), po = Ansi(L"ポ");
+    ASSERT_EQ(hyo, "\x95\x5C");
+    std::string folder = Folder(hyo);
+    std::string bare = folder.substr(0, folder.size() - 1);
+    std::string file = Put(hyo + "\\" + so);
+    Put(hyo + "\\" + nou + po + ".txt");
+    struct Case {
+        std::string path;
+        bool file;
+        bool folder;
+    } cases[] = {
+        {folder, false, true},
+        {bare, false, true},
+        {file, true, false},
+        {file + "\\", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_disk.IsFile(c.path.c_str()), c.file) << c.path;
+        EXPECT_EQ(m_disk.IsFolder(c.path.c_str()), c.folder) << c.path;
+    }
+    SStringArray found;
+    EXPECT_EQ(m_disk.Search(&found, file.c_str(), SDisk::SearchFiles), 1);
+    EXPECT_EQ(Sorted(found), std::vector<std::string>{so});
+    found.RemoveAll();
+    EXPECT_EQ(m_disk.Search(&found, (folder + "*" + po + ".txt").c_str(), SDisk::SearchFiles), 1);
+    EXPECT_EQ(Sorted(found), std::vector<std::string>{folder + nou + po + ".txt"});
+    // The title goes into the folder, whether its name comes with a separator or not.
+    for (const std::string& given : {folder, bare})
+        EXPECT_STREQ(m_disk.GetUniqueFileName(given.c_str(), so.c_str(), "txt"), (folder + so + ".txt").c_str());
 }

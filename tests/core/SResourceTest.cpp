@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "SFileMem.h"
+#include "CodePageTestSupport.h"
 #include "SFileTestSupport.h"
 #include "SResource.h"
 
@@ -262,4 +263,52 @@ TEST(SResource, FolderOfLooseFiles)
     EXPECT_FALSE(resource.Extract(&target, "missing.txt", true));
     EXPECT_FALSE(resource.Extract(&target, "unlisted.txt", true));
     EXPECT_EQ(Content(target), "loose");
+}
+
+// Entry names with the second bytes '\\' (表, ソ), '|' (ポ) and '{' (本), and two names that
+// differ only in a second byte's letter case (ア 83 41, ヂ 83 61): the core_cp932 entry runs
+// this case where the system code page is 932.
+TEST(SResourceCodePage932, EntryNamesAreReadByCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string hyo = Ansi(L"表"), so = Ansi(L"ソ"), po = Ansi(L"ポ"), hon = Ansi(L"本");
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ"), nou = Ansi(L"能");
+    for (const std::string& name : {hyo + "\\" + so + ".txt", po + ".txt", hon + ".txt", hyo})
+        EXPECT_TRUE(SResource::IsSafeName(name.c_str())) << name;
+    for (const std::string& name : {po + "|.txt", hyo + "\\..\\x.txt", "\\" + hyo, hyo + "\\\\" + so})
+        EXPECT_FALSE(SResource::IsSafeName(name.c_str())) << name;
+
+    const std::vector<Entry> entries = {{hyo + "\\" + so + ".txt", "one"}, {po + ".txt", "two"},
+                                        {a + ".txt", "three"}, {di + ".txt", "four"}, {hon + ".txt", "five"}};
+    ScratchFile scratch("melvora-pack932-", "test.bin");
+    ASSERT_TRUE(WriteFileBytes(scratch.path, Pack(entries, true)));
+    SResource pack;
+    ASSERT_TRUE(pack.Open(scratch.path.c_str(), 0));
+    ASSERT_EQ(pack.GetCount(), 5);
+    for (const Entry& entry : entries)
+    {
+        SFileMem target;
+        ASSERT_TRUE(pack.Extract(&target, entry.first.c_str(), true)) << entry.first;
+        EXPECT_EQ(Content(target), entry.second) << entry.first;
+    }
+    // Letters of single-byte characters still ignore case.
+    SFileMem target;
+    ASSERT_TRUE(pack.Extract(&target, (di + ".TXT").c_str(), true));
+    EXPECT_EQ(Content(target), "four");
+
+    // Into a folder whose name ends in 能 (94 5C), each file where its name says.
+    const std::string folder = file_test::ScratchPath("melvora-out932-", nou.c_str());
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    SStringArray failed;
+    EXPECT_TRUE(pack.ExtractAll(folder.c_str(), &failed));
+    EXPECT_EQ(failed.GetCount(), 0);
+    for (const Entry& entry : entries)
+    {
+        EXPECT_EQ(file_test::ReadFileBytes(folder + "\\" + entry.first), entry.second) << entry.first;
+        DeleteFileA((folder + "\\" + entry.first).c_str());
+    }
+    RemoveDirectoryA((folder + "\\" + hyo).c_str());
+    RemoveDirectoryA(folder.c_str());
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 #include "SStringArray.h"
+#include "CodePageTestSupport.h"
+#include <windows.h>
 
 namespace
 {
@@ -250,4 +252,43 @@ TEST(SStringArray, ShuffleMovesTheSameStrings)
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
+}
+
+// Wildcards stand for whole characters and letters never match a second byte, and the case
+// flag folds no second byte: the core_cp932 entry runs this case where the system code page
+// is 932.
+TEST(SStringArrayCodePage932, MatchesAndComparesWholeCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ"), hyo = Ansi(L"表"), po = Ansi(L"ポ");
+    struct Case
+    {
+        std::string text;
+        std::string pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {a, "*A", false},                // ア ends in the byte 'A'
+        {hyo, "*\\", false},             // 表 ends in the byte '\'
+        {hyo + "x", "?x", true},         // one character, two bytes
+        {hyo, "??", false},
+        {po + hyo + ".mp3", "*" + hyo + ".mp3", true},
+        {po + ".mp3", "*|.mp3", false},
+        {"x" + hyo + hyo, "x*" + hyo, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SStringArray::MatchPattern(c.text.c_str(), c.pattern.c_str(), '*', '?'), c.match)
+            << c.text << " / " << c.pattern;
+
+    SStringArray names;
+    names.AddFlags(0x10000);
+    names.Add(a.c_str());
+    names.Add(di.c_str());
+    names.Add((a + "b").c_str());
+    EXPECT_EQ(names.Find(di.c_str()), 1);
+    EXPECT_EQ(names.Find((a + "B").c_str()), 2);
+    names.Sort();
+    EXPECT_EQ(Texts(names), (std::vector<std::string>{a, a + "b", di}));
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "SString.h"
+#include "CodePageTestSupport.h"
+#include <windows.h>
 
 namespace
 {
@@ -167,4 +169,26 @@ TEST(SStringCoding, AbsInt)
     const Case cases[] = {{5, 5}, {-5, 5}, {0, 0}, {2147483647, 2147483647}, {-2147483647 - 1, 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(AbsInt(c.n), c.expected) << c.n;
+}
+
+// Track titles of a Japanese album: the number is often followed by the ideographic space
+// (81 40), whose second byte is '@'. The core_cp932 entry runs this case where the system
+// code page is 932.
+TEST(SStringCodingCodePage932, RemoveLeadingNumberTakesWholeCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string title = Ansi(L"夜に駆ける");
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {Ansi(L"01\u3000") + title, title},
+        {"02 - " + title, title},
+        {Ansi(L"7\u3000"), Ansi(L"7\u3000")},
+    };
+    for (const Case& c : cases)
+    {
+        SString s(c.text.c_str());
+        EXPECT_EQ(Text(s.RemoveLeadingNumber()), c.expected) << c.text;
+    }
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 #include "SStringParser.h"
+#include "CodePageTestSupport.h"
+#include <windows.h>
 
 namespace
 {
@@ -140,4 +142,22 @@ TEST(SStringParser, ListsOfParsersDeleteThem)
     EXPECT_EQ(parsers.GetAt(0)->GetCount(), 2);
     parsers.DestroyAll();
     EXPECT_EQ(parsers.GetCount(), 0);
+}
+
+// A list of names with the second bytes '|' (ポ), '\\' (表) and '{' (本) splits at its own
+// separators only: the core_cp932 entry runs this case where the system code page is 932.
+TEST(SStringParserCodePage932, SplitsBetweenCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ"), hyo = Ansi(L"表"), po = Ansi(L"ポ"), hon = Ansi(L"本");
+    SStringParser parser;
+    EXPECT_EQ(parser.ParseText((po + "|" + hyo + " | \"" + po + "|" + hon + "\"|" + a).c_str(), "|", 9, '"', nullptr), 4);
+    EXPECT_EQ(Tokens(parser), (std::vector<std::string>{po, hyo, "\"" + po + "|" + hon + "\"", a}));
+    EXPECT_EQ(parser.ParseText((hon + "{" + po + "{x").c_str(), "{", 0, '"', nullptr), 3);
+    EXPECT_EQ(Tokens(parser), (std::vector<std::string>{hon, po, "x"}));
+    EXPECT_EQ(parser.ParseText((a + "," + di).c_str(), ",", 0, '"', nullptr), 2);
+    EXPECT_EQ(parser.FindToken(di.c_str(), false), 1);
+    EXPECT_EQ(parser.FindToken(Ansi(L"ア").c_str(), false), 0);
 }

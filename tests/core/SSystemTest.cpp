@@ -3,6 +3,7 @@
 #include "SFileTestSupport.h"
 #include "SStringArray.h"
 #include "SSystem.h"
+#include "CodePageTestSupport.h"
 
 TEST(SSystem, VersionCodesFollowTheTable)
 {
@@ -121,4 +122,23 @@ TEST(SSystem, PrivateFontsAreListedUntilRemoved)
     // outcome is the system's; the list must follow it.
     bool removed = system.RemoveFont(copy.ToUpper());
     EXPECT_EQ(system.GetFontCount(), removed ? 0 : 1);
+}
+
+// A private font whose file name holds ア (83 41), whose second byte a lower-casing of the path
+// would turn into ヂ (83 61), another file: the core_cp932 entry runs this case where the
+// system code page is 932.
+TEST(SSystemCodePage932, PrivateFontsKeepTheirPaths)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    char folder[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(folder, MAX_PATH), 0u);
+    SString source = SString(folder) + "\\Fonts\\tahoma.ttf";
+    file_test::ScratchFile scratch("melvora-font-", (code_page_test::Ansi(L"アニメ") + ".ttf").c_str());
+    SString copy = scratch.path.c_str();
+    ASSERT_TRUE(CopyFileA(source, copy, FALSE)) << GetLastError();
+
+    SSystem system;
+    EXPECT_TRUE(system.AddFont(copy));
+    EXPECT_EQ(system.GetFontCount(), 1);
 }
