@@ -6,6 +6,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include "SCodePage.h"
+
 namespace
 {
 
@@ -432,13 +434,17 @@ void SCodeEditCtrl::PaintLine(HDC dc, int row, const RECT* printRect)
         }
         state = kStatePlain;
     };
+    const SCodePage& codePage = SCodePage::System();
     int i = 0;
     while (i < length)
     {
         char ch = chars[i];
+        // A double-byte character is one step: its second byte may be a letter, which
+        // would start a word (or a keyword) in the middle of the character.
+        const int step = codePage.CharLength(chars + i, length - i);
         if (state == kStateString)
         {
-            i++;
+            i += step;
             if (ch == '"')
             {
                 x = DrawSegment(dc, *source, segment, i, x, y, kString, -1, print, &visual);
@@ -449,14 +455,14 @@ void SCodeEditCtrl::PaintLine(HDC dc, int row, const RECT* printRect)
         }
         if (state == kStateComment)
         {
-            i++;
+            i += step;
             continue;
         }
         if (state == kStateWord)
         {
             if (IsWordChar(ch))
             {
-                i++;
+                i += step;
                 continue;
             }
             endWord(i);
@@ -466,14 +472,14 @@ void SCodeEditCtrl::PaintLine(HDC dc, int row, const RECT* printRect)
             x = DrawSegment(dc, *source, segment, i, x, y, kPlain, -1, print, &visual);
             segment = word = i;
             state = kStateWord;
-            i++;
+            i += step;
         }
         else if (ch == '"')
         {
             x = DrawSegment(dc, *source, segment, i, x, y, kPlain, -1, print, &visual);
             segment = i;
             state = kStateString;
-            i++;
+            i += step;
         }
         else if (ch == '/')
         {
@@ -485,10 +491,10 @@ void SCodeEditCtrl::PaintLine(HDC dc, int row, const RECT* printRect)
                 i += 2;
             }
             else
-                i++;
+                i += step;
         }
         else
-            i++;
+            i += step;
     }
     if (state == kStateWord)
         endWord(length);

@@ -4,6 +4,9 @@
 #include <limits.h>
 #include <string.h>
 
+#include <vector>
+
+#include "SCodePage.h"
 #include "SFile.h"
 #include "SFileMem.h"
 
@@ -26,6 +29,31 @@ int CharClass(char ch)
 {
     return IsWordChar(ch) ? 0 : IsTabOrBlank(ch) ? 1 : 2;
 }
+
+// Which bytes of a line are the second bytes of double-byte characters (none in a
+// single-byte code page): only a walk from the line's start tells.
+class SecondBytes
+{
+public:
+    SecondBytes(const char* text, int length)
+    {
+        const SCodePage& codePage = SCodePage::System();
+        if (!codePage.IsDoubleByte())
+            return;
+        m_second.assign((size_t)length, false);
+        for (int at = 0; at < length;)
+        {
+            const int size = codePage.CharLength(text + at, length - at);
+            if (size == 2)
+                m_second[(size_t)at + 1] = true;
+            at += size;
+        }
+    }
+    bool At(int at) const { return at >= 0 && (size_t)at < m_second.size() && m_second[(size_t)at]; }
+
+private:
+    std::vector<bool> m_second;
+};
 
 }
 
@@ -561,20 +589,25 @@ bool SCodeEditText::WordBounds(const char* text, int column, int* start, int* en
         column = 0;
     if (column >= length)
         column = length - 1;
+    // A double-byte character is one character of the third kind: its second byte may be a
+    // letter, which is no part of a word.
+    const SecondBytes second(text, length);
+    if (second.At(column))
+        column--;
     if (*start == -1)
     {
         int kind = CharClass(text[column]);
         int s = column;
-        if (kind == 1 && column > 0 && IsWordChar(text[column - 1]))
+        if (kind == 1 && column > 0 && !second.At(column - 1) && IsWordChar(text[column - 1]))
         {
             // A blank right after a word: the word before it is meant.
             s = column - 1;
-            while (s > 0 && IsWordChar(text[s - 1]))
+            while (s > 0 && !second.At(s - 1) && IsWordChar(text[s - 1]))
                 s--;
         }
         else if (kind != 2)
         {
-            while (s > 0 && CharClass(text[s - 1]) == kind)
+            while (s > 0 && !second.At(s - 1) && CharClass(text[s - 1]) == kind)
                 s--;
         }
         *start = s;
@@ -582,8 +615,10 @@ bool SCodeEditText::WordBounds(const char* text, int column, int* start, int* en
     if (*end == -1)
     {
         int s = *start < 0 ? 0 : (*start > length - 1 ? length - 1 : *start);
+        if (second.At(s))
+            s--;
         int kind = CharClass(text[s]);
-        int e = s + 1;
+        int e = s + SCodePage::System().CharLength(text + s, length - s);
         if (kind != 2)
             while (e < length && CharClass(text[e]) == kind)
                 e++;

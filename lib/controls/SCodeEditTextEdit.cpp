@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "SCodePage.h"
+
 namespace
 {
 
@@ -404,6 +406,28 @@ int SCodeEditText::FindInLine(int line, const char* text, int length, bool match
         return -1;
     const unsigned char* pattern = (const unsigned char*)text;
     int found = -1;
+    const SCodePage& codePage = SCodePage::System();
+    if (codePage.IsDoubleByte())
+    {
+        // Matches start where a character starts, and a letter that is the second byte of a
+        // double-byte character is never folded: ア (83 41) is no ヂ (83 61).
+        const int lineLength = source->GetLength();
+        for (int p = 0, step; p <= lastStart; p += step)
+        {
+            step = codePage.CharLength((const char*)chars + p, lineLength - p);
+            if (p < from)
+                continue;
+            const bool same = matchCase ? memcmp(chars + p, pattern, (size_t)length) == 0
+                                        : codePage.CompareNoCase((const char*)chars + p, text, (size_t)length) == 0;
+            if (same)
+            {
+                found = p;
+                if (!last)
+                    return p;
+            }
+        }
+        return found;
+    }
     if (matchCase)
     {
         for (int p = from; p <= lastStart;)

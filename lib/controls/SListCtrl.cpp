@@ -1,5 +1,6 @@
 #include "SListCtrl.h"
 
+#include "SCodePage.h"
 #include "SControl.h"
 #include "SDraw.h"
 
@@ -264,11 +265,13 @@ int SListCtrl::SelectString(const char* text, bool exact)
     else
     {
         // The list box holds no strings, so the prefix is matched against the item texts here.
-        int length = text ? (int)strlen(text) : 0;
+        // A letter that is the second byte of a double-byte character is not folded.
+        const SCodePage& codePage = SCodePage::System();
+        size_t length = text ? strlen(text) : 0;
         for (int i = 0; i < count && hit < 0; i++)
         {
             _SItem* item = GetItem(i);
-            if (item && _strnicmp(item->text, text ? text : "", (size_t)length) == 0)
+            if (item && codePage.CompareNoCase(item->text, text ? text : "", length) == 0)
                 hit = i;
         }
     }

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "SCodePage.h"
 #include "SControl.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -708,7 +709,8 @@ void SMediaCtrl::UpdateCursor(const POINT* point)
 
 void SMediaCtrl::OpenLink(const char* target)
 {
-    if (strchr(target, '@'))
+    // '@' (0x40) is also the second byte of ァ or the wide blank: only a whole '@' makes a mail address.
+    if (SCodePage::System().Find(target, '@'))
         m_network.OpenMailto(target, nullptr, nullptr);
     else
         m_disk.Run(target, "", false, false, SW_SHOWNORMAL);

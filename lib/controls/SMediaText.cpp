@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <string.h>
 
+#include "SCodePage.h"
 #include "SDraw.h"
 #include "SString.h"
 
@@ -202,18 +203,16 @@ void SMediaWiden(const char* text, int length, SUniString* out, std::vector<int>
     if (converted == length)
         return;
     // A double-byte code page: a lead byte and the byte after it are one character.
-    bool lead[256] = {};
-    for (int byte = 0x80; byte < 0x100; byte++)
-        lead[byte] = IsDBCSLeadByte((BYTE)byte) != FALSE;
+    const SCodePage& codePage = SCodePage::System();
     int characters = 0;
-    for (int i = 0; i < length; i += lead[(unsigned char)text[i]] && i + 1 < length ? 2 : 1)
+    for (int i = 0; i < length; i += codePage.CharLength(text + i, length - i))
         characters++;
     // The whole text converts a character to a unit; where it does not, each character is
     // converted alone, so that the positions still hold.
     if (converted != characters)
         for (int i = 0, unit = 0; i < length; unit++)
         {
-            int size = lead[(unsigned char)text[i]] && i + 1 < length ? 2 : 1;
+            int size = codePage.CharLength(text + i, length - i);
             if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text + i, size, buffer + unit, 1) != 1)
                 buffer[unit] = 0xFFFD;
             i += size;
@@ -226,7 +225,7 @@ void SMediaWiden(const char* text, int length, SUniString* out, std::vector<int>
     for (int i = 0; i < length; unit++)
     {
         (*positions)[(size_t)i] = unit;
-        if (lead[(unsigned char)text[i]] && i + 1 < length)
+        if (codePage.CharLength(text + i, length - i) == 2)
             (*positions)[(size_t)++i] = unit + 1;
         i++;
     }

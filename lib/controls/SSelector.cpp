@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "SCharText.h"
 #include "SComboCtrl.h"
 #include "SControl.h"
 #include "SDraw.h"
@@ -33,17 +34,12 @@ std::vector<char> FilterBlock(const SStringArray* filters)
         {
             SString entry = filters->GetAt(i);
             const char* text = entry;
-            bool barSeen = false;
-            for (int c = 0; c < entry.GetLength(); c++)
-            {
-                char ch = text[c];
-                if (ch == '|' && !barSeen)
-                {
-                    ch = 0;
-                    barSeen = true;
-                }
-                block.push_back(ch);
-            }
+            // The first '|' that is a character of its own: the second byte of ポ is none.
+            const int bar = entry.FindChar('|');
+            const size_t start = block.size();
+            block.insert(block.end(), text, text + entry.GetLength());
+            if (bar >= 0)
+                block[start + (size_t)bar] = 0;
             block.push_back(0);
         }
         block.push_back(0);
@@ -65,11 +61,6 @@ int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data)
     return 0;
 }
 
-bool EndsWithSeparator(const SString& text)
-{
-    int length = text.GetLength();
-    return length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
-}
 }
 
 SSelectorDialogs::~SSelectorDialogs() {}
@@ -285,7 +276,7 @@ bool SSelector::OpenFile(const SStringArray* filters, DWORD extraFlags, const ch
         else if (parts.size() > 1)
         {
             SString folder = parts[0];
-            if (!EndsWithSeparator(folder))
+            if (!SCharText::EndsWithSeparator(folder))
                 folder.AppendChar('\\');
             for (size_t i = 1; i < parts.size(); i++)
             {
@@ -352,7 +343,7 @@ SString SSelector::BrowseFolder(const char* title, const char* initialFolder, bo
     {
         path[MAX_PATH] = 0;
         m_folder = path;
-        if (m_folderSlash && !m_folder.IsEmpty() && m_folder[m_folder.GetLength() - 1] != '\\')
+        if (m_folderSlash && !m_folder.IsEmpty() && !SCharText::EndsWith(m_folder, '\\'))
             m_folder.AppendChar('\\');
     }
     return m_folder;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SCodePage.h"
 #include "SFile.h"
 
 namespace
@@ -133,7 +134,7 @@ const char* NextEntry(const char* text, ListEntry* entry)
 bool KeyMatches(const ListEntry& entry, const char* key)
 {
     int length = (int)strlen(key);
-    return entry.keyLength == length && _strnicmp(entry.start, key, (size_t)length) == 0;
+    return entry.keyLength == length && SCodePage::System().CompareNoCase(entry.start, key, (size_t)length) == 0;
 }
 
 // The bytes that end the plain start of a value: those that make it need quotes, and its zero.

@@ -128,9 +128,7 @@ bool SDesignerPropertyCtrl::AddProperty(bool singleOnly, bool sameTypeOnly, cons
         SString first;
         for (int i = 0; i < choices->GetCount() && !found; i++)
         {
-            SString entry = choices->GetAt(i);
-            const char* bar = strchr((const char*)entry, '|');
-            SString entryKey = bar ? entry.Left((int)(bar - (const char*)entry)) : entry;
+            SString entryKey = _SItem::KeyOf(choices->GetAt(i));
             if (i == 0)
                 first = entryKey;
             found = entryKey == text;

@@ -111,23 +111,31 @@ SPropertyCtrl::_SItem::_SItem()
 {
 }
 
+// The bar is found by characters: the second byte of ポ (83 7C) is no bar.
+SString SPropertyCtrl::_SItem::KeyOf(const SString& entry)
+{
+    const int bar = entry.FindChar('|');
+    return bar >= 0 ? entry.Left(bar) : entry;
+}
+
+SString SPropertyCtrl::_SItem::LabelOf(const SString& entry)
+{
+    const int bar = entry.FindChar('|');
+    return bar >= 0 ? entry.Mid(bar + 1) : entry;
+}
+
 SString SPropertyCtrl::_SItem::GetChoiceKey(int index) const
 {
     if (index < 0 || index >= choices.GetCount())
         return SString();
-    SString entry = choices.GetAt(index);
-    const char* text = entry;
-    const char* bar = strchr(text, '|');
-    return bar ? SString(text).Left((int)(bar - text)) : entry;
+    return KeyOf(choices.GetAt(index));
 }
 
 SString SPropertyCtrl::_SItem::GetChoiceLabel(int index) const
 {
     if (index < 0 || index >= choices.GetCount())
         return SString();
-    SString entry = choices.GetAt(index);
-    const char* bar = strchr((const char*)entry, '|');
-    return bar ? SString(bar + 1) : entry;
+    return LabelOf(choices.GetAt(index));
 }
 
 int SPropertyCtrl::_SItem::FindChoice(const char* key) const

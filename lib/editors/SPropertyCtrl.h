@@ -37,6 +37,9 @@ public:
         // The key (before the first '|') and the label (after it) of a choice; "" outside.
         SString GetChoiceKey(int index) const;
         SString GetChoiceLabel(int index) const;
+        // The key and the label of a choice entry "key|label" (the whole entry without '|').
+        static SString KeyOf(const SString& entry);
+        static SString LabelOf(const SString& entry);
         // The first choice whose key equals (case-sensitive); -1 if none.
         int FindChoice(const char* key) const;
         int GetChoiceIndex() const { return FindChoice(text); }

@@ -13,6 +13,7 @@
 #include "SDraw.h"
 #include "SCodeEditCtrl.h"
 #include "SLibrary.h"
+#include "../core/CodePageTestSupport.h"
 
 namespace
 {
@@ -727,4 +728,79 @@ TEST_F(SCodeEditCtrlTest, ClicksPlaceTheCaretAndSelectWordsAndLines)
     EXPECT_EQ(editor.GetSelectedText(), "beta");
     editor.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, height + 2));
     EXPECT_EQ(editor.GetSelectedText(), "\tgamma");
+}
+
+// --- a double-byte system code page ---
+
+// The controls_cp932 entry runs these cases where the system code page is 932; elsewhere they
+// are skipped. ア (83 41), ヂ (83 61) and カ (83 4A) end in bytes that are letters alone.
+class SCodeEditCtrlCodePage932 : public SCodeEditCtrlTest
+{
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != 932)
+            GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+        SCodeEditCtrlTest::SetUp();
+    }
+};
+
+TEST_F(SCodeEditCtrlCodePage932, WordsKeywordsAndMatchesStartOnWholeCharacters)
+{
+    using code_page_test::Ansi;
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ"), ka = Ansi(L"カ");
+    const COLORREF keyword = RGB(255, 0, 0);
+    editor.SetTextColors(RGB(0, 0, 0), keyword, RGB(0, 160, 0), RGB(128, 0, 128), RGB(0, 0, 255));
+    editor.AddKeyword("and");
+    // Columns: ヂ 0-1, "nd" 2-3, ア 5-6, "nd" 7-8, "and" 10-12.
+    SetText((di + "nd " + a + "nd and").c_str());
+    ASSERT_GT(editor.GetCharWidth(), 0);
+    {
+        Snapshot shot(&editor);
+        EXPECT_EQ(shot.Count(Cells(editor, 0, 0, 9), keyword), 0) << "no word starts inside a character";
+        EXPECT_GT(shot.Count(Cells(editor, 0, 10, 13), keyword), 0);
+    }
+
+    struct FindCase
+    {
+        std::string text;
+        bool matchCase;
+        int column; // of the match, -1 for none
+    };
+    const FindCase finds[] = {
+        {a, false, 5}, {di, false, 0}, {"a", false, 10}, {"A", true, -1}, {a + "ND", false, 5}, {"nd a", false, 7},
+    };
+    for (const FindCase& c : finds)
+    {
+        editor.SetSelectionRaw(0, 0, -1, -1, 0);
+        const bool found = editor.GetText()->Find(c.text.c_str(), true, c.matchCase, false, true);
+        EXPECT_EQ(found, c.column >= 0) << c.text;
+        int startLine = 0, startColumn = -1, endLine = 0, endColumn = -1;
+        editor.GetSelection(&startLine, &startColumn, &endLine, &endColumn);
+        if (found)
+        {
+            EXPECT_EQ(startColumn, c.column) << c.text;
+            EXPECT_EQ(endColumn, c.column + (int)c.text.size()) << c.text;
+        }
+    }
+    // Backward, the last match before the caret: ア is no match for ヂ.
+    editor.SetSelectionRaw(0, 13, -1, -1, 0);
+    EXPECT_TRUE(editor.GetText()->Find(di.c_str(), false, false, false, true));
+    EXPECT_EQ(std::string(editor.GetSelectedText()), di);
+
+    struct WordCase
+    {
+        int column;
+        int start, end;
+    };
+    const std::string line = ka + "bc " + a + a + " x";
+    // Columns: カ 0-1, "bc" 2-3, blank 4, アア 5-8, blank 9, "x" 10.
+    const WordCase words[] = {{2, 2, 4}, {3, 2, 4}, {0, 0, 2}, {1, 0, 2}, {4, 2, 4}, {6, 5, 7}, {10, 10, 11}};
+    for (const WordCase& c : words)
+    {
+        int start = -1, end = -1;
+        SCodeEditText::WordBounds(line.c_str(), c.column, &start, &end);
+        EXPECT_EQ(start, c.start) << c.column;
+        EXPECT_EQ(end, c.end) << c.column;
+    }
 }

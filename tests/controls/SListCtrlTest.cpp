@@ -10,6 +10,7 @@
 #include "SListCtrl.h"
 #include "SStringArray.h"
 #include "../window/PumpSupport.h"
+#include "../core/CodePageTestSupport.h"
 
 namespace
 {
@@ -623,4 +624,25 @@ TEST(SListCtrl, ItemsAreFreedWithTheWindow)
     EXPECT_TRUE(f.list.Destroy());
     EXPECT_EQ(0, f.list.GetCount());
     EXPECT_EQ(-1, f.list.InsertItem("late"));
+}
+
+// ア (83 41) and ヂ (83 61) differ only in what their second bytes would be as letters: the
+// list finds each by its own text. The controls_cp932 entry runs this case where the system
+// code page is 932.
+TEST(SListCtrlCodePage932, FindsItemsByWholeCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ");
+    ListFixture f;
+    ASSERT_TRUE(f.Make(0, 0));
+    EXPECT_EQ(0, f.list.InsertItem((di + "nd").c_str()));
+    EXPECT_EQ(1, f.list.InsertItem((a + "ND").c_str()));
+    EXPECT_EQ(1, f.list.FindItem((a + "nd").c_str()));
+    EXPECT_EQ(0, f.list.FindItem((di + "ND").c_str()));
+    EXPECT_EQ(1, f.list.SelectString(a.c_str(), false));
+    EXPECT_EQ(1, f.list.GetCurSel());
+    EXPECT_EQ(0, f.list.SelectString((di + "n").c_str(), false));
+    EXPECT_EQ(-1, f.list.SelectString(Ansi(L"ヂア").c_str(), false));
 }

@@ -2058,6 +2058,44 @@ TEST_F(SMediaCtrlCodePage932, PlainTextShowsTheCharactersOfTheWindowText)
 
 // Tags around double-byte characters: each run holds whole characters, is measured and drawn
 // as those characters, and a link's target is its caption's bytes.
+// A link to a file whose name holds ァ (83 40, second byte '@') is a file, not a mail address;
+// pictures named ア (83 41) and ヂ (83 61) are two pictures.
+TEST_F(SMediaCtrlCodePage932, LinksAndPictureNamesAreReadByCharacters)
+{
+    FakeLauncher launcher;
+    LauncherScope scope(&launcher);
+    const std::string file = "C:\\music\\" + Narrow(L"ァ") + ".mp3";
+    MediaFixture f;
+    ASSERT_TRUE(f.Create(380, 60));
+    f.Tagged(("<link>" + file + "</link> <link>me@example.org</link>").c_str());
+    f.view.Redraw();
+    ASSERT_EQ(2, f.view.GetLinkCount());
+    for (int i = 0; i < 2; i++)
+    {
+        RECT rect;
+        ASSERT_TRUE(f.view.GetLinkRect(i, &rect));
+        f.view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                           MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    }
+    EXPECT_EQ(launcher.files, (std::vector<std::string>{file, "mailto:me@example.org"}));
+
+    ImageFolder folder;
+    const std::string a = Narrow(L"ア"), di = Narrow(L"ヂ");
+    ASSERT_TRUE(folder.AddPicture(a.c_str(), 6, 5, 0xFF00FF00));
+    ASSERT_TRUE(folder.AddPicture(di.c_str(), 4, 3, 0xFFFF0000));
+    f.view.SetResource(&folder.resources);
+    f.Tagged(("<IMG>" + a + "</IMG><IMG>" + di + "</IMG>").c_str());
+    const SMediaLayout& layout = f.view.GetLayout();
+    ASSERT_EQ(1, layout.GetLineCount());
+    const SMediaLine* line = layout.GetLine(0);
+    ASSERT_EQ(2, line->runCount);
+    ASSERT_NE(nullptr, layout.GetRun(line, 0)->image);
+    ASSERT_NE(nullptr, layout.GetRun(line, 1)->image);
+    EXPECT_FLOAT_EQ(6, layout.GetRun(line, 0)->width);
+    EXPECT_FLOAT_EQ(4, layout.GetRun(line, 1)->width);
+    f.view.SetResource(nullptr);
+}
+
 TEST_F(SMediaCtrlCodePage932, TaggedTextShowsTheCharactersOfEachRun)
 {
     const unsigned ink = 0xFE000000u, red = 0xFEC02020u, blue = 0xFE0000FFu;

@@ -9,6 +9,7 @@
 #include "SIdentifiants.h"
 #include "SLibrary.h"
 #include "SSelector.h"
+#include "../core/CodePageTestSupport.h"
 
 namespace
 {
@@ -195,6 +196,34 @@ TEST(SSelector, OpenFileFiltersAndSelections)
     fake.confirm = false;
     EXPECT_FALSE(selector.OpenFile(&filters));
     EXPECT_EQ(0, selector.GetFileCount());
+}
+
+// A filter description holding ポ (83 7C) splits at its own bar only, and folders whose names
+// end in 表 (95 5C) get their separator: the controls_cp932 entry runs this case where the
+// system code page is 932.
+TEST(SSelectorCodePage932, FiltersAndFoldersAreReadByCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string po = Ansi(L"ポップ"), hyo = Ansi(L"表"), so = Ansi(L"ソ");
+    FakeDialogs fake;
+    SSelector selector;
+    SStringArray filters;
+    filters.Add((po + "|*.mp3").c_str());
+    filters.Add((hyo + "|*" + so + ".txt").c_str());
+    const std::string folder = "C:\\" + hyo;
+    fake.result = folder + std::string(1, '\0') + "a.mp3" + std::string(1, '\0') + so + ".mp3" + std::string(1, '\0');
+    EXPECT_TRUE(selector.OpenFile(&filters, OFN_ALLOWMULTISELECT));
+    const std::string nul(1, '\0');
+    EXPECT_EQ(po + nul + "*.mp3" + nul + hyo + nul + "*" + so + ".txt" + nul + nul, fake.filterBlock);
+    ASSERT_EQ(2, selector.GetFileCount());
+    EXPECT_STREQ((folder + "\\a.mp3").c_str(), selector.GetFile(0));
+    EXPECT_STREQ((folder + "\\" + so + ".mp3").c_str(), selector.GetFile(1));
+
+    fake.result = folder;
+    selector.SetFolderSlash(true);
+    EXPECT_STREQ((folder + "\\").c_str(), selector.BrowseFolder("Title", nullptr));
 }
 
 TEST(SSelector, BrowseFolderAddsTheSlashAndSelectsTheStart)

@@ -7,6 +7,8 @@
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "STable.h"
+#include "../core/CodePageTestSupport.h"
+#include <windows.h>
 
 namespace
 {
@@ -1008,4 +1010,37 @@ TEST(STable, LongTablesReachAFileAsTheyReachMemory)
             EXPECT_TRUE(inMemory.compare(0, (size_t)stream.GetSize(), Bytes(stream)) == 0) << asCsv << " into " << c.room;
         }
     }
+}
+
+// Column names and property keys that differ only in a second byte's letter case (ア 83 41,
+// ヂ 83 61) are different names: the controls_cp932 entry runs this case where the system code
+// page is 932.
+TEST(STableCodePage932, NamesDifferingInASecondByteAreDistinct)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string a = Ansi(L"ア"), di = Ansi(L"ヂ");
+    STable table;
+    EXPECT_EQ(0, table.InsertColumn(a.c_str()));
+    EXPECT_EQ(1, table.InsertColumn(di.c_str()));
+    EXPECT_EQ(-1, table.InsertColumn(di.c_str()));
+    EXPECT_EQ(1, table.FindColumn(di.c_str()));
+    EXPECT_EQ(0, table.InsertRow());
+    table.SetCell(0, di.c_str(), "second");
+    table.SetCell(0, a.c_str(), "first");
+    SFileMem file;
+    ASSERT_TRUE(table.SaveTable(&file, false));
+    file.Rewind();
+    STable loaded;
+    ASSERT_TRUE(loaded.LoadTable(&file, true, true, false));
+    ASSERT_EQ(2, loaded.GetColumnCount());
+    EXPECT_EQ(0, loaded.FindColumn(a.c_str()));
+    EXPECT_EQ(1, loaded.FindColumn(di.c_str()));
+    ASSERT_NE(nullptr, loaded.GetCell(0, 1));
+    EXPECT_EQ(SString("second"), *loaded.GetCell(0, 1));
+
+    const std::string list = a + "=1;" + di + "=2";
+    EXPECT_EQ(SString("2"), STable::GetListValue(list.c_str(), di.c_str()));
+    EXPECT_EQ(SString("1"), STable::GetListValue(list.c_str(), a.c_str()));
 }

@@ -9,6 +9,7 @@
 #include "SDisk.h"
 #include "SFileMem.h"
 #include "STreeCtrl.h"
+#include "../core/CodePageTestSupport.h"
 
 namespace
 {
@@ -587,6 +588,48 @@ TEST_F(TreeTest, FolderModeFillsOnExpansion)
     HTREEITEM song = Find("song.mp3");
     ASSERT_NE(nullptr, song);
     EXPECT_EQ(root + "Artist\\Album\\song.mp3", tree.GetItemPath(song));
+    tree.Destroy();
+}
+
+// A root folder named without its separator whose name ends in 表 (95 5C), and folders and
+// files ending in ソ (83 5C): the controls_cp932 entry runs this case where the system code
+// page is 932.
+TEST_F(TreeTest, FolderModeCodePage932)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string hyo = Ansi(L"表"), so = Ansi(L"ソ"), po = Ansi(L"ポ");
+    SDisk disk;
+    SString temp = disk.GetTempFolder();
+    const std::string root = std::string(temp) + "melvora-tree932-" + std::to_string(GetCurrentProcessId()) + hyo;
+    const std::string inner = root + "\\" + so, song = inner + "\\" + po + so + ".mp3";
+    struct Cleanup
+    {
+        const std::string &root, &inner, &song;
+        ~Cleanup()
+        {
+            DeleteFileA(song.c_str());
+            RemoveDirectoryA(inner.c_str());
+            RemoveDirectoryA(root.c_str());
+        }
+    } cleanup{root, inner, song};
+    ASSERT_TRUE(disk.CreateFolder(inner.c_str(), true));
+    ASSERT_TRUE(disk.CreateFile(song.c_str(), true, false));
+    MakeTree();
+    tree.SetFolderMode(true, root.c_str(), "*.mp3", true);
+    EXPECT_STREQ((root + "\\").c_str(), tree.GetRootFolder());
+    tree.FillFolder(TVI_ROOT, root.c_str());
+    HTREEITEM folder = Find(so.c_str());
+    ASSERT_NE(nullptr, folder);
+    EXPECT_EQ(nullptr, Find(hyo.c_str()));
+    EXPECT_EQ(SString("*"), tree.GetItemText(tree.GetChildItem(folder)));
+    EXPECT_STREQ((inner + "\\").c_str(), tree.GetItemPath(folder));
+    tree.Expand(folder);
+    PumpPending();
+    HTREEITEM file = Find((po + so + ".mp3").c_str());
+    ASSERT_NE(nullptr, file);
+    EXPECT_STREQ(song.c_str(), tree.GetItemPath(file));
     tree.Destroy();
 }
 

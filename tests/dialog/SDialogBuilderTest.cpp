@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "../core/CodePageTestSupport.h"
 #include "../core/SFileTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
+#include "SComboCtrl.h"
 #include "SResource.h"
 #include "SStatusBarCtrl.h"
 #include "STabCtrl.h"
@@ -438,4 +440,63 @@ TEST(SDialogBuilder, DeletingTheOpenDialogTakesItsWindowsAlong)
         }
         EXPECT_EQ(ThreadWindowCount(), before) << c.what;
     }
+}
+
+// Lists of a description whose items hold ポ (83 7C), 表 (95 5C) and 本 (96 7B) split at their
+// own bars only: the dialog_cp932 entry runs this case where the system code page is 932.
+TEST(SDialogBuilderCodePage932, ListsSplitBetweenCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    using code_page_test::Ansi;
+    const std::string po = Ansi(L"ポ"), hyo = Ansi(L"表"), hon = Ansi(L"本"), so = Ansi(L"ソ");
+    BuilderInstalled installed;
+    const std::string combo = "COMBO_CONTENT=" + so + "|" + po + " | " + hon + "\r\n";
+    const std::string pages = "TAB_CONTENT=" + po + "1 | " + hyo + "2|" + hon + "3\r\nTAB_SELECTION=0\r\n";
+    const std::string controls = Section("COMBO", 1, "List", "10 10 100 100", "WS_VISIBLE CBS_DROPDOWNLIST ",
+                                         combo.c_str()) +
+                                 Section("TAB", 2, "Pages", "10 40 280 100", "WS_VISIBLE ", pages.c_str());
+    const std::string bar = "DIALOG_STATUSBARTEXT=" + hyo + "|" + po + "\r\n";
+    SFileMem* stream = Stream(Description(bar.c_str(), controls));
+    ReadyDialog dialog;
+    ASSERT_TRUE(dialog.CreateFromResource(stream, nullptr, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
+    delete stream;
+
+    SComboCtrl* list = dynamic_cast<SComboCtrl*>(dialog.GetControlByName("List"));
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < (int)list->SendMessage(CB_GETCOUNT, 0, 0); i++)
+    {
+        char text[64] = "";
+        list->SendMessage(CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{so, po, hon}));
+
+    STabCtrl* tab = dynamic_cast<STabCtrl*>(dialog.GetControlByName("Pages"));
+    ASSERT_NE(tab, nullptr);
+    std::vector<std::string> captions;
+    for (int i = 0; i < (int)tab->SendMessage(TCM_GETITEMCOUNT, 0, 0); i++)
+    {
+        char text[64] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        tab->SendMessage(TCM_GETITEMA, (WPARAM)i, (LPARAM)&item);
+        captions.push_back(text);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{po + "1", hyo + "2", hon + "3"}));
+
+    SStatusBarCtrl* status = dialog.GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->SendMessage(SB_GETPARTS, 0, 0), 2);
+    std::vector<std::string> parts;
+    for (int i = 0; i < 2; i++)
+    {
+        char text[64] = "";
+        status->SendMessage(SB_GETTEXTA, (WPARAM)i, (LPARAM)text);
+        parts.push_back(text);
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{hyo, po}));
 }

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "../controls/InactiveParent.h"
+#include "../core/CodePageTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "SDialogEditor.h"
 #include "SEditorControls.h"
@@ -418,4 +419,47 @@ TEST_F(PropertyTest, FontValuesKeepAQuotedNameWhole)
         EXPECT_EQ(item->fontSize, c.size) << c.value;
         EXPECT_EQ(item->fontStyle, c.style) << c.value;
     }
+}
+
+// Choices whose keys and labels hold ポ (83 7C) split at their own bar only: the editors_cp932
+// entry runs this case where the system code page is 932.
+class PropertyCodePage932 : public PropertyTest
+{
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != 932)
+            GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+        PropertyTest::SetUp();
+    }
+};
+
+TEST_F(PropertyCodePage932, ChoiceKeysAndLabelsSplitAtTheirOwnBar)
+{
+    using code_page_test::Ansi;
+    const std::string po = Ansi(L"ポ"), pop = Ansi(L"ポップ"), hyo = Ansi(L"表"), title = Ansi(L"表題"),
+                      hon = Ansi(L"本");
+    SStringArray choices;
+    choices.Add((po + "|" + pop).c_str());
+    choices.Add((hyo + "|" + title).c_str());
+    choices.Add(hon.c_str());
+    ASSERT_GE(grid.SetItem(0, "mode", "Mode", SPropertyCtrl::KIND_CHOICE, hyo.c_str(), &choices, -1), 0);
+    SPropertyCtrl::_SItem* item = grid.FindItem(0, "mode");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::string(grid.GetValueText(item)), title);
+    int row = RowOf("mode");
+    grid.SetCurSel(row, false);
+    grid.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(std::string(item->text), hon);
+    grid.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(std::string(item->text), po);
+    EXPECT_EQ(std::string(grid.GetValueText(item)), pop);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ValuePoint(row, 0));
+    ASSERT_NE(grid.GetDropList(), nullptr);
+    ASSERT_EQ(grid.GetDropList()->GetCount(), 3);
+    EXPECT_EQ(std::string(grid.GetDropList()->GetItemText(0)), pop);
+    EXPECT_EQ(std::string(grid.GetDropList()->GetItemText(2)), hon);
+    grid.GetDropList()->SetCurSel(1);
+    grid.GetDropList()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(std::string(item->text), hyo);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../LeakCheck.h"
+#include "../core/CodePageTestSupport.h"
 #include "InputTestSupport.h"
 #include "SLibrary.h"
 #include "SRegistry.h"
@@ -845,6 +846,30 @@ TEST(SWnd, DroppedPathsArriveWholeWithFolderMarks)
     EXPECT_EQ(window.paths[0], folder + "\\");
     EXPECT_EQ(window.paths[1], longPath);
     EXPECT_EQ(window.paths[2], "C:\\missing\\song.wma");
+}
+
+// A dropped folder whose name ends in 表 (95 5C) still gets its mark, and a file whose name
+// ends in ソ (83 5C) none: the window_cp932 entry runs this case where the system code page
+// is 932.
+TEST(SWndCodePage932, DroppedFolderEndingInASecondByteBackslash)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    DropWnd window;
+    ASSERT_TRUE(window.CreateMessageWindow());
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "melvora-drop-" + std::to_string(GetCurrentProcessId()) +
+                               code_page_test::Ansi(L"表");
+    const std::string file = folder + "\\" + code_page_test::Ansi(L"ソ");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
+    SendMessageA(window.GetHandle(), WM_DROPFILES, (WPARAM)MakeDrop({folder, file}), 0);
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(window.paths, (std::vector<std::string>{folder + "\\", file}));
 }
 
 TEST(SWnd, TooltipAsksForTheWindowText)
