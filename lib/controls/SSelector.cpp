@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SCharText.h"
+#include "SCodePage.h"
 #include "SComboCtrl.h"
 #include "SControl.h"
 #include "SDraw.h"
@@ -276,7 +276,7 @@ bool SSelector::OpenFile(const SStringArray* filters, DWORD extraFlags, const ch
         else if (parts.size() > 1)
         {
             SString folder = parts[0];
-            if (!SCharText::EndsWithSeparator(folder))
+            if (!SCodePage::System().EndsWithSeparator(folder))
                 folder.AppendChar('\\');
             for (size_t i = 1; i < parts.size(); i++)
             {
@@ -343,7 +343,7 @@ SString SSelector::BrowseFolder(const char* title, const char* initialFolder, bo
     {
         path[MAX_PATH] = 0;
         m_folder = path;
-        if (m_folderSlash && !m_folder.IsEmpty() && !SCharText::EndsWith(m_folder, '\\'))
+        if (m_folderSlash && !m_folder.IsEmpty() && !SCodePage::System().EndsWith(m_folder, '\\'))
             m_folder.AppendChar('\\');
     }
     return m_folder;

@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "SCharText.h"
+#include "SCodePage.h"
 #include "SLibrary.h"
 #include "SPath.h"
 
@@ -12,7 +12,7 @@ void STreeCtrl::SetFolderMode(bool on, const char* rootFolder, const char* patte
 {
     m_folderMode = on ? 1 : 0;
     m_rootFolder = rootFolder ? rootFolder : "";
-    if (!m_rootFolder.IsEmpty() && !SCharText::EndsWith(m_rootFolder, '\\'))
+    if (!m_rootFolder.IsEmpty() && !SCodePage::System().EndsWith(m_rootFolder, '\\'))
         m_rootFolder += "\\";
     m_pattern = pattern && *pattern ? pattern : "*.*";
     m_showFiles = showFiles ? 1 : 0;
@@ -23,7 +23,7 @@ bool STreeCtrl::HasChildren(const char* folder)
     SString base(folder);
     if (base.IsEmpty())
         return false;
-    if (!SCharText::EndsWith(base, '\\'))
+    if (!SCodePage::System().EndsWith(base, '\\'))
         base += "\\";
     if (m_disk.Search(nullptr, base + "*.*", SDisk::SearchFolders) > 0)
         return true;
@@ -67,7 +67,7 @@ void STreeCtrl::FillFolder(HTREEITEM parent, const char* folder)
     SString base(folder);
     if (!GetHandle() || base.IsEmpty())
         return;
-    if (!SCharText::EndsWith(base, '\\'))
+    if (!SCodePage::System().EndsWith(base, '\\'))
         base += "\\";
     SStringArray folders, files;
     m_disk.Search(&folders, base + "*.*", SDisk::SearchFolders);

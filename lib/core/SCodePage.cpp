@@ -70,6 +70,16 @@ bool SCodePage::EndsWith(const char* text, int length, char ch) const
     return last >= 0 && last == length - 1 && text[last] == ch;
 }
 
+bool SCodePage::EndsWith(const char* text, char ch) const
+{
+    return text && EndsWith(text, (int)strlen(text), ch);
+}
+
+bool SCodePage::EndsWithSeparator(const char* text) const
+{
+    return EndsWith(text, '\\') || EndsWith(text, '/');
+}
+
 namespace
 {
 char LowerAscii(char ch)

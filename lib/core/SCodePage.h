@@ -43,6 +43,10 @@ public:
     int LastCharStart(const char* text, int length) const;
     // Whether the last character of the first length bytes of text is ch.
     bool EndsWith(const char* text, int length, char ch) const;
+    // Whether the last character of the zero-ended text is ch; false for null.
+    bool EndsWith(const char* text, char ch) const;
+    // Whether the last character of the zero-ended text is '\\' or '/'.
+    bool EndsWithSeparator(const char* text) const;
     // Compares at most count bytes of two zero-ended texts as _strnicmp does (-1, 0 or 1,
     // ASCII letters folded to lower case), but folds only letters that are characters of their
     // own: the second byte of ア (83 41) is no 'A', and ア and ヂ (83 61) differ.

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "SCharText.h"
+#include "SCodePage.h"
 #include "SFileAtomic.h"
 #include "SFilePath.h"
 #include "SPath.h"
@@ -174,7 +174,7 @@ int SDisk::GetFileSize(const char* path)
 
 bool SDisk::IsFile(const char* path)
 {
-    if (!path || !*path || SCharText::EndsWithSeparator(path) || !Exists(path))
+    if (!path || !*path || SCodePage::System().EndsWithSeparator(path) || !Exists(path))
         return false;
     return Search(nullptr, path, SearchFiles) == 1;
 }
@@ -188,7 +188,7 @@ bool SDisk::IsFolder(const char* path)
     // A root ("C:\", "\\server\share") is not found by a search, and stripping its
     // separator would make "C:" the current folder of drive C: ask its attributes.
     bool root = PathIsRootA(folder) != FALSE;
-    while (!root && folder.GetLength() > 1 && SCharText::EndsWith(folder, '\\')) {
+    while (!root && folder.GetLength() > 1 && SCodePage::System().EndsWith(folder, '\\')) {
         folder.TrimRight(1);
         root = PathIsRootA(folder) != FALSE;
     }
@@ -219,7 +219,7 @@ SString SDisk::GetTempFolder()
         return SString("");
     DWORD longLength = GetLongPathNameA(shortPath, m_path, 1024);
     SString folder(longLength > 0 && longLength < 1024 ? m_path : shortPath);
-    if (!m_keepSeparator && folder.GetLength() > 3 && SCharText::EndsWithSeparator(folder))
+    if (!m_keepSeparator && folder.GetLength() > 3 && SCodePage::System().EndsWithSeparator(folder))
         folder.TrimRight(1);
     return folder;
 }
@@ -388,7 +388,7 @@ SString SDisk::GetUniqueFileName(const char* folder, const char* title, const ch
     }
     SString base(folder);
     // Whatever the option, the title goes into the folder, never onto its name.
-    if (!SCharText::EndsWithSeparator(base))
+    if (!SCodePage::System().EndsWithSeparator(base))
         base.AppendChar('\\');
     base.Append(title ? title : "");
     SString name = base + ext;

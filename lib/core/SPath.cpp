@@ -21,9 +21,7 @@ bool IsSeparator(char ch)
 
 bool EndsWithSeparator(const char* text)
 {
-    const int length = text ? (int)strlen(text) : 0;
-    const int last = SCodePage::System().LastCharStart(text, length);
-    return last == length - 1 && last >= 0 && IsSeparator(text[last]);
+    return SCodePage::System().EndsWithSeparator(text);
 }
 
 // The index of the last character at or before index end - 1 (from from on) that the test

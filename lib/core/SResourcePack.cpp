@@ -1,5 +1,4 @@
 #include "SResource.h"
-#include "SCharText.h"
 #include "SChunkCoder.h"
 #include "SCodePage.h"
 #include "SFileAtomic.h"
@@ -213,7 +212,7 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
     if (targetFolder == nullptr || target.SetFolder(targetFolder) == 0 || !disk.IsFolder(target.GetPath()))
         return false;
     SString folder = target.GetFolderPath();
-    if (!SCharText::EndsWith(folder, '\\'))
+    if (!SCodePage::System().EndsWith(folder, '\\'))
         folder += "\\";
     // A name that could write outside the folder refuses the whole pack before any
     // file is touched. The full paths found here are the ones written to below.

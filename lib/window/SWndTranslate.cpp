@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include <string.h>
 
-#include "SCharText.h"
+#include "SCodePage.h"
 #include "SDisk.h"
 #include "SLibrary.h"
 #include "SMenu.h"
@@ -636,7 +636,7 @@ void SWnd::TranslateDropFiles(HDROP drop)
         path.SetLength((int)(got < length ? got : length));
         DWORD attributes = GetFileAttributesA(path);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !SCharText::EndsWith(path, '\\'))
+            !SCodePage::System().EndsWith(path, '\\'))
             path.AppendChar('\\');
         paths.Add(path);
     }

@@ -82,6 +82,47 @@ TEST(SCodePage, FindsOnlyWholeCharacters)
     EXPECT_EQ(western.CharLength(bytes), 1);
 }
 
+// Whether a name or folder path ends in a separator: in a single-byte code page the last byte
+// decides; in code page 932 a name ending in 表, ソ (second byte 0x5C) or ポ (0x7C) ends in none.
+TEST(SCodePage, FindsTheSeparatorThatEndsAName)
+{
+    const SCodePage western(1252);
+    const SCodePage japanese(932);
+    const std::string hyo = Encode(L"\u8868", 932), so = Encode(L"\u30BD", 932), po = Encode(L"\u30DD", 932);
+    ASSERT_EQ(hyo, "\x95\\");
+    struct Case
+    {
+        std::string text;
+        bool westernBackslash;
+        bool westernSeparator;
+        bool japaneseBackslash;
+        bool japaneseSeparator;
+    } cases[] = {
+        {"C:\\Music\\", true, true, true, true},
+        {"C:\\Music", false, false, false, false},
+        {"http://host/", false, true, false, true},
+        {"", false, false, false, false},
+        {"C:\\" + hyo, true, true, false, false},
+        {"C:\\" + so, true, true, false, false},
+        {"C:\\" + hyo + "\\", true, true, true, true},
+        {"C:\\" + hyo + so + "/", false, true, false, true},
+        {"C:\\" + po, false, false, false, false},
+        {hyo + hyo, true, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(western.EndsWith(c.text.c_str(), '\\'), c.westernBackslash) << c.text;
+        EXPECT_EQ(western.EndsWithSeparator(c.text.c_str()), c.westernSeparator) << c.text;
+        EXPECT_EQ(japanese.EndsWith(c.text.c_str(), '\\'), c.japaneseBackslash) << c.text;
+        EXPECT_EQ(japanese.EndsWithSeparator(c.text.c_str()), c.japaneseSeparator) << c.text;
+    }
+    EXPECT_TRUE(western.EndsWith(po.c_str(), '|'));
+    EXPECT_FALSE(japanese.EndsWith(po.c_str(), '|'));
+    EXPECT_TRUE(japanese.EndsWith((po + "|").c_str(), '|'));
+    EXPECT_FALSE(japanese.EndsWith(nullptr, '\\'));
+    EXPECT_FALSE(japanese.EndsWithSeparator(nullptr));
+}
+
 // Runs of lead-byte values: which byte starts the last character follows from the run before
 // the end, and a lead byte with nothing after it is a character of its own.
 TEST(SCodePage, FindsTheLastCharacterOfRunsOfLeadBytes)
