@@ -105,15 +105,20 @@ void ExpectPrints(const std::vector<PrintCase>& cases)
     }
 }
 
-std::vector<std::wstring> Numbered(const wchar_t* text, int count)
+// A multi-line edit of twelve numbered lines, scrolled and not, and a password edit of the
+// three characters given.
+std::vector<PrintCase> Cases(const wchar_t* line, const wchar_t* password)
 {
+    const DWORD scrolled = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
     std::vector<std::wstring> lines;
-    for (int i = 0; i < count; i++)
-        lines.push_back(text + std::to_wstring(i));
-    return lines;
+    for (int i = 0; i < 12; i++)
+        lines.push_back(line + std::to_wstring(i));
+    return {
+        {"a multi-line edit scrolled by 4 lines", scrolled, lines, 4, 0, {lines[4], lines[5]}},
+        {"a multi-line edit at its start", scrolled, lines, 0, 0, {lines[0], lines[1]}},
+        {"a password edit of three characters", ES_PASSWORD, {password}, 0, '#', {L"###"}},
+    };
 }
-
-const DWORD kScrolled = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
 }
 
 // The controls_cp932 entry runs these cases where the system code page is 932; elsewhere
@@ -122,23 +127,14 @@ TEST(SEditCtrlPrintCodePage932, PrintsWholeCharactersOfTheShownText)
 {
     if (GetACP() != 932)
         GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
-    const std::vector<std::wstring> lines = Numbered(L"日本語の行", 12);
-    ExpectPrints({
-        {"a multi-line edit scrolled by 4 lines", kScrolled, lines, 4, 0, {lines[4], lines[5]}},
-        {"a multi-line edit at its start", kScrolled, lines, 0, 0, {lines[0], lines[1]}},
-        {"a password edit of three Japanese characters", ES_PASSWORD, {L"夜に駆"}, 0, '#', {L"###"}},
-        {"a password edit of Japanese and ASCII", ES_PASSWORD, {L"a夜b"}, 0, '#', {L"###"}},
-    });
+    std::vector<PrintCase> cases = Cases(L"日本語の行", L"夜に駆");
+    cases.push_back({"a password edit of Japanese and ASCII", ES_PASSWORD, {L"a夜b"}, 0, '#', {L"###"}});
+    ExpectPrints(cases);
 }
 
 TEST(SEditCtrlPrintWestern, PrintsTheShownText)
 {
     if (GetACP() != 1252)
         GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
-    const std::vector<std::wstring> lines = Numbered(L"Zeile für Noël ", 12);
-    ExpectPrints({
-        {"a multi-line edit scrolled by 4 lines", kScrolled, lines, 4, 0, {lines[4], lines[5]}},
-        {"a multi-line edit at its start", kScrolled, lines, 0, 0, {lines[0], lines[1]}},
-        {"a password edit of three accented letters", ES_PASSWORD, {L"äöü"}, 0, '#', {L"###"}},
-    });
+    ExpectPrints(Cases(L"Zeile für Noël ", L"äöü"));
 }
