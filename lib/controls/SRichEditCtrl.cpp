@@ -37,6 +37,14 @@ bool IsCarriageReturn(const char* bytes, size_t unit)
     return bytes[0] == '\r' && (unit == 1 || bytes[1] == 0);
 }
 
+// Whether the bytes of a UTF-16 unit are the first half of a surrogate pair.
+bool IsLeadSurrogate(const char* bytes)
+{
+    char16_t unit;
+    memcpy(&unit, bytes, sizeof(unit));
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
 DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
 {
     MemoryCursor* cursor = (MemoryCursor*)cookie;
@@ -49,13 +57,15 @@ DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
         // The control reads each piece of plain text on its own: a CR LF or CR CR LF cut
         // by the end of a piece would become two paragraph ends. A piece ends before the
         // CRs that close it (the most such a mark holds, so that it still moves on), and
-        // on a whole character.
+        // on a whole character: on a whole unit, and of UTF-16 never inside a surrogate pair.
         const size_t unit = cursor->unit;
         if (unit && count >= unit)
         {
             count -= count % unit;
             const char* start = cursor->data + cursor->at;
             for (int held = 0; held < 2 && count > unit && IsCarriageReturn(start + count - unit, unit); held++)
+                count -= unit;
+            if (unit == sizeof(char16_t) && count > unit && IsLeadSurrogate(start + count - unit))
                 count -= unit;
         }
     }
@@ -71,13 +81,33 @@ const LONG kEmptyPiece = 8192;
 // The text object model's document interface (tom.h), which the import libraries lack.
 const IID kTextDocumentIid = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
 
-// Suspends the undo of a rich edit control for as long as it lives (the control's text object
-// model document); does nothing where the control has none.
+// Suspends the undo of a rich edit control for as long as it lives, where undo is on (the
+// control's text object model document); leaves it as it is where it is off or suspended, or
+// where the control has no such document. To be made only where the undo buffer is emptied
+// anyway: finding out whether undo is on empties it.
+//
+// ITextDocument::Undo cannot tell the state: tomSuspend, tomResume and tomTrue answer S_FALSE
+// and a count of 0 in every state, tomFalse S_OK (measured under Wine 8; Wine's own tests of
+// them pass on Windows), and tomResume turns undo on from any state, off by tomFalse too. So
+// the library resumed undo a program had turned off. Whether undo is on shows by what the
+// control records: a paragraph format of no properties over the selection changes nothing (no
+// text, format, modified flag or notification) but is an undo step where undo is on and its
+// limit above 0. The steps of the selection's paragraphs are few: the routes that suspend delete
+// a long text in pieces first.
 class UndoSuspension
 {
 public:
     explicit UndoSuspension(SWnd* edit)
     {
+        edit->SendMessage(EM_EMPTYUNDOBUFFER, 0, 0);
+        PARAFORMAT2 nothing;
+        memset(&nothing, 0, sizeof(nothing));
+        nothing.cbSize = sizeof(nothing);
+        edit->SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&nothing);
+        const bool recording = edit->SendMessage(EM_CANUNDO, 0, 0) != 0;
+        edit->SendMessage(EM_EMPTYUNDOBUFFER, 0, 0);
+        if (!recording)
+            return;
         IRichEditOle* ole = nullptr;
         if (!edit->SendMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
             return;
@@ -153,61 +183,109 @@ std::string RewriteText(const std::string& text, bool unicodeText = false)
     return rewritten;
 }
 
-// Bytes in a code page as UTF-16; false when they do not decode or memory runs out.
+// Code pages of UTF-16, for plain text, as SF_USECODEPAGE may name them; MultiByteToWideChar
+// takes neither.
+const UINT kUtf16 = 1200, kUtf16BigEndian = 1201;
+
+// Bytes of plain text in a code page as UTF-16 (a last odd byte of UTF-16 dropped); false, the
+// text emptied, when memory runs out or the text is longer than the system converts at once.
+// A code page the system does not know is read as the system's own.
 bool Decode(const char* bytes, size_t count, UINT codePage, std::u16string* text)
 {
     text->clear();
-    if (count == 0 || count > (size_t)INT_MAX / 2)
-        return false;
     try
     {
-        const int length = MultiByteToWideChar(codePage, 0, bytes, (int)count, nullptr, 0);
+        if (codePage == kUtf16 || codePage == kUtf16BigEndian)
+        {
+            text->resize(count / sizeof(char16_t));
+            memcpy(&(*text)[0], bytes, text->size() * sizeof(char16_t));
+            if (codePage == kUtf16BigEndian)
+                for (char16_t& unit : *text)
+                    unit = (char16_t)(unit << 8 | unit >> 8);
+            return true;
+        }
+        if (count == 0)
+            return true;
+        if (count > (size_t)INT_MAX / 2)
+            return false;
+        int length = MultiByteToWideChar(codePage, 0, bytes, (int)count, nullptr, 0);
+        if (length <= 0 && codePage != CP_ACP)
+        {
+            codePage = CP_ACP;
+            length = MultiByteToWideChar(codePage, 0, bytes, (int)count, nullptr, 0);
+        }
         if (length <= 0)
             return false;
         text->resize((size_t)length);
-        return MultiByteToWideChar(codePage, 0, bytes, (int)count, (wchar_t*)&(*text)[0], length) == length;
+        if (MultiByteToWideChar(codePage, 0, bytes, (int)count, (wchar_t*)&(*text)[0], length) == length)
+            return true;
     }
     catch (const std::bad_alloc&)
     {
-        std::u16string().swap(*text);
-        return false;
     }
+    std::u16string().swap(*text);
+    return false;
 }
 
-// Plain text the control would read from these bytes, decoded as the control decodes text
-// (UTF-16 when the format says so, else UTF-8 after its byte order mark, else the ANSI code
-// page whatever SF_USECODEPAGE says) and broken into paragraphs it lays out in bounded time
-// (see SRtfWriter::BreakPlainText); false when it needs no break or memory runs out, and the
-// bytes then go to the control as they are.
-bool BreakPlain(const char* data, size_t size, UINT format, std::u16string* text)
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Whether the bytes start with UTF-8's byte order mark.
+bool StartsWithUtf8Mark(const char* data, size_t size)
 {
-    if (format & SF_UNICODE)
-    {
-        try
-        {
-            text->assign((const char16_t*)data, size / sizeof(char16_t));
-        }
-        catch (const std::bad_alloc&)
-        {
-            std::u16string().swap(*text);
-            return false;
-        }
-    }
-    else
-    {
-        const bool utf8 = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0;
-        if (!Decode(utf8 ? data + 3 : data, utf8 ? size - 3 : size, utf8 ? CP_UTF8 : CP_ACP, text))
-            return false;
-    }
-    return SRtfWriter::BreakPlainText(text);
+    return size >= 3 && memcmp(data, kUtf8Mark, 3) == 0;
 }
 
-// The same for a zero-ended text set whole in the given code page (1200: UTF-16).
-bool BreakPlainIn(const char* text, UINT codePage, std::u16string* broken)
+// The code page plain text streamed in with the given format is in: UTF-16 with SF_UNICODE,
+// else the one SF_USECODEPAGE names in the high word (as callers of the Windows control give
+// CP_UTF8 or 1200 there; Wine's control reads the system's code page whatever the flag says),
+// else the system's. Text that is not UTF-16 and starts with UTF-8's byte order mark is UTF-8
+// whatever the format says, as the control reads it; its mark is skipped.
+UINT StreamCodePage(UINT format, const char* data, size_t size, size_t* skipped)
 {
-    if (codePage == 1200)
-        return BreakPlain(text, wcslen((const wchar_t*)text) * sizeof(wchar_t), SF_UNICODE, broken);
-    return Decode(text, strlen(text), codePage, broken) && SRtfWriter::BreakPlainText(broken);
+    *skipped = 0;
+    UINT codePage = (format & SF_UNICODE) ? kUtf16 : (format & SF_USECODEPAGE) ? (format >> 16) : CP_ACP;
+    if (codePage != kUtf16 && codePage != kUtf16BigEndian && StartsWithUtf8Mark(data, size))
+    {
+        *skipped = 3;
+        codePage = CP_UTF8;
+    }
+    return codePage;
+}
+
+// The code page a text file is in, by its byte order mark (UTF-8, UTF-16 in either byte
+// order), which is skipped; else the system's.
+UINT FileCodePage(const char* data, size_t size, size_t* skipped)
+{
+    *skipped = 0;
+    if (StartsWithUtf8Mark(data, size))
+    {
+        *skipped = 3;
+        return CP_UTF8;
+    }
+    if (size >= 2 && (memcmp(data, "\xFF\xFE", 2) == 0 || memcmp(data, "\xFE\xFF", 2) == 0))
+    {
+        *skipped = 2;
+        return data[0] == '\xFF' ? kUtf16 : kUtf16BigEndian;
+    }
+    return CP_ACP;
+}
+
+// Plain text in memory as UTF-16, streamed to the control in pieces that end on whole characters.
+MemoryCursor Utf16Cursor(const std::u16string& text)
+{
+    return {(const char*)text.data(), text.size() * sizeof(char16_t), 0, sizeof(char16_t)};
+}
+
+// A zero-ended text set whole in the given code page (1200: UTF-16), decoded as the control
+// decodes it (EM_SETTEXTEX reads UTF-8 after its byte order mark whatever its code page says,
+// but for UTF-16) and broken where it needs that; false when it needs no break or memory runs
+// out, and the text then goes to the control as it is.
+bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string* broken)
+{
+    const size_t size = codePage == kUtf16 ? wcslen((const wchar_t*)text) * sizeof(wchar_t) : strlen(text);
+    if (codePage != kUtf16 && utf8Mark && StartsWithUtf8Mark(text, size))
+        return Decode(text + 3, size - 3, CP_UTF8, broken) && SRtfWriter::BreakPlainText(broken);
+    return Decode(text, size, codePage, broken) && SRtfWriter::BreakPlainText(broken);
 }
 
 // Copies the rest of the source into the memory stream; false when a read fails.
@@ -256,19 +334,22 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
     SFileMem text;
     if (!rtf)
     {
-        // The control lays out a long paragraph of plain text in time and memory that grow
-        // with its length times its lines too: such text goes in broken, as UTF-16.
-        std::u16string broken;
+        // The control decodes each piece of a stream on its own, so the text goes in decoded
+        // whole, as UTF-16; and it lays out a long paragraph in time and memory that grow with
+        // its length times its lines too, so such a paragraph goes in broken.
         if (!ReadRest(source, &text))
             return false;
-        if (BreakPlain((const char*)text.GetBuffer(), (size_t)text.GetSize(), SF_TEXT, &broken))
-        {
-            text.FreeBuffer();
-            MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0, sizeof(char16_t)};
-            return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
-        }
-        MemoryCursor cursor = {(const char*)text.GetBuffer(), (size_t)text.GetSize(), 0, 1};
-        return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT);
+        std::u16string plain;
+        size_t skipped = 0;
+        const char* bytes = (const char*)text.GetBuffer();
+        const size_t size = (size_t)text.GetSize();
+        const UINT codePage = FileCodePage(bytes, size, &skipped);
+        if (!Decode(bytes + skipped, size - skipped, codePage, &plain))
+            return false;
+        text.FreeBuffer();
+        SRtfWriter::BreakPlainText(&plain);
+        MemoryCursor cursor = Utf16Cursor(plain);
+        return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
     }
     // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     std::string plain;
@@ -369,11 +450,21 @@ void SRichEditCtrl::Paste()
     }
     else if (!text.empty())
     {
+        // Broken where its layout would keep the control busy; as it is where memory runs out.
         std::u16string broken;
-        const bool wasBroken = BreakPlain((const char*)text.data(), text.size() * sizeof(wchar_t), SF_UNICODE, &broken);
-        const char* data = wasBroken ? (const char*)broken.data() : (const char*)text.data();
-        const size_t units = wasBroken ? broken.size() : text.size();
-        MemoryCursor cursor = {data, units * sizeof(char16_t), 0, sizeof(char16_t)};
+        try
+        {
+            broken.assign((const char16_t*)text.data(), text.size());
+            std::wstring().swap(text);
+            SRtfWriter::BreakPlainText(&broken);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::u16string().swap(broken);
+        }
+        MemoryCursor cursor = broken.empty() ? MemoryCursor{(const char*)text.data(), text.size() * sizeof(wchar_t), 0,
+                                                            sizeof(wchar_t)}
+                                             : Utf16Cursor(broken);
         StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE | SFF_SELECTION);
     }
 }
@@ -403,35 +494,53 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
         stream->dwError = stream->pfnCallback(stream->dwCookie, (LPBYTE)buffer, (LONG)sizeof(buffer), &got);
         if (stream->dwError || got <= 0 || got > (LONG)sizeof(buffer))
             break;
-        data.append(buffer, (size_t)got);
+        try
+        {
+            data.append(buffer, (size_t)got);
+        }
+        catch (const std::bad_alloc&)
+        {
+            stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
+        }
     }
     if (stream->dwError)
         return 0;
-    std::string rewritten;
     // Data that is not RTF the system reads as text, and so does the library; RTF whose
     // rewrite does not fit in memory loads nothing.
     const UINT wanted = format & (SF_TEXT | SF_RTF | SF_RTFNOOBJS);
     const bool rtfWanted = wanted == SF_RTF || wanted == SF_RTFNOOBJS;
     const UINT kind = rtfWanted && SRtfReader::IsRtf((const uint8_t*)data.data(), data.size()) ? SF_RTF : SF_TEXT;
-    if (kind == SF_RTF && !SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
+    const UINT rest = format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS);
+    LRESULT result = 0;
+    if (kind == SF_TEXT)
+    {
+        // Text goes in decoded whole as UTF-16 (the control decodes each piece on its own), in
+        // the code page the format gives, broken where its layout would keep the control busy;
+        // the caller hears of the bytes it gave, as the control reports them. Text that does
+        // not fit in memory decoded loads nothing.
+        size_t skipped = 0;
+        const UINT codePage = StreamCodePage(format, data.data(), data.size(), &skipped);
+        std::u16string plain;
+        if (!Decode(data.data() + skipped, data.size() - skipped, codePage, &plain))
+        {
+            stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
+            return 0;
+        }
+        const LRESULT given = (LRESULT)data.size();
+        std::string().swap(data);
+        SRtfWriter::BreakPlainText(&plain);
+        MemoryCursor cursor = Utf16Cursor(plain);
+        const UINT streamed = (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE;
+        return StreamIn((DWORD_PTR)&cursor, ReadMemory, streamed, &result) ? given : result;
+    }
+    std::string rewritten;
+    if (!SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
     {
         stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
         return 0;
     }
-    const UINT rest = format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS);
-    std::u16string broken;
-    if (kind == SF_TEXT && BreakPlain(data.data(), data.size(), format, &broken))
-    {
-        std::string().swap(data);
-        MemoryCursor cursor = {(const char*)broken.data(), broken.size() * sizeof(char16_t), 0, sizeof(char16_t)};
-        LRESULT result = 0;
-        StreamIn((DWORD_PTR)&cursor, ReadMemory, (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE, &result);
-        return result;
-    }
-    const std::string& streamed = kind == SF_RTF ? rewritten : data;
-    const size_t unit = kind == SF_RTF ? 0 : (format & SF_UNICODE) ? sizeof(char16_t) : 1;
-    MemoryCursor cursor = {streamed.data(), streamed.size(), 0, unit};
-    LRESULT result = 0;
+    std::string().swap(data);
+    MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0, 0};
     StreamIn((DWORD_PTR)&cursor, ReadMemory, rest | kind, &result);
     return result;
 }
@@ -470,7 +579,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     // Plain text set whole goes in broken where its layout would keep the control busy.
     std::u16string broken;
-    if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, &broken))
+    if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, false, &broken))
     {
         SETTEXTEX options = {ST_DEFAULT, 1200};
         if (!SetWholeText(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags))
@@ -500,7 +609,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             options.codepage = CP_ACP;
             return SetWholeText(msg, (WPARAM)&options, (LPARAM)rewritten.c_str(), options.flags);
         }
-        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, &broken))
+        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, true, &broken))
         {
             options.codepage = 1200;
             return SetWholeText(msg, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags);

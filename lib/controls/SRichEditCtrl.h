@@ -18,14 +18,22 @@ public:
 
     // Creates the rich edit child (always multi-line). Text set as the caption, by
     // WM_SETTEXT or by EM_SETTEXTEX that the system would read as RTF, RTF streamed in by
-    // EM_STREAMIN and RTF pasted are all rewritten as LoadFile rewrites RTF.
+    // EM_STREAMIN and RTF pasted are all rewritten as LoadFile rewrites RTF. Plain text a
+    // caller streams in by EM_STREAMIN is decoded whole before it reaches the control (which
+    // decodes each piece of a stream on its own): UTF-16 with SF_UNICODE or with SF_USECODEPAGE
+    // and 1200 in the high word; else UTF-8 after its byte order mark (skipped), as the control
+    // reads it; else in the code page SF_USECODEPAGE names in the high word, as callers of the
+    // Windows control give CP_UTF8 there (Wine's control does not read the flag), or else in
+    // the system's code page. The message then answers the bytes the caller gave.
     bool Create(const char* caption, DWORD style, DWORD exStyle, const RECT* rect, HWND parent,
                 UINT_PTR id = 0, LPARAM creationParam = 0);
     // Replaces the text by the rest of the stream, as RTF or plain text; false when there is
-    // no source or no window, reading the stream fails, or RTF is wanted and the data does not
-    // start with "{\rtf" (the control is then left empty). RTF is read by the library and
-    // handed to the system's reader rewritten (see SRtfWriter): what the library does not
-    // carry is dropped, never refused.
+    // no source or no window, reading the stream fails, RTF is wanted and the data does not
+    // start with "{\rtf", or plain text does not fit in memory decoded (the control is then
+    // left empty). RTF is read by the library and handed to the system's reader rewritten (see
+    // SRtfWriter): what the library does not carry is dropped, never refused. Plain text is
+    // UTF-8 or UTF-16 (either byte order) after its byte order mark, which is left out, else in
+    // the system's code page; it is handed over decoded whole, as UTF-16.
     bool LoadFile(SFile* source, bool rtf = false);
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -310,7 +310,9 @@ TEST(SRichEditCtrl, BreaksOfALongParagraphAddNoBlankLine)
 // The control reads each piece of a stream on its own, so that a CR CR LF (which it reads as
 // a space) or a CR LF cut by the end of a piece became two paragraph ends. Text the library
 // holds whole reaches it in pieces that cut no such mark, wherever the mark falls against the
-// bounds of the pieces: those of bytes of the ANSI code page and of UTF-16 alike.
+// bounds of the pieces: plain text goes in as UTF-16 by every route, decoded whole, so the
+// bounds are those of its units, and a caller's bytes are tried against the bounds of the
+// control's reads too.
 TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
 {
     PlainFixture f;
@@ -328,11 +330,19 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
     };
     const size_t bytes = (size_t)readSize, units = (size_t)readSize / 2;
     const Route routes[] = {
-        {"loaded as bytes", bytes, bytes + 200, L"x", false,
+        {"loaded as bytes, so streamed as UTF-16", units, units + 200, L"x", false,
          [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
         {"loaded as bytes and broken, so streamed as UTF-16", units, 25000, L"x", true,
          [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
-        {"streamed in by a caller as bytes", bytes, bytes + 200, L"x", false,
+        {"streamed in by a caller as bytes, at the bound of its units", units, units + 200, L"x", false,
+         [&](const std::wstring& text) {
+             f.edit.SetWindowText("");
+             const std::string ansi(text.begin(), text.end());
+             StreamSource source = {&ansi, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
+         }},
+        {"streamed in by a caller as bytes, at the bound of the control's reads", bytes, bytes + 200, L"x", false,
          [&](const std::wstring& text) {
              f.edit.SetWindowText("");
              const std::string ansi(text.begin(), text.end());

@@ -1,0 +1,748 @@
+// Plain text of every encoding the rich edit control's readers take reaches the control whole:
+// the system control decodes each piece of a stream on its own, so a character cut by the end
+// of a piece came out as U+FFFD, U+30FB or two wrong characters, and Arabic with its marks so
+// cut could end the program in Wine's text shaping.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InactiveParent.h"
+#include "RichEditTestSupport.h"
+#include "SFileMem.h"
+#include "SRichEditCtrl.h"
+
+namespace
+{
+struct EncodingFixture
+{
+    EncodingFixture()
+    {
+        RECT rect = {0, 0, 400, 300};
+        created = CreateInactiveParent(parent) && edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle());
+    }
+    SRecordingParent parent;
+    SRichEditCtrl edit;
+    bool created = false;
+};
+
+size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+size_t Utf16Length(char32_t c)
+{
+    return c < 0x10000 ? 1 : 2;
+}
+
+void AppendUtf16(std::wstring* text, char32_t c)
+{
+    if (c < 0x10000)
+        *text += (wchar_t)c;
+    else
+    {
+        *text += (wchar_t)(0xD800 + ((c - 0x10000) >> 10));
+        *text += (wchar_t)(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+std::string Utf8Bytes(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes((size_t)std::max(size, 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &bytes[0], size, nullptr, nullptr);
+    return bytes;
+}
+
+// UTF-16 in either byte order, after its byte order mark.
+std::string Utf16Bytes(const std::wstring& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (wchar_t c : text)
+    {
+        const char low = (char)(c & 0xFF), high = (char)(c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// The text as the control holds it: each CR LF, CR or LF one paragraph end (CR).
+std::wstring AsHeld(const std::wstring& text)
+{
+    std::wstring held;
+    for (size_t at = 0; at < text.size(); at++)
+    {
+        if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n')
+            at++;
+        held += text[at] == L'\n' ? L'\r' : text[at];
+    }
+    return held;
+}
+
+// Where the first difference lies, and the units around it on both sides, for a failure's message.
+std::string FirstDifference(const std::wstring& wanted, const std::wstring& read)
+{
+    size_t at = 0;
+    while (at < wanted.size() && at < read.size() && wanted[at] == read[at])
+        at++;
+    if (at == wanted.size() && at == read.size())
+        return "none";
+    auto codes = [&](const std::wstring& text) {
+        std::string list;
+        for (size_t i = at >= 3 ? at - 3 : 0; i < std::min(text.size(), at + 4); i++)
+            list += std::to_string((unsigned)text[i]) + " ";
+        return list;
+    };
+    return "at unit " + std::to_string(at) + " of " + std::to_string(wanted.size()) + " (read " +
+           std::to_string(read.size()) + "): wanted " + codes(wanted) + "read " + codes(read);
+}
+
+// Builds text in the scripts given whose encoded form is cut at the bounds of pieces that
+// matter, with bytes of characters of more than one byte on each side. By bytes: each multiple of
+// the control's read size in the file's UTF-8 bytes (its byte order mark counted) falls inside a
+// character, or with wholeEvery 2, every other one between two characters: Wine's control carries
+// a cut character into the next piece, but after a piece that then ended on a whole character it
+// carried the same bytes again. By units: each end of the pieces of UTF-16 the library streams
+// (the read size in units, a piece held back one unit where it would end inside a surrogate pair,
+// and so the next starting a unit earlier) falls inside a pair (𠮷).
+class StraddlingText
+{
+public:
+    struct Script
+    {
+        std::u32string letters; // the words are made of these
+        std::u32string marks;   // letters take one of these after them, as markEvery says
+        std::u32string twoBytes, threeBytes; // letters of each length in UTF-8, as fillers
+        size_t markEvery = 2;   // 1: every letter, 2: every other one
+    };
+    enum Bounds
+    {
+        kByBytes,
+        kByUnits
+    };
+
+    StraddlingText(size_t readBytes, size_t byteStart, Bounds bounds, size_t wholeEvery = 0)
+        : m_readBytes(readBytes), m_bytes(byteStart), m_bounds(bounds), m_wholeEvery(wholeEvery)
+    {
+        m_nextByteBound = readBytes;
+        m_nextUnitBound = readBytes / 2;
+    }
+
+    // Whether the multiple of the read size of the given index falls inside a character.
+    static bool Cut(size_t index, size_t wholeEvery) { return wholeEvery == 0 || index % wholeEvery != wholeEvery - 1; }
+
+    // Paragraphs of the given characters each, of words from the scripts in turn, each paragraph
+    // ended by CR LF.
+    std::wstring Build(const std::vector<Script>& scripts, size_t paragraphs, size_t characters)
+    {
+        size_t word = 0;
+        for (size_t paragraph = 0; paragraph < paragraphs; paragraph++)
+        {
+            const size_t start = m_characters;
+            while (m_characters - start < characters)
+            {
+                const Script& script = scripts[word % scripts.size()];
+                const size_t length = 3 + word % 6;
+                for (size_t i = 0; i < length; i++)
+                {
+                    Add(script.letters[(word * 7 + i * 3) % script.letters.size()], script);
+                    if (!script.marks.empty() && (word + i) % script.markEvery == 0)
+                        Add(script.marks[(word + i * 5) % script.marks.size()], script);
+                }
+                Add(U' ', script);
+                word++;
+            }
+            if (paragraph + 1 < paragraphs)
+            {
+                Add(U'\r', scripts[0]);
+                Add(U'\n', scripts[0]);
+            }
+        }
+        return m_text;
+    }
+
+private:
+    // Whether the character may stand next, the bounds falling as wanted.
+    bool Fits(char32_t c) const
+    {
+        const size_t bytes = Utf8Length(c), units = Utf16Length(c);
+        if (m_bounds == kByUnits)
+            // A pair cuts the bound; a line end near it would hold the piece back (the library
+            // keeps a CR LF whole).
+            return m_units + units != m_nextUnitBound && !((c == U'\r' || c == U'\n') && m_units + 4 >= m_nextUnitBound);
+        const size_t bound = m_nextByteBound, end = m_bytes + bytes;
+        if (bytes == 1 && m_afterWhole)
+            return false;
+        if (Cut(m_boundIndex, m_wholeEvery))
+            // Inside a character, not after or before one of one byte.
+            return end != bound && !(bytes == 1 && end + 1 >= bound);
+        // Between two characters of more than one byte.
+        return end <= bound && end + 1 != bound && !(bytes == 1 && end + 4 >= bound);
+    }
+
+    void Append(char32_t c)
+    {
+        const size_t bytes = Utf8Length(c), units = Utf16Length(c);
+        m_afterWhole = false;
+        if (m_bytes + bytes >= m_nextByteBound)
+        {
+            m_afterWhole = m_bytes + bytes == m_nextByteBound;
+            m_nextByteBound += m_readBytes;
+            m_boundIndex++;
+        }
+        if (m_units < m_nextUnitBound && m_units + units > m_nextUnitBound)
+            // The library ends that piece before the pair, and the next starts there.
+            m_nextUnitBound = m_units + m_readBytes / 2;
+        AppendUtf16(&m_text, c);
+        m_bytes += bytes;
+        m_units += units;
+        m_characters++;
+    }
+
+    void Add(char32_t c, const Script& script)
+    {
+        const std::u32string pair = m_bounds == kByUnits ? U"𠮷" : U"", other3 = U"日", other2 = U"é";
+        const std::u32string* fillers[] = {&pair, &script.threeBytes, &script.twoBytes, &other3, &other2};
+        for (int tries = 0; !Fits(c) && tries < 8; tries++)
+        {
+            // A filler that puts the bound as wanted, or else one that brings it nearer.
+            bool added = false;
+            for (const std::u32string* set : fillers)
+                if (!set->empty() && Fits((*set)[m_characters % set->size()]))
+                {
+                    Append((*set)[m_characters % set->size()]);
+                    added = true;
+                    break;
+                }
+            if (!added)
+                Append(U' ');
+        }
+        Append(c);
+    }
+
+    size_t m_readBytes;
+    size_t m_bytes;
+    Bounds m_bounds;
+    size_t m_wholeEvery;
+    size_t m_units = 0;
+    size_t m_characters = 0;
+    size_t m_nextByteBound;
+    size_t m_boundIndex = 0;
+    size_t m_nextUnitBound;
+    bool m_afterWhole = false;
+    std::wstring m_text;
+};
+
+// Latin with accents, Cyrillic, Greek, Hebrew, Devanagari, Japanese (with a character outside
+// the first 65,536, 𠮷), Korean.
+std::vector<StraddlingText::Script> ManyScripts()
+{
+    return {
+        {U"aeiouàéîõüçñÿœß", U"", U"éçñ", U"ếẞ"},
+        {U"приветмиркнгаЖЩЯ", U"", U"ЖЩЯ", U""},
+        {U"καλημέραΣΩψ", U"", U"ΣΩψ", U"ἀἐ"},
+        {U"שלוםעולם", U"", U"שלו", U"\ufb2a"},
+        {U"नमकखगचजतदपबयरलवसह", U"ािीुूेैोौं", U"", U"नमक"},
+        {U"日本語のテキスト𠮷野家東京", U"", U"", U"日本語"},
+        {U"한국어텍스트안녕하세요", U"", U"", U"한국어"},
+    };
+}
+
+// Arabic letters each with its vowel mark (fatha, damma, kasra, shadda, sukun, tanwin) and
+// Hebrew letters with their points, every mark after a letter; the fillers of three bytes are letters
+// of the same scripts (ࢠ, and Hebrew presentation forms).
+std::vector<StraddlingText::Script> MarkedScripts()
+{
+    return {
+        {U"بتثجحخدذرزسشصضطظعغفقكلمنهوي", U"\u064e\u064f\u0650\u0651\u0652\u064b\u064c", U"بتن", U"\u08a0", 1},
+        {U"אבגדהוזחטיכלמנסעפצקרשת", U"\u05b0\u05b4\u05b7\u05b8\u05bc\u05c1\u05b9", U"אבג", U"\ufb2a\ufb2b"},
+    };
+}
+
+// Checks that the multiples of the read size in the bytes fall inside characters (or, as
+// wholeEvery says, between two characters) of more than one byte.
+void ExpectByteBounds(const std::string& bytes, size_t readBytes, size_t wholeEvery)
+{
+    size_t index = 0;
+    for (size_t bound = readBytes; bound + 1 < bytes.size(); bound += readBytes, index++)
+    {
+        const unsigned char at = (unsigned char)bytes[bound], before = (unsigned char)bytes[bound - 1];
+        if (StraddlingText::Cut(index, wholeEvery))
+            EXPECT_EQ(0x80u, at & 0xC0u) << "the bound at byte " << bound << " falls between characters";
+        else
+            EXPECT_EQ(0xC0u, at & 0xC0u) << "the bound at byte " << bound << " falls inside a character";
+        EXPECT_TRUE(before >= 0x80) << "an ASCII character before the bound at byte " << bound;
+    }
+    EXPECT_GE(index, 4u) << "the text is too short to cross the bounds";
+}
+
+// Checks that each piece of UTF-16 the library streams would end inside a surrogate pair.
+void ExpectUnitBounds(const std::wstring& text, size_t readBytes)
+{
+    size_t pieces = 0;
+    for (size_t start = 0, units = readBytes / 2; start + units < text.size(); pieces++)
+    {
+        const size_t end = start + units;
+        ASSERT_TRUE(text[end - 1] >= 0xD800 && text[end - 1] < 0xDC00)
+            << "the piece that ends at unit " << end << " ends on a whole character";
+        start = end - 1;
+    }
+    EXPECT_GE(pieces, 4u);
+}
+
+// Hands out the bytes in pieces of odd sizes, in turn.
+struct OddPieces
+{
+    const std::string* bytes;
+    size_t at;
+    size_t turn;
+};
+
+DWORD CALLBACK ReadOddPieces(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    static const size_t sizes[] = {1, 4095, 7, 4097, 3, 1023, 5, 2049};
+    OddPieces* source = (OddPieces*)cookie;
+    const size_t size = sizes[source->turn++ % (sizeof(sizes) / sizeof(sizes[0]))];
+    const size_t count = std::min({source->bytes->size() - source->at, size, (size_t)(wanted > 0 ? wanted : 0)});
+    memcpy(buffer, source->bytes->data() + source->at, count);
+    source->at += count;
+    *got = (LONG)count;
+    return 0;
+}
+
+bool LoadFileBytes(SRichEditCtrl& edit, const std::string& bytes)
+{
+    SFileMem stream;
+    if (stream.Write(bytes.data(), (int)bytes.size()) != (int)bytes.size())
+        return false;
+    stream.Seek(0);
+    return edit.LoadFile(&stream, false);
+}
+
+// A caller's own EM_STREAMIN of the bytes in odd pieces; the control's answer.
+LRESULT StreamInOddPieces(SRichEditCtrl& edit, const std::string& bytes, WPARAM format, DWORD* error)
+{
+    OddPieces source = {&bytes, 0, 0};
+    EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadOddPieces};
+    const LRESULT read = edit.SendMessage(EM_STREAMIN, format, (LPARAM)&stream);
+    *error = stream.dwError;
+    return read;
+}
+
+// Loads the bytes by LoadFile, then streams them in as a caller does with the given format,
+// and expects the text read back to be the given one each time.
+void ExpectLoadsAs(SRichEditCtrl& edit, const std::string& bytes, WPARAM format, const std::wstring& text)
+{
+    const std::wstring wanted = AsHeld(text);
+    {
+        SCOPED_TRACE("LoadFile");
+        EXPECT_TRUE(LoadFileBytes(edit, bytes));
+        const std::wstring read = RichEditText(edit);
+        EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+    }
+    {
+        SCOPED_TRACE("a caller's EM_STREAMIN in odd pieces");
+        edit.SetWindowText("");
+        DWORD error = 99;
+        const LRESULT read = StreamInOddPieces(edit, bytes, format, &error);
+        EXPECT_EQ(0u, error);
+        EXPECT_EQ((LRESULT)bytes.size(), read) << "the control reports the bytes it read";
+        const std::wstring shown = RichEditText(edit);
+        EXPECT_TRUE(wanted == shown) << FirstDifference(wanted, shown);
+    }
+}
+
+// Records the pieces of UTF-16 a control reads by EM_STREAMIN, through a window procedure put
+// over the control's for as long as it lives: how many, and how many end inside a surrogate pair
+// or inside a CR LF.
+class UnicodePieces
+{
+public:
+    explicit UnicodePieces(HWND window) : m_window(window)
+    {
+        s_current = this;
+        m_previous = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)Procedure);
+    }
+    ~UnicodePieces()
+    {
+        SetWindowLongPtrA(m_window, GWLP_WNDPROC, (LONG_PTR)m_previous);
+        s_current = nullptr;
+    }
+    size_t pieces = 0, cutPairs = 0, cutLineEnds = 0;
+
+private:
+    static DWORD CALLBACK Read(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+    {
+        UnicodePieces* self = s_current;
+        const DWORD error = self->m_callback(cookie, buffer, wanted, got);
+        if (error || *got < 2)
+            return error;
+        self->pieces++;
+        char16_t first, last;
+        memcpy(&first, buffer, sizeof(first));
+        memcpy(&last, buffer + *got - 2, sizeof(last));
+        if (last >= 0xD800 && last < 0xDC00)
+            self->cutPairs++;
+        if (self->m_lastWasCr && first == u'\n')
+            self->cutLineEnds++;
+        self->m_lastWasCr = last == u'\r';
+        return error;
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        UnicodePieces* self = s_current;
+        if (msg != EM_STREAMIN || !lParam || !(wParam & SF_UNICODE))
+            return CallWindowProcA(self->m_previous, window, msg, wParam, lParam);
+        EDITSTREAM* stream = (EDITSTREAM*)lParam;
+        const EDITSTREAMCALLBACK callback = self->m_callback;
+        self->m_callback = stream->pfnCallback;
+        self->m_lastWasCr = false;
+        EDITSTREAM recorded = *stream;
+        recorded.pfnCallback = Read;
+        const LRESULT result = CallWindowProcA(self->m_previous, window, msg, wParam, (LPARAM)&recorded);
+        stream->dwError = recorded.dwError;
+        self->m_callback = callback;
+        return result;
+    }
+
+    static UnicodePieces* s_current;
+    HWND m_window;
+    WNDPROC m_previous = nullptr;
+    EDITSTREAMCALLBACK m_callback = nullptr;
+    bool m_lastWasCr = false;
+};
+
+UnicodePieces* UnicodePieces::s_current = nullptr;
+
+const char* kChildVariable = "MELVORA_RICHEDIT_CHILD_CASE";
+
+// Runs one case of this program in a child process of its own, so that a crash of the control
+// fails that case alone; its output goes to this program's. True when it ran and passed.
+bool RunCaseInChild(const char* name, std::string* why)
+{
+    char program[MAX_PATH] = {0};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    char folder[MAX_PATH] = {0}, outputPath[MAX_PATH] = {0};
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "rec", 0, outputPath);
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(outputPath, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+    {
+        *why = "no file for the child's output";
+        return false;
+    }
+    std::string command = std::string("\"") + program + "\" --gtest_color=no --gtest_filter=" + name;
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof(startup));
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process;
+    SetEnvironmentVariableA(kChildVariable, "1");
+    const BOOL started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableA(kChildVariable, nullptr);
+    CloseHandle(output);
+    if (!started)
+    {
+        DeleteFileA(outputPath);
+        *why = "the child did not start";
+        return false;
+    }
+    DWORD code = 0;
+    const bool ended = WaitForSingleObject(process.hProcess, 200000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string printed;
+    FILE* file = fopen(outputPath, "rb");
+    if (file)
+    {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
+            printed.append(buffer, got);
+        fclose(file);
+    }
+    DeleteFileA(outputPath);
+    printf("--- the child's output ---\n%s--- end of the child's output ---\n", printed.c_str());
+    char hex[16];
+    snprintf(hex, sizeof(hex), "0x%lx", (unsigned long)code);
+    if (!ended)
+        *why = "the child ran out of time";
+    else if (code != 0)
+        *why = std::string("the child ended with ") + hex + (code >= 0xC0000000u ? " (it crashed)" : "");
+    else if (printed.find("[       OK ] ") == std::string::npos)
+        *why = "the child ran no case";
+    else
+        return true;
+    return false;
+}
+}
+
+// A UTF-8 file with its byte order mark (as editors on Windows save it) in Latin with accents,
+// Cyrillic, Greek, Hebrew, Devanagari, Japanese and Korean, cut inside a character at every
+// piece of the library's UTF-16 and at every piece of the control's reads, or at every other one
+// (the others falling between two characters): LoadFile and a caller's EM_STREAMIN in odd pieces
+// show every character. The control lost or doubled characters after such cuts.
+TEST(SRichEditCtrl, Utf8TextCutAtThePiecesLoadsWhole)
+{
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const size_t readBytes = 4096;
+    struct Shape
+    {
+        StraddlingText::Bounds bounds;
+        size_t paragraphs, characters, wholeEvery;
+        const char* name;
+    };
+    const Shape shapes[] = {
+        {StraddlingText::kByBytes, 30, 650, 0, "30 paragraphs of 650, every read cut"},
+        {StraddlingText::kByBytes, 100, 650, 2, "100 paragraphs of 650, every other read cut"},
+        {StraddlingText::kByBytes, 300, 900, 2, "300 paragraphs of 900, every other read cut"},
+        {StraddlingText::kByBytes, 1, 30000, 2, "1 paragraph of 30,000, every other read cut"},
+        {StraddlingText::kByUnits, 30, 650, 0, "30 paragraphs of 650, every piece of UTF-16 cut"},
+    };
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        StraddlingText builder(readBytes, 3, shape.bounds, shape.wholeEvery);
+        const std::wstring text = builder.Build(ManyScripts(), shape.paragraphs, shape.characters);
+        const std::string bytes = "\xEF\xBB\xBF" + Utf8Bytes(text);
+        if (shape.bounds == StraddlingText::kByBytes)
+            ExpectByteBounds(bytes, readBytes, shape.wholeEvery);
+        else
+            ExpectUnitBounds(text, readBytes);
+        // Wine's control joins the halves of a pair cut by a piece's end, so what it holds
+        // does not show such a cut: the pieces it reads do.
+        UnicodePieces pieces(f.edit.GetHandle());
+        ExpectLoadsAs(f.edit, bytes, SF_TEXT, text);
+        EXPECT_GE(pieces.pieces, 2 * (text.size() * 2 / readBytes));
+        EXPECT_EQ(0u, pieces.cutPairs) << "pieces that end inside a surrogate pair";
+        EXPECT_EQ(0u, pieces.cutLineEnds) << "pieces that end inside a CR LF";
+    }
+}
+
+// UTF-16 files after their byte order mark (Notepad's "Unicode" and "Unicode big endian") load as
+// their text, the mark left out; UTF-16 pasted, or streamed in by a caller with SF_UNICODE (or
+// SF_USECODEPAGE with 1200) in odd pieces (a piece of an odd size cuts a unit), loads whole too:
+// no piece the control reads ends inside a surrogate pair.
+TEST(SRichEditCtrl, Utf16TextLoadsWhole)
+{
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    StraddlingText builder(4096, 3, StraddlingText::kByUnits);
+    const std::wstring text = builder.Build(ManyScripts(), 30, 650);
+    ExpectUnitBounds(text, 4096);
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        EXPECT_TRUE(LoadFileBytes(f.edit, Utf16Bytes(text, bigEndian)));
+        const std::wstring wanted = AsHeld(text), read = RichEditText(f.edit);
+        EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+    }
+    // Pasted, through the same pieces.
+    f.edit.SetWindowText("");
+    ASSERT_TRUE(OpenClipboard(f.edit.GetHandle()));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_TRUE(block != nullptr);
+    memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, block) != nullptr);
+    CloseClipboard();
+    f.edit.SendMessage(WM_PASTE, 0, 0);
+    {
+        const std::wstring wanted = AsHeld(text), read = RichEditText(f.edit);
+        EXPECT_TRUE(wanted == read) << "pasted " << FirstDifference(wanted, read);
+    }
+    const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
+    struct Format
+    {
+        const char* name;
+        WPARAM format;
+    };
+    const Format formats[] = {{"SF_UNICODE", SF_TEXT | SF_UNICODE},
+                              {"SF_USECODEPAGE with 1200", SF_TEXT | SF_USECODEPAGE | (1200 << 16)}};
+    for (const Format& format : formats)
+    {
+        SCOPED_TRACE(format.name);
+        f.edit.SetWindowText("");
+        DWORD error = 99;
+        EXPECT_EQ((LRESULT)wide.size(), StreamInOddPieces(f.edit, wide, format.format, &error));
+        EXPECT_EQ(0u, error);
+        const std::wstring wanted = AsHeld(text), read = RichEditText(f.edit);
+        EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+    }
+}
+
+// A caller that names the code page of its text with SF_USECODEPAGE, as callers of the Windows
+// control stream UTF-8 in, gets its characters: Wine's control reads the bytes in the system's
+// code page whatever the flag says.
+TEST(SRichEditCtrl, TextStreamedInTheCodePageItNamesLoadsAsThatCodePage)
+{
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    StraddlingText builder(4096, 0, StraddlingText::kByBytes, 2);
+    const std::wstring text = builder.Build(ManyScripts(), 20, 650);
+    DWORD error = 99;
+    const std::string utf8 = Utf8Bytes(text);
+    f.edit.SetWindowText("");
+    EXPECT_EQ((LRESULT)utf8.size(), StreamInOddPieces(f.edit, utf8, SF_TEXT | SF_USECODEPAGE | (CP_UTF8 << 16), &error));
+    std::wstring wanted = AsHeld(text), read = RichEditText(f.edit);
+    EXPECT_TRUE(wanted == read) << "UTF-8 " << FirstDifference(wanted, read);
+    // Greek in its own code page (1253), which is not the system's.
+    const std::wstring greek = L"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03ba\u03cc\u03c3\u03bc\u03b5\r\n\u03a9";
+    std::string bytes(64, '\0');
+    bytes.resize((size_t)WideCharToMultiByte(1253, 0, greek.data(), (int)greek.size(), &bytes[0], 64, nullptr, nullptr));
+    f.edit.SetWindowText("");
+    StreamInOddPieces(f.edit, bytes, SF_TEXT | SF_USECODEPAGE | (1253 << 16), &error);
+    wanted = AsHeld(greek);
+    read = RichEditText(f.edit);
+    EXPECT_TRUE(wanted == read) << "code page 1253 " << FirstDifference(wanted, read);
+}
+
+// UTF-8 set whole with its byte order mark by EM_SETTEXTEX is read as UTF-8, as the control reads
+// it, when the line is long enough to go in broken too: the library decoded it in the system's
+// code page for the breaks.
+TEST(SRichEditCtrl, Utf8SetWithItsMarkReadsAsUtf8WhenBroken)
+{
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    for (size_t length : {200, 30000})
+    {
+        SCOPED_TRACE(std::to_string(length) + " characters");
+        const std::wstring text(length, L'\u0416');
+        const std::string bytes = "\xEF\xBB\xBF" + Utf8Bytes(text);
+        SETTEXTEX options = {ST_DEFAULT, CP_ACP};
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)bytes.c_str());
+        std::wstring read = RichEditText(f.edit);
+        read.erase(std::remove(read.begin(), read.end(), L'\r'), read.end());
+        EXPECT_TRUE(text == read) << FirstDifference(text, read);
+    }
+}
+
+// Arabic with its vowel marks and Hebrew with its points, in UTF-8 after its byte order mark and
+// cut inside a letter or mark at every piece of the control's reads, or at every other one: the
+// control read a cut character as U+FFFD or two others, leaving marks after no letter, on which
+// Wine's text shaping reads past its glyphs and can end the program (here it showed the wrong
+// characters). Run in a child process, so that a crash fails this case alone, with the child's
+// exit code, and the other cases still run.
+TEST(SRichEditCtrl, ArabicAndHebrewWithMarksLoadWholeWithoutACrash)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.ArabicAndHebrewWithMarksLoadWhole", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, ArabicAndHebrewWithMarksLoadWhole)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.ArabicAndHebrewWithMarksLoadWholeWithoutACrash";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    struct Shape
+    {
+        size_t paragraphs, characters, wholeEvery;
+        const char* name;
+    };
+    const Shape shapes[] = {{100, 650, 0, "100 paragraphs of 650, every read cut"},
+                            {100, 650, 2, "100 paragraphs of 650, every other read cut"},
+                            {300, 900, 2, "300 paragraphs of 900, every other read cut"}};
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        const size_t wholeEvery = shape.wholeEvery;
+        StraddlingText builder(4096, 3, StraddlingText::kByBytes, wholeEvery);
+        const std::wstring text = builder.Build(MarkedScripts(), shape.paragraphs, shape.characters);
+        const std::string bytes = "\xEF\xBB\xBF" + Utf8Bytes(text);
+        ExpectByteBounds(bytes, 4096, wholeEvery);
+        ExpectLoadsAs(f.edit, bytes, SF_TEXT, text);
+        // Shown, so that the control lays every line out.
+        ReadShownPixels(f.edit.GetHandle());
+    }
+}
+
+namespace
+{
+// Japanese text in code page 932 whose bytes put a lead byte at the last byte of every piece
+// the control reads; the characters whose second byte is '\' (表, ソ) or '|' (ポ) among them.
+std::wstring LeadBytesAtEveryBound(size_t readBytes, size_t length, std::string* bytes)
+{
+    const std::wstring letters = L"\u65e5\u672c\u8a9e\u8868\u30bd\u30dd\u6771\u4eac\u306e\u30c6\u30ad\u30b9\u30c8";
+    std::wstring text;
+    bytes->clear();
+    size_t bound = readBytes;
+    for (size_t i = 0; bytes->size() < length; i++)
+    {
+        wchar_t c = i % 40 == 39 ? L'\n' : i % 9 == 8 ? L' ' : letters[i % letters.size()];
+        // Near a bound only double-byte characters, one of which starts at its last byte: one
+        // byte more where it would end there.
+        if (bytes->size() + 4 >= bound)
+        {
+            c = letters[i % letters.size()];
+            if (bytes->size() + 2 == bound)
+            {
+                text += L'a';
+                *bytes += 'a';
+            }
+        }
+        if (c == L'\n')
+        {
+            text += L"\r\n";
+            *bytes += "\r\n";
+            continue;
+        }
+        char encoded[4];
+        const int size = WideCharToMultiByte(932, 0, &c, 1, encoded, 4, nullptr, nullptr);
+        text += c;
+        bytes->append(encoded, (size_t)size);
+        if (bytes->size() > bound)
+            bound += readBytes;
+    }
+    return text;
+}
+}
+
+// Under code page 932, a text file of that code page (no byte order mark) whose pieces each end
+// on a lead byte loads as its characters by LoadFile and by a caller's EM_STREAMIN in odd pieces,
+// as WM_SETTEXT of the same bytes does: the control read the lead byte at a piece's end as
+// U+30FB and the next character wrong. Run by the controls_cp932 entry.
+TEST(SRichEditCtrlCodePage932, TextWithALeadByteAtEveryPiecesEndLoadsWhole)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    std::string bytes;
+    const std::wstring text = LeadBytesAtEveryBound(4096, 20000, &bytes);
+    size_t bounds = 0;
+    for (size_t bound = 4096; bound < bytes.size(); bound += 4096, bounds++)
+    {
+        // The bytes from the start decoded up to the bound's last byte leave it a lead byte.
+        size_t at = 0;
+        while (at < bound - 1)
+            at += IsDBCSLeadByteEx(932, (BYTE)bytes[at]) ? 2 : 1;
+        ASSERT_EQ(bound - 1, at) << "no character starts at byte " << bound - 1;
+        ASSERT_TRUE(IsDBCSLeadByteEx(932, (BYTE)bytes[bound - 1])) << bound;
+    }
+    ASSERT_GE(bounds, 3u);
+    ExpectLoadsAs(f.edit, bytes, SF_TEXT, text);
+    f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)bytes.c_str());
+    const std::wstring wanted = AsHeld(text), set = RichEditText(f.edit);
+    EXPECT_TRUE(wanted == set) << "WM_SETTEXT " << FirstDifference(wanted, set);
+}
