@@ -1,4 +1,5 @@
 #include "SString.h"
+#include "SCodePage.h"
 
 #include <algorithm>
 #include <climits>
@@ -298,6 +299,18 @@ void LayOut(const char* text, int textLength, int width, bool wrap, Emit emit)
                     cut = k + 1;
             if (cut == 0)
                 cut = read > width ? width : read;
+            // A word longer than the line is cut between characters: in a double-byte code
+            // page the line then ends a byte short rather than on half a character.
+            if (cut < read)
+            {
+                const SCodePage& codePage = SCodePage::System();
+                int whole = 0;
+                for (int step; whole < cut && (step = codePage.CharLength(piece.data() + whole, read - whole)) > 0 &&
+                               whole + step <= cut;)
+                    whole += step;
+                if (whole > 0)
+                    cut = whole;
+            }
 
             int resume = -1;
             if (wrap && read > 0 && cut < read)

@@ -286,3 +286,30 @@ TEST(SCodePageCodePage932, PathsSplitAtSeparatorsOnly)
     EXPECT_STREQ(folder.GetPath(), Encode(L"C:\\Music\\\u8868\\", CP_ACP).c_str());
     EXPECT_TRUE(folder.IsSubfolder());
 }
+
+// A word longer than a laid-out line is cut between characters: each line then ends a byte
+// short, padded, rather than on a lead byte whose second byte starts the next line.
+TEST(SCodePageCodePage932, LayoutCutsLongWordsBetweenCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    const std::string hyou = Encode(L"\u8868", CP_ACP); // 表 95 5C
+    struct Case
+    {
+        std::string text;
+        int width;
+        std::string lines;
+    } cases[] = {
+        {hyou + hyou + hyou, 3, hyou + " \r\n" + hyou + " \r\n" + hyou + " "},
+        {hyou + hyou + hyou, 4, hyou + hyou + "\r\n" + hyou + "  "},
+        {"a" + hyou + hyou, 2, "a \r\n" + hyou + "\r\n" + hyou},
+        {"ab " + hyou + hyou + "c", 3, "ab \r\n" + hyou + " \r\n" + hyou + "c"},
+    };
+    for (const Case& c : cases)
+    {
+        SString text(c.text.c_str());
+        text.AlignText(0, c.width, true);
+        EXPECT_STREQ(text, c.lines.c_str()) << c.text << " in lines of " << c.width;
+        EXPECT_STREQ(SString(c.text.c_str()).AlignColumns(0, c.width, true, 10, c.width), c.lines.c_str()) << c.text;
+    }
+}
