@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <string.h>
 
-#include <vector>
 
+#include "SCodePage.h"
 #include "SFilePath.h"
 
 namespace
@@ -12,26 +12,6 @@ namespace
 const char kMark[] = "\xEF\xBB\xBF";
 const int kMarkSize = 3;
 
-// Text of one code page in another, through UTF-16. Characters that the target lacks
-// become '?': no best-fit look-alike, which could be a '\' or a '/' in a path.
-SString Convert(const char* text, int length, UINT from, UINT to)
-{
-    if (!text || length <= 0)
-        return SString("");
-    const int units = MultiByteToWideChar(from, 0, text, length, nullptr, 0);
-    if (units <= 0)
-        return SString("");
-    std::vector<wchar_t> wide((size_t)units);
-    MultiByteToWideChar(from, 0, text, length, wide.data(), units);
-    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* fallback = to == CP_UTF8 ? nullptr : "?";
-    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
-    if (bytes <= 0)
-        return SString("");
-    std::vector<char> out((size_t)bytes);
-    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
-    return SString(out.data(), bytes);
-}
 } // namespace
 
 bool PSideText::HasUtf8Mark(const void* data, int size)
@@ -48,7 +28,7 @@ SString PSideText::Decode(const void* data, int size, bool* utf8)
         return SString("");
     if (!marked)
         return SString((const char*)data, size);
-    return Convert((const char*)data + kMarkSize, size - kMarkSize, CP_UTF8, CP_ACP);
+    return SCodePage::Convert((const char*)data + kMarkSize, size - kMarkSize, CP_UTF8, CP_ACP);
 }
 
 SString PSideText::Encode(const char* text, int length, bool utf8)
@@ -57,7 +37,7 @@ SString PSideText::Encode(const char* text, int length, bool utf8)
         length = text ? (int)strlen(text) : 0;
     if (!utf8)
         return SString(text ? text : "", length);
-    return SString(kMark) + Convert(text, length, CP_ACP, CP_UTF8);
+    return SString(kMark) + SCodePage::Convert(text, length, CP_ACP, CP_UTF8);
 }
 
 bool PSideText::Write(SFile* file, const SFileMem& text, bool utf8)

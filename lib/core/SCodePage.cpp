@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 SCodePage::SCodePage(unsigned int codePage) : m_doubleByte(false)
 {
     memset(m_lead, 0, sizeof(m_lead));
@@ -116,4 +118,23 @@ void SCodePage::FoldCase(char* text, int length, bool upper) const
 {
     for (int at = 0; text && at < length; at += CharLength(text + at, length - at))
         text[at] = upper ? UpperAscii(text[at]) : LowerAscii(text[at]);
+}
+
+SString SCodePage::Convert(const char* text, int length, unsigned int from, unsigned int to)
+{
+    if (!text || length <= 0)
+        return SString("");
+    const int units = MultiByteToWideChar(from, 0, text, length, nullptr, 0);
+    if (units <= 0)
+        return SString("");
+    std::vector<wchar_t> wide((size_t)units);
+    MultiByteToWideChar(from, 0, text, length, wide.data(), units);
+    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = to == CP_UTF8 ? nullptr : "?";
+    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
+    if (bytes <= 0)
+        return SString("");
+    std::vector<char> out((size_t)bytes);
+    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
+    return SString(out.data(), bytes);
 }

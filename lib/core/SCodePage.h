@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "SString.h"
+
 // Steps through 8-bit text by characters of an ANSI code page. In a double-byte code page
 // (932, 936, 949, 950) a lead byte and the byte after it are one character, and that second
 // byte may equal '\\', '|', '{' or a letter: text is searched for such a character only where
@@ -54,6 +56,11 @@ public:
     // Folds the ASCII letters of the first length bytes of text in place (to upper case when
     // upper), leaving the bytes of double-byte characters as they are.
     void FoldCase(char* text, int length, bool upper) const;
+
+    // length bytes of text in code page from, as text of code page to (through UTF-16);
+    // a character that code page to lacks becomes '?', never a best-fit look-alike, which
+    // could be a '\\' or a '/' in a path. "" for no text or text that does not convert.
+    static SString Convert(const char* text, int length, unsigned int from, unsigned int to);
 
 private:
     bool m_lead[256];

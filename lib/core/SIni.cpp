@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <vector>
 
 namespace
 {
@@ -42,32 +41,11 @@ bool IsUtf8Text(SFile* stream)
     return utf8;
 }
 
-// Text of one code page in another through UTF-16; characters the target lacks
-// become '?' (no best-fit look-alike).
-SString Convert(const SString& text, UINT from, UINT to)
-{
-    if (text.IsEmpty())
-        return text;
-    const int units = MultiByteToWideChar(from, 0, text, text.GetLength(), nullptr, 0);
-    if (units <= 0)
-        return SString("");
-    std::vector<wchar_t> wide((size_t)units);
-    MultiByteToWideChar(from, 0, text, text.GetLength(), wide.data(), units);
-    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* fallback = to == CP_UTF8 ? nullptr : "?";
-    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
-    if (bytes <= 0)
-        return SString("");
-    std::vector<char> out((size_t)bytes);
-    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
-    return SString(out.data(), bytes);
-}
-
 // A line of the text as the system code page reads it.
 SString ReadTextLine(SFile* stream, bool keepSpaces, bool utf8)
 {
     SString line = stream->ReadLine(keepSpaces, -1, nullptr);
-    return utf8 ? Convert(line, CP_UTF8, CP_ACP) : line;
+    return utf8 ? SCodePage::Convert(line, line.GetLength(), CP_UTF8, CP_ACP) : line;
 }
 
 // FindSection, telling whether the text is UTF-8.
@@ -217,7 +195,7 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
     // A text in UTF-8 (after its mark) gets its new lines in UTF-8 too.
     const bool utf8 = IsUtf8Text(text);
     if (utf8)
-        keyLine = Convert(keyLine, CP_ACP, CP_UTF8);
+        keyLine = SCodePage::Convert(keyLine, keyLine.GetLength(), CP_ACP, CP_UTF8);
 
     int sectionStart = FindSection(text, section);
     int keyStart = sectionStart >= 0 ? FindKey(text, section, key) : -1;
@@ -238,7 +216,7 @@ bool SIni::SetValue(const char* section, const char* key, const char* value)
         sectionLine += Text(section);
         sectionLine += "]";
         if (utf8)
-            sectionLine = Convert(sectionLine, CP_ACP, CP_UTF8);
+            sectionLine = SCodePage::Convert(sectionLine, sectionLine.GetLength(), CP_ACP, CP_UTF8);
         text->WriteLine(sectionLine);
         text->WriteLine(keyLine);
     }
