@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-
 namespace
 {
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
