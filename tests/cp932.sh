@@ -1,53 +1,14 @@
 #!/usr/bin/env bash
-# Runs a test program's cases for code page 932 where the system code page is 932: under a
-# Japanese locale, made into the work folder when the system has none, and in a Wine prefix
-# of their own there, since a process of another code page rewrites the font and locale
-# settings of its prefix for every program that shares it. The entries that use it share
-# that folder, one at a time. Where code page 932 cannot be had, it ends with 77, which
-# CTest reports as not run.
+# Runs a test program's cases for code page 932 where the system code page is 932, in the
+# locale and Wine prefix of cp932-session.sh. Where code page 932 cannot be had, it ends
+# with 77, which CTest reports as not run.
 # Usage: cp932.sh NAME PROGRAM WORK-FOLDER GTEST-FILTER
 set -u
 name="$1"
 program="$2"
 work="$3"
 filter="$4"
-top="$(cd "$(dirname "$0")/.." && pwd)"
-source "$top/tools/wine-env"
-skip() {
-  echo "$name: $1; not run"
-  exit 77
-}
-mkdir -p "$work"
-
-export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
-if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
-  export LOCPATH="$work/locales"
-  if [ ! -d "$LOCPATH/$LC_ALL" ]; then
-    mkdir -p "$LOCPATH"
-    # localedef warns (and may exit 1) about the source's style; the result is checked below.
-    localedef -i ja_JP -f UTF-8 "$LOCPATH/$LC_ALL" >"$work/localedef.log" 2>&1
-  fi
-  [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || skip "no Japanese locale here, and none could be made"
-fi
-
-export WINEPREFIX="$work/wineprefix"
-"$top/tools/wineprefix" "$WINEPREFIX" || skip "no Wine prefix could be made in $WINEPREFIX"
-# The prefix's services, and the desktop's process that the first program with a window
-# starts, start before the test program, so that they do not hold its output.
-"$WINE_SERVER" -p
-trap '"$WINE_SERVER" -k' EXIT
-"$WINE_LOADER" cmd /c exit >/dev/null 2>&1 </dev/null
-# Wine has no Japanese font of its own. In this locale the dialog font stands for "MS UI Gothic",
-# which is given a font of the system's whose family name the locale does not translate: GDI+
-# under Wine finds no font by a translated name (as VL Gothic's is).
-japanese="WenQuanYi Micro Hei"
-if [ ! -f "$WINEPREFIX/.melvora-japanese-font" ] && fc-list "$japanese" 2>/dev/null | grep -q .; then
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS UI Gothic" /t REG_SZ /d "$japanese" /f \
-    >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.melvora-japanese-font"
-fi
-if [ -n "${DISPLAY:-}" ]; then
-  "$WINE_LOADER" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
-fi
+source "$(dirname "$0")/cp932-session.sh"
 
 output="$work/$name.txt"
 GTEST_FILTER="$filter" "$WINE_LOADER" "$program" --gtest_color=no </dev/null >"$output" 2>&1

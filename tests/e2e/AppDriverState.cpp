@@ -13,6 +13,8 @@
 //   app_driver clipboard                 the clipboard's text
 //   app_driver pointer                   where the system has the pointer, the control under it, and
 //                                        the main window's thread's capture and active windows
+//   app_driver code-page                 the system code page of the driver, which the program started
+//                                        in the same environment shares
 #include "AppDriver.h"
 
 #include <commctrl.h>
@@ -422,6 +424,12 @@ int Clipboard(const DriverArgs&)
     return 0;
 }
 
+int CodePage(const DriverArgs&)
+{
+    printf("acp=%u\n", GetACP());
+    return 0;
+}
+
 } // namespace
 
 const DriverEntry kStateCommands[] = {
@@ -433,6 +441,7 @@ const DriverEntry kStateCommands[] = {
     {"texts-top", 3, false, TextsTop},
     {"clipboard", 2, false, Clipboard},
     {"pointer", 2, true, Pointer},
+    {"code-page", 2, false, CodePage},
     {nullptr, 0, false, nullptr},
 };
 

@@ -31,8 +31,11 @@ TIMEOUT = 30
 # The programs a scenario started end by themselves within this once it is over.
 SETTLE_LIMIT = 10
 # Scenario modules beside this script, one per feature area; each holds a list
-# SCENARIOS of functions that take the harness.
-SCENARIO_MODULES = ["e2e_shell", "e2e_browse", "e2e_play", "e2e_library", "e2e_input", "e2e_leaks"]
+# SCENARIOS of functions that take the harness. A module whose CODE_PAGE names a system
+# code page runs only in a run for that code page (--code-page).
+SCENARIO_MODULES = ["e2e_shell", "e2e_browse", "e2e_play", "e2e_library", "e2e_input", "e2e_leaks", "e2e_cp932"]
+# The exit code of a run that cannot run where it is run (CTest: not run).
+NOT_RUN = 77
 
 
 def win_path(path):
@@ -101,6 +104,10 @@ class Harness:
         self.failed = 0
         self.procs = []
         self.screenshot = args.screenshot
+        # The system code page the Windows programs are to run in (None: whichever they
+        # run in), and the one their output is read in.
+        self.code_page = args.code_page
+        self.encoding = "cp%d" % (args.code_page or 1252)
 
     # ------------------------------------------------------------ helpers
     def check(self, condition, what):
@@ -118,7 +125,7 @@ class Harness:
             result = subprocess.run(list(command), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
                                     timeout=timeout, env=env or self.env)
             out.seek(0)
-            result.stdout = out.read().decode("cp1252", "replace")
+            result.stdout = out.read().decode(self.encoding, "replace")
         return result
 
     def reg(self, *args):
@@ -301,7 +308,9 @@ class Harness:
         # The now-playing strip, painted at the top of the client area.
         self.check(self.close(proc), "the program ends on WM_CLOSE")
 
-    def take_screenshot(self, s):
+    def take_screenshot(self, s, path=None):
+        """Saves the main window as the screen shows it (state s) to path, by default to
+        the file --screenshot names."""
         shot = os.path.join(self.work, "screen.png")
         if subprocess.run(["import", "-window", "root", shot], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                           timeout=TIMEOUT).returncode:
@@ -309,7 +318,7 @@ class Harness:
         window = self.rect(s["window"])
         subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (window[2] - window[0], window[3] - window[1],
                                                                    window[0], window[1]), "+repage",
-                        self.screenshot], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+                        path or self.screenshot], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
 
     def keys_and_remote(self):
         self.reset()
@@ -585,9 +594,20 @@ class Harness:
                 module = importlib.import_module(name)
             except ModuleNotFoundError:
                 continue
+            if getattr(module, "CODE_PAGE", None) != self.code_page:
+                continue
             for function in module.SCENARIOS:
                 scenarios.append(self.bind(function))
         name = "app_e2e_%s" % group if group else "app_e2e"
+        if self.code_page:
+            found = self.driver("code-page").get("acp")
+            if found != str(self.code_page):
+                self.server.shutdown()
+                if found is None:
+                    print("%s: the driver does not tell the code page" % name)
+                    return 1
+                print("%s: the Windows programs run in code page %s, not %d; not run" % (name, found, self.code_page))
+                return NOT_RUN
         self.leftovers_of_this_run()
         for scenario in scenarios:
             if only and scenario.__name__ not in only:
@@ -608,6 +628,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--screenshot", default=os.environ.get("MELVORA_SCREENSHOT"))
     parser.add_argument("--group")
+    parser.add_argument("--code-page", type=int, help="the system code page the programs must run in; else not run")
     parser.add_argument("only", nargs="*")
     args = parser.parse_args()
     sys.exit(Harness(args).run_all(args.only, args.group))

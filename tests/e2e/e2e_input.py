@@ -249,7 +249,7 @@ def watch(h, milliseconds, until=0):
             proc.wait()
         out.seek(0)
         titles = []
-        for line in out.read().decode("cp1252", "replace").splitlines():
+        for line in out.read().decode(h.encoding, "replace").splitlines():
             if line.startswith("title_") and "=" in line:
                 titles.append(line.split("=", 1)[1].split(",", 1)[1])
         out.close()
