@@ -6,6 +6,7 @@
 
 #include "SCodePage.h"
 #include "SFilePath.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -21,14 +22,11 @@ bool PSideText::HasUtf8Mark(const void* data, int size)
 
 SString PSideText::Decode(const void* data, int size, bool* utf8)
 {
-    const bool marked = HasUtf8Mark(data, size);
+    STextEncoding::Encoding found = STextEncoding::SystemCodePage;
+    SString text = STextEncoding::Decode(data, size, &found);
     if (utf8)
-        *utf8 = marked;
-    if (!data || size <= 0)
-        return SString("");
-    if (!marked)
-        return SString((const char*)data, size);
-    return SCodePage::Convert((const char*)data + kMarkSize, size - kMarkSize, CP_UTF8, CP_ACP);
+        *utf8 = found == STextEncoding::Utf8;
+    return text;
 }
 
 SString PSideText::Encode(const char* text, int length, bool utf8)

@@ -1,0 +1,179 @@
+#include "STextEncoding.h"
+
+#include <windows.h>
+#include <string.h>
+
+#include <vector>
+
+namespace
+{
+// The marks, longest first so that no shorter one hides a longer one.
+struct Mark
+{
+    STextEncoding::Encoding encoding;
+    const char* bytes;
+    int size;
+};
+const Mark kMarks[] = {
+    {STextEncoding::Utf8, "\xEF\xBB\xBF", 3},
+    {STextEncoding::Utf16Le, "\xFF\xFE", 2},
+    {STextEncoding::Utf16Be, "\xFE\xFF", 2},
+};
+const int kLongestMark = 3;
+
+// UTF-8 as UTF-16 code units. Each ill-formed part (a byte that starts no sequence, a sequence
+// cut short, overlong or out of range) becomes one U+FFFD and the byte after it is read
+// afresh: Wine's converter swallows the byte that follows an invalid lead byte.
+void Utf8ToWide(const uint8_t* text, int size, std::vector<wchar_t>* wide)
+{
+    wide->reserve((size_t)size);
+    int at = 0;
+    while (at < size)
+    {
+        const unsigned lead = text[at++];
+        if (lead < 0x80)
+        {
+            wide->push_back((wchar_t)lead);
+            continue;
+        }
+        int need = 0;
+        unsigned code = 0, low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            need = 1, code = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            need = 2, code = lead & 0x0F, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            need = 3, code = lead & 0x07, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        int got = 0;
+        for (; got < need && at < size && text[at] >= low && text[at] <= high; got++, at++)
+        {
+            code = code << 6 | (text[at] & 0x3F);
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (need == 0 || got < need)
+            wide->push_back((wchar_t)0xFFFD);
+        else if (code >= 0x10000)
+        {
+            wide->push_back((wchar_t)(0xD800 + ((code - 0x10000) >> 10)));
+            wide->push_back((wchar_t)(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        else
+            wide->push_back((wchar_t)code);
+    }
+}
+
+// The text after the mark as UTF-16 code units; false when it does not convert. A last odd
+// byte of UTF-16 is a cut unit: it becomes U+FFFD, as a cut UTF-8 sequence does.
+bool ToWide(const uint8_t* text, int size, STextEncoding::Encoding encoding, std::vector<wchar_t>* wide)
+{
+    wide->clear();
+    if (size <= 0)
+        return true;
+    if (encoding == STextEncoding::Utf8)
+    {
+        Utf8ToWide(text, size, wide);
+        return true;
+    }
+    const int whole = size / 2;
+    wide->resize((size_t)whole + (size % 2));
+    const int high = encoding == STextEncoding::Utf16Be ? 0 : 1;
+    for (int unit = 0; unit < whole; unit++)
+        (*wide)[(size_t)unit] = (wchar_t)(text[2 * unit + high] << 8 | text[2 * unit + 1 - high]);
+    if (size % 2)
+        wide->back() = 0xFFFD;
+    return true;
+}
+
+// Bytes of the units in the system code page; with out, writes them there (room for bytes).
+int Narrow(const std::vector<wchar_t>& wide, char* out, int bytes)
+{
+    if (wide.empty())
+        return 0;
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), out, bytes, "?",
+                               nullptr);
+}
+} // namespace
+
+STextEncoding::Encoding STextEncoding::Detect(const void* data, int size)
+{
+    for (const Mark& mark : kMarks)
+        if (data && size >= mark.size && memcmp(data, mark.bytes, (size_t)mark.size) == 0)
+            return mark.encoding;
+    return SystemCodePage;
+}
+
+int STextEncoding::MarkSize(Encoding encoding)
+{
+    for (const Mark& mark : kMarks)
+        if (mark.encoding == encoding)
+            return mark.size;
+    return 0;
+}
+
+SString STextEncoding::Decode(const void* data, int size, Encoding* found)
+{
+    const Encoding encoding = Detect(data, size);
+    if (found)
+        *found = encoding;
+    if (!data || size <= 0)
+        return SString("");
+    if (encoding == SystemCodePage)
+        return SString((const char*)data, size);
+    const int mark = MarkSize(encoding);
+    std::vector<wchar_t> wide;
+    if (!ToWide((const uint8_t*)data + mark, size - mark, encoding, &wide))
+        return SString("");
+    const int bytes = Narrow(wide, nullptr, 0);
+    if (bytes <= 0)
+        return SString("");
+    SString text(bytes);
+    if (text.GetLength() != bytes || Narrow(wide, text.GetBuffer(), bytes) != bytes)
+        return SString("");
+    return text;
+}
+
+SFile* STextEncoding::DecodeStream(SFile* stream, SFileMem* text, Encoding* found)
+{
+    if (found)
+        *found = SystemCodePage;
+    if (!stream || !text)
+        return nullptr;
+    if (!stream->IsOpen())
+        return stream;
+    const int start = stream->Tell();
+    char head[kLongestMark];
+    const int headSize = stream->ReadBounded(head, kLongestMark);
+    const Encoding encoding = Detect(head, headSize > 0 ? headSize : 0);
+    if (encoding == SystemCodePage)
+        return stream->Seek(start) == start ? stream : nullptr;
+    if (found)
+        *found = encoding;
+    stream->Seek(start + MarkSize(encoding));
+    // The rest is read where it lies in a memory stream, else copied once.
+    std::vector<uint8_t> copy;
+    const uint8_t* bytes = nullptr;
+    int size = stream->GetRemaining();
+    if (size > 0 && stream->IsMemory())
+        bytes = stream->GetPositionPointer();
+    else if (size > 0)
+    {
+        copy.resize((size_t)size);
+        if (stream->ReadBounded(copy.data(), size) != size)
+            return nullptr;
+        bytes = copy.data();
+    }
+    if (size > 0 && !bytes)
+        return nullptr;
+    std::vector<wchar_t> wide;
+    if (!ToWide(bytes, size > 0 ? size : 0, encoding, &wide))
+        return nullptr;
+    std::vector<uint8_t>().swap(copy);
+    const int narrow = Narrow(wide, nullptr, 0);
+    if (narrow < 0 || !text->Allocate(narrow))
+        return nullptr;
+    if (narrow > 0 && Narrow(wide, (char*)text->GetBuffer(), narrow) != narrow)
+        return nullptr;
+    text->Rewind();
+    return text;
+}
