@@ -9,6 +9,7 @@
 #include "SCodePage.h"
 #include "SFile.h"
 #include "SFileMem.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -99,10 +100,13 @@ bool SCodeEditText::Load(SFile* stream)
     if (!stream)
         return false;
     Clear();
-    // The rest of the stream in memory, so that its lines are counted before they are stored.
+    // The rest of the stream in memory, so that its lines are counted before they are stored;
+    // text after a byte order mark is decoded there.
     SFileMem copy;
-    SFile* source = stream;
-    if (!stream->IsMemory())
+    SFile* source = STextEncoding::DecodeStream(stream, &copy);
+    if (!source)
+        return false;
+    if (!source->IsMemory())
     {
         copy.CopyFrom(stream);
         copy.Rewind();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "SFile.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -227,6 +228,11 @@ private:
 bool SCsvRows::Read(SFile* stream, int maxColumns)
 {
     Clear();
+    // Text after a byte order mark is read from its decoded copy.
+    SFileMem decoded;
+    stream = STextEncoding::DecodeStream(stream, &decoded);
+    if (!stream)
+        return false;
     int left = stream->GetRemaining();
     if (left <= 0)
         return true;

@@ -10,6 +10,7 @@
 
 #include "SCodePage.h"
 #include "SFile.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -634,9 +635,14 @@ bool STable::LoadTable(SFile* stream, bool keepTexts, bool keepProperties, bool 
 {
     if (!stream || !stream->IsOpen())
         return false;
-    // Read into a table of its own so that damaged input leaves this one as it was.
+    // Read into a table of its own so that damaged input leaves this one as it was. Text
+    // after a byte order mark is read from its decoded copy (the CSV reader decodes its own).
+    SFileMem decoded;
+    SFile* source = csv ? stream : STextEncoding::DecodeStream(stream, &decoded);
+    if (!source)
+        return false;
     STable loaded;
-    bool ok = csv ? loaded.ReadCsv(stream) : loaded.ReadTableText(stream, keepTexts, keepProperties);
+    bool ok = csv ? loaded.ReadCsv(source) : loaded.ReadTableText(source, keepTexts, keepProperties);
     if (ok)
         Swap(loaded);
     return ok;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "SFile.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -69,6 +70,11 @@ bool STreeText::Read(SFile* stream, bool withData)
 {
     m_nodes.clear();
     if (!stream || !stream->IsOpen())
+        return false;
+    // Text after a byte order mark is read from its decoded copy.
+    SFileMem decoded;
+    stream = STextEncoding::DecodeStream(stream, &decoded);
+    if (!stream)
         return false;
     if (stream->ReadLine(true) != kTreeMagic)
         return false;

@@ -5,6 +5,7 @@
 
 #include "SDraw.h"
 #include "SFile.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -391,6 +392,14 @@ bool SDialogEditor::Load(SFile* stream)
     if (!stream)
         return false;
     Close();
+    // Text after a byte order mark is read from its decoded copy.
+    SFileMem decoded;
+    stream = STextEncoding::DecodeStream(stream, &decoded);
+    if (!stream)
+    {
+        Reset();
+        return false;
+    }
     bool endOfLine = false;
     SString magic = stream->ReadLine(true, 64, &endOfLine);
     if (magic != kMagic || (!endOfLine && !stream->IsEof()))

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/EncodedTextTestSupport.h"
 #include "../core/SFileTestSupport.h"
 #include "SCodeEditText.h"
 #include "SFileMem.h"
@@ -557,4 +558,42 @@ TEST(SCodeEditText, CopyTextStopsAtTheBuffersEnd)
     EXPECT_STREQ(buffer, "ab\r");
     EXPECT_EQ(text.CopyText(buffer, sizeof(buffer)), 6);
     EXPECT_STREQ(buffer, "ab\r\ncd");
+}
+
+// A text saved by another program in UTF-8 or UTF-16 after its byte order mark loads as the
+// same lines in the system code page (é stays, what the code page lacks becomes '?'), from
+// memory and from a disk file; it is saved again in the system code page.
+TEST(SCodeEditText, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
+{
+    const std::wstring content = L"caf\u00e9 \u03a9\r\n\r\n\t\u00e9t\u00e9\rz";
+    file_test::ScratchFile disk("code-edit-", "marked.txt");
+    for (const auto& form : encoded_text_test::Forms(content))
+        for (bool onDisk : {false, true})
+        {
+            const std::string name = form.name + (onDisk ? " on disk" : " in memory");
+            SFileMem memory, same;
+            SFilePath file;
+            SFile* stream = &memory;
+            if (onDisk)
+            {
+                ASSERT_TRUE(file_test::WriteFileBytes(disk.path, form.bytes));
+                ASSERT_TRUE(file.Open(disk.path.c_str(), false, false, true));
+                stream = &file;
+            }
+            else
+                file_test::Fill(memory, form.bytes);
+            file_test::Fill(same, form.same);
+            SCodeEditText read, expected;
+            ASSERT_TRUE(read.Load(stream)) << name;
+            ASSERT_TRUE(expected.Load(&same)) << name;
+            EXPECT_EQ(Joined(expected), Joined(read)) << name;
+            SFileMem saved;
+            ASSERT_TRUE(read.Save(&saved)) << name;
+            EXPECT_EQ(form.same, file_test::Content(saved)) << name;
+        }
+    SCodeEditText text;
+    SFileMem stream;
+    file_test::Fill(stream, "\xFE\xFF" + encoded_text_test::Utf16(content, true));
+    ASSERT_TRUE(text.Load(&stream));
+    EXPECT_EQ(encoded_text_test::System(L"caf\u00e9 \u03a9||\t\u00e9t\u00e9\rz"), Joined(text));
 }

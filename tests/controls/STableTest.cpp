@@ -8,6 +8,7 @@
 #include "SFilePath.h"
 #include "STable.h"
 #include "../core/CodePageTestSupport.h"
+#include "../core/EncodedTextTestSupport.h"
 #include <windows.h>
 
 namespace
@@ -1043,4 +1044,54 @@ TEST(STableCodePage932, NamesDifferingInASecondByteAreDistinct)
     const std::string list = a + "=1;" + di + "=2";
     EXPECT_EQ(SString("2"), STable::GetListValue(list.c_str(), di.c_str()));
     EXPECT_EQ(SString("1"), STable::GetListValue(list.c_str(), a.c_str()));
+}
+
+// A table text or CSV saved by another program in UTF-8 or UTF-16 after its byte order mark
+// loads as the same table in the system code page (é stays, what the code page lacks becomes
+// '?'); saving writes the system code page again.
+TEST(STable, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
+{
+    using namespace encoded_text_test;
+    struct Case
+    {
+        const char* what;
+        std::wstring text;
+        bool csv;
+    };
+    const Case cases[] = {
+        {"CSV", L"caf\u00e9,\"\u03a9, \"\"\u00e9t\u00e9\"\"\"\r\n\u00e9,z\u00e9ro\r\nlast,\"two\r\nlines\u00e9\"", true},
+        {"table text",
+         Zeros({L"TAVRIN TABLE 1.0.0.0", L"2", L"2", L"table \u00e9", L"", L"caf\u00e9", L"title \u03a9", L"width=50",
+                L"b", L"", L"", L"", L"", L"\u00e9t\u00e9", L"", L"", L"\u03a9", L"tip \u00e9", L"", L"row", L"",
+                L"x\u00e9", L"", L"", L"y", L"", L"halign=right"}),
+         false},
+    };
+    for (const Case& c : cases)
+        for (const auto& form : Forms(c.text))
+        {
+            const std::string name = std::string(c.what) + ", " + form.name;
+            SFileMem file, same;
+            Fill(file, form.bytes);
+            Fill(same, form.same);
+            STable read, expected;
+            const bool readOk = read.LoadTable(&file, true, true, c.csv);
+            EXPECT_EQ(expected.LoadTable(&same, true, true, c.csv), readOk) << name;
+            EXPECT_EQ(Saved(expected, c.csv), Saved(read, c.csv)) << name;
+            EXPECT_EQ(Saved(expected, !c.csv), Saved(read, !c.csv)) << name;
+        }
+    STable csv;
+    SFileMem file;
+    Fill(file, kUtf8Mark + Utf8(cases[0].text));
+    ASSERT_TRUE(csv.LoadTable(&file, true, true, true));
+    ASSERT_EQ(3, csv.GetRowCount());
+    EXPECT_EQ(System(L"caf\u00e9"), (const char*)*csv.GetCell(0, 0));
+    EXPECT_EQ(System(L"\u03a9, \"\u00e9t\u00e9\""), (const char*)*csv.GetCell(0, 1));
+    EXPECT_EQ(System(L"two\r\nlines\u00e9"), (const char*)*csv.GetCell(2, 1));
+    STable table;
+    Fill(file, kUtf16BeMark + Utf16(cases[1].text, true));
+    ASSERT_TRUE(table.LoadTable(&file, true, true, false));
+    ASSERT_EQ(2, table.GetRowCount());
+    EXPECT_EQ(System(L"\u00e9t\u00e9"), (const char*)*table.GetCell(0, 0));
+    EXPECT_EQ(System(L"\u03a9"), (const char*)*table.GetCell(0, 1));
+    EXPECT_EQ(System(L"caf\u00e9"), (const char*)table.GetColumnName("0"));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../core/EncodedTextTestSupport.h"
 #include "../core/SFileTestSupport.h"
 #include "SFileMem.h"
 #include "STreeText.h"
@@ -183,4 +184,24 @@ TEST(STreeText, AStreamThatFillsUpFailsTheWrite)
     file_test::FailingFile room(whole.GetSize());
     EXPECT_TRUE(tree.Write(&room, true));
     EXPECT_TRUE(Bytes(room) == Bytes(whole));
+}
+
+// A tree text saved by another program in UTF-8 or UTF-16 after its byte order mark reads as
+// the same text in the system code page (é stays, what the code page lacks becomes '?').
+TEST(STreeText, MarkedUtf8AndUtf16ReadAsTheSystemCodePage)
+{
+    const std::wstring text = L"TAVRIN TREE 1.0.0.0\r\nCaf\u00e9+1,2,3\r\n\t\u03a9 \u00e9t\u00e9\r\n\tz\u00e9ro";
+    for (const auto& form : encoded_text_test::Forms(text))
+        for (bool withData : {false, true})
+        {
+            STreeText read, expected;
+            const bool readOk = ReadText(read, form.bytes, withData);
+            EXPECT_EQ(ReadText(expected, form.same, withData), readOk) << form.name;
+            EXPECT_EQ(Describe(expected), Describe(read)) << form.name;
+        }
+    STreeText tree;
+    ASSERT_TRUE(ReadText(tree, "\xEF\xBB\xBF" + encoded_text_test::Utf8(text), true));
+    ASSERT_EQ(3, tree.GetCount());
+    EXPECT_EQ(encoded_text_test::System(L"Caf\u00e9"), (const char*)tree.GetNode(0)->label);
+    EXPECT_EQ(encoded_text_test::System(L"\u03a9 \u00e9t\u00e9"), (const char*)tree.GetNode(1)->label);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../core/EncodedTextTestSupport.h"
 #include "../core/SFileTestSupport.h"
 #include "DescriptionSupport.h"
 
@@ -367,4 +368,32 @@ TEST_F(SDialogTextTest, PositionNeedsExactlyFourNumbersBetweenBlankRuns)
         EXPECT_EQ(dialog->GetWidth(), c.width) << "[" << c.value << "]";
         EXPECT_EQ(dialog->GetHeight(), c.height) << "[" << c.value << "]";
     }
+}
+
+// A description saved by another program in UTF-8 or UTF-16 after its byte order mark loads
+// as the same records in the system code page (é stays, what the code page lacks becomes '?');
+// saving writes the system code page again.
+TEST_F(SDialogTextTest, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
+{
+    using namespace encoded_text_test;
+    const std::wstring text = L"TAVRIN DIALOG 1.0.0.0\r\n\r\n[DIALOG]\r\nID=0\r\nNAME=Caf\u00e9\r\n"
+                              L"CAPTION=Pr\u00e9f\u00e9rences \u03a9\r\n\r\n[BUTTON]\r\nID=7\r\nNAME=OK\r\n"
+                              L"CAPTION=\u00c9t\u00e9\r\nTOOLTIP=\u03a9 \u00e9\r\n\r\n";
+    for (const auto& form : Forms(text))
+    {
+        SDialogEditor read, expected;
+        read.Init(true);
+        expected.Init(true);
+        const bool readOk = LoadText(read, form.bytes);
+        EXPECT_EQ(LoadText(expected, form.same), readOk) << form.name;
+        EXPECT_EQ(SaveText(expected), SaveText(read)) << form.name;
+    }
+    ASSERT_TRUE(LoadText(editor, kUtf8Mark + Utf8(text)));
+    ASSERT_NE(nullptr, editor.GetDialog());
+    EXPECT_EQ(System(L"Pr\u00e9f\u00e9rences \u03a9"), (const char*)editor.GetDialog()->GetCaption());
+    ASSERT_EQ(1, editor.GetControlCount());
+    const std::string saved = SaveText(editor);
+    EXPECT_NE(std::string::npos, saved.find(System(L"\r\nCAPTION=\u00c9t\u00e9\r\n")));
+    EXPECT_NE(std::string::npos, saved.find(System(L"\r\nTOOLTIP=\u03a9 \u00e9\r\n")));
+    EXPECT_EQ(0u, saved.find("TAVRIN DIALOG 1.0.0.0\r\n")) << "no mark is written";
 }

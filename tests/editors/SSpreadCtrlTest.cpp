@@ -8,6 +8,8 @@
 #include "../controls/InactiveParent.h"
 #include "ChangeParent.h"
 #include "../window/PumpSupport.h"
+#include "../core/EncodedTextTestSupport.h"
+#include "../core/SFileTestSupport.h"
 #include "SDialogEditor.h"
 #include "SEditorControls.h"
 #include "SFileMem.h"
@@ -285,6 +287,48 @@ TEST_F(SpreadTest, LoadFileRoundTripAndDamagedInput)
     damaged.Rewind();
     EXPECT_FALSE(other.LoadFile(&damaged, true));
     EXPECT_STREQ(other.GetCellText(1, 1), "a");
+}
+
+// Every cell and the counts, to compare two loads at a glance.
+static std::string Describe(const SSpreadCtrl& grid)
+{
+    std::string out = std::to_string(grid.GetColumnCount()) + "x" + std::to_string(grid.GetRowCount()) + ":";
+    for (int row = 0; row < grid.GetRowCount(); row++)
+        for (int column = 0; column < grid.GetColumnCount(); column++)
+            out += std::string((const char*)grid.GetCellText(column, row)) + "|";
+    return out;
+}
+
+// A table saved by another program in UTF-8 or UTF-16 after its byte order mark loads as the
+// same cells in the system code page (é stays, what the code page lacks becomes '?').
+TEST_F(SpreadTest, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
+{
+    using namespace encoded_text_test;
+    const std::wstring text = Zeros({L"TAVRIN TABLE 1.0.0.0", L"2", L"2", L"", L"", L"caf\u00e9", L"", L"", L"b", L"",
+                                     L"", L"", L"", L"\u00e9t\u00e9", L"", L"", L"\u03a9", L"", L"", L"", L"",
+                                     L"x\u00e9", L"", L"", L"y", L"", L""});
+    for (const auto& form : Forms(text))
+    {
+        SFileMem file, same;
+        file_test::Fill(file, form.bytes);
+        file_test::Fill(same, form.same);
+        const bool expectedOk = grid.LoadFile(&same, true);
+        const std::string expected = Describe(grid);
+        // A load that fails leaves the grid as it was: it starts from another content.
+        grid.SetRangeText(0, 0, "other", 0, 0);
+        EXPECT_EQ(expectedOk, grid.LoadFile(&file, true)) << form.name;
+        if (expectedOk)
+        {
+            EXPECT_EQ(expected, Describe(grid)) << form.name;
+        }
+    }
+    SFileMem file;
+    file_test::Fill(file, kUtf16LeMark + Utf16(text, false));
+    ASSERT_TRUE(grid.LoadFile(&file, true));
+    ASSERT_EQ(2, grid.GetRowCount());
+    EXPECT_EQ(System(L"\u00e9t\u00e9"), (const char*)grid.GetCellText(0, 0));
+    EXPECT_EQ(System(L"\u03a9"), (const char*)grid.GetCellText(1, 0));
+    EXPECT_EQ(System(L"x\u00e9"), (const char*)grid.GetCellText(0, 1));
 }
 
 TEST(SSpreadFactory, PreviewHasThreeByThree)
