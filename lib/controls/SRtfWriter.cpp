@@ -26,6 +26,11 @@ bool IsRightToLeft(char16_t c)
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
+bool In(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
 // A combining mark of a right-to-left script. The system's shaping of such a mark reads past
 // its glyphs when no letter of its script comes before it in the same run of text: after a
 // Latin letter, at the start of a run or piled up on one letter, it ended the program.
@@ -35,6 +40,12 @@ bool IsRightToLeftMark(char16_t c)
         return false;
     WORD type = 0;
     return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
+}
+
+// A character of a right-to-left script, in the first plane or past it.
+bool IsRightToLeftPoint(char32_t c)
+{
+    return c <= 0xFFFF ? IsRightToLeft((char16_t)c) : In(c, 0x10800, 0x10FFF) || In(c, 0x1E800, 0x1EFFF);
 }
 
 // Characters one cluster (see SGraphemeBreaks) may hold before a paragraph break may fall
@@ -54,11 +65,6 @@ const size_t kMaxUnbrokenBlanks = 4096;
 // stands in, since some of them were seen to, so that the count errs towards breaking.
 const int kJoinsRun = -1;
 const int kNoRun = -2;
-
-bool In(char32_t c, char32_t first, char32_t last)
-{
-    return c >= first && c <= last;
-}
 
 enum LayoutKinds { NUMBERS, LATIN, ARABIC, HEBREW, CYRILLIC, HAN, KANA, HANGUL, THAI, DEVANAGARI, EMOJI };
 
@@ -171,6 +177,9 @@ private:
 // paragraph would show as a blank line the text does not have. A longer run is broken all the
 // same: in a longer document the control spends on a paragraph of tens of thousands of spaces
 // as long as on one of letters (44,000 took it 15 s).
+// Apart from the budget, a word (the text between spaces and line breaks) that holds a
+// character of a right-to-left script is broken before the cluster that would make it longer
+// than SRtfWriter::kMaxRightToLeftWord: see there.
 class ParagraphBreaks
 {
 public:
@@ -198,6 +207,7 @@ public:
         m_runs.Reset();
         m_clustered = 0;
         m_blanks = 0;
+        StartWord();
     }
     // Counts the next character of the paragraph, a code point of the given UTF-16 units.
     Place Before(char32_t c, size_t units)
@@ -234,8 +244,23 @@ public:
             m_marked = true;
             m_markFilled = m_filled;
         }
+        const bool blank = c == U'\n' || c == U' ';
+        // A break at the mark leaves the word as it was: the next cluster breaks it.
+        if (place != AT_MARK && boundary && !blank && m_word >= SRtfWriter::kMaxRightToLeftWord &&
+            (m_wordRightToLeft || IsRightToLeftPoint(c)))
+            place = BEFORE;
         if (place == BEFORE)
+        {
             Restart();
+            StartWord();
+        }
+        if (blank)
+            StartWord();
+        else
+        {
+            m_word += units;
+            m_wordRightToLeft = m_wordRightToLeft || IsRightToLeftPoint(c);
+        }
         m_filled += step;
         m_afterSpace = m_afterSpace || (c == U' ' && m_filled >= m_spaceBreak);
         m_blanks = c == U' ' || c == U'\n' ? m_blanks + 1 : 0;
@@ -248,6 +273,11 @@ private:
         m_filled = 0;
         m_afterSpace = false;
         m_marked = false;
+    }
+    void StartWord()
+    {
+        m_word = 0;
+        m_wordRightToLeft = false;
     }
 
     uint64_t m_filled = 0;              // the lines the part fills so far, in line units
@@ -262,6 +292,8 @@ private:
     LayoutRuns m_runs;                  // where the runs the control lays out alone start
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
+    size_t m_word = 0;                  // UTF-16 units since the last space, line break or break
+    bool m_wordRightToLeft = false;     // a right-to-left character is among them
 };
 
 // Puts the paragraph break where the breaks place it into the text written so far; mark is
@@ -887,6 +919,28 @@ PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
     return {1, true, c, 1};
 }
 
+// True when a word of the text (see ParagraphBreaks) holds a right-to-left character and
+// more than SRtfWriter::kMaxRightToLeftWord UTF-16 units.
+bool HasLongRightToLeftWord(const std::u16string& text)
+{
+    size_t word = 0;
+    bool rightToLeft = false;
+    for (char16_t c : text)
+    {
+        if (c == u' ' || c == u'\r' || c == u'\n')
+        {
+            word = 0;
+            rightToLeft = false;
+            continue;
+        }
+        word++;
+        rightToLeft = rightToLeft || IsRightToLeft(c) || (c >= 0xD802 && c <= 0xD803) || c == 0xD83A || c == 0xD83B;
+        if (rightToLeft && word > SRtfWriter::kMaxRightToLeftWord)
+            return true;
+    }
+    return false;
+}
+
 // The runs of plain text, as pieces; every character, a control too, fills its share of a line.
 void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWriter::Piece>* pieces)
 {
@@ -912,7 +966,7 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
         std::vector<Piece> pieces;
         PlainPieces(*text, LineUnits(perLine), &pieces);
         const size_t lines = LineLimit(pieces, kLayoutBudget);
-        if (lines == SIZE_MAX)
+        if (lines == SIZE_MAX && !HasLongRightToLeftWord(*text))
             return false;
         ParagraphBreaks breaks;
         breaks.SetLineLimit(lines);

@@ -20,6 +20,18 @@ public:
     // past them, and marks that follow no such letter, are dropped: the system's shaping of
     // them read past its glyphs and ended the program.
     static constexpr int kMaxMarks = 8;
+    // The UTF-16 units a word (the text between spaces and line breaks; nothing else ends one
+    // for the control, not a tab, a digit, punctuation, a joiner or another script) may hold
+    // when a character of a right-to-left script is among them. Longer words are broken into
+    // paragraphs before each cluster (see SGraphemeBreaks) that would start past this many,
+    // so that a part holds at most these and the rest of the cluster it ends in. The control
+    // cuts a word wider than its line inside, and the system's shaping of an Arabic word with
+    // vowel marks on its ligatures so cut read past its arrays (a 64-bit program died, a
+    // 32-bit one read garbage): from about 250 units in a control 500 pixels wide in the
+    // default face, 60 in one 200 wide, 30 in one 100 wide. No word of a right-to-left
+    // language comes near this length, and this many fit twice in 200 pixels of the default
+    // face and in 400 of a 12-point one.
+    static constexpr size_t kMaxRightToLeftWord = 48;
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out
@@ -85,8 +97,9 @@ public:
     static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);
     // Plain text as the control reads it, its paragraphs ended by CR, LF or CR LF (CR CR LF
     // it reads as a space): when they would cost more than the budget, counted as paragraphs
-    // outside tables in the default format, they get paragraph breaks (CR LF) where the
-    // writer breaks paragraphs, every character kept in order. True when a break was put
+    // outside tables in the default format, or hold right-to-left words longer than
+    // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
+    // paragraphs, every character kept in order. True when a break was put
     // in; false, the text left as it was, when none is needed or memory runs out.
     static bool BreakPlainText(std::u16string* text);
 };

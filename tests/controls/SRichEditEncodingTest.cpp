@@ -16,6 +16,7 @@
 #include "RichEditTestSupport.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
+#include "SRtfWriter.h"
 
 namespace
 {
@@ -360,6 +361,72 @@ void ExpectLoadsAs(SRichEditCtrl& edit, const std::string& bytes, WPARAM format,
     }
 }
 
+bool IsBlankHeld(wchar_t c)
+{
+    return c == L' ' || c == L'\r';
+}
+
+bool IsRightToLeftHeld(wchar_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// A character that never starts a cluster: a combining mark or the second half of a pair.
+bool ContinuesCluster(wchar_t c)
+{
+    WORD type = 0;
+    return (c >= 0xDC00 && c <= 0xDFFF) || (GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING));
+}
+
+// Empty when the text read back is the wanted one (as held) with paragraph ends put in only
+// inside words, between whole clusters, and no word holding a right-to-left character is
+// longer than the library lets one be; else where it is not. breaks gets the paragraph ends put in.
+std::string BrokenOnlyInLongWords(const std::wstring& wanted, const std::wstring& read, size_t* breaks)
+{
+    *breaks = 0;
+    size_t at = 0, next = 0;
+    while (at < read.size())
+    {
+        if (next < wanted.size() && read[at] == wanted[next])
+        {
+            at++;
+            next++;
+            continue;
+        }
+        if (read[at] != L'\r' || next == 0 || next >= wanted.size() || IsBlankHeld(wanted[next - 1]) ||
+            IsBlankHeld(wanted[next]) || ContinuesCluster(wanted[next]))
+            return "read unit " + std::to_string(at) + " is no break inside a word: " + FirstDifference(wanted, read);
+        (*breaks)++;
+        at++;
+    }
+    if (next != wanted.size())
+        return "the read text ends after " + std::to_string(next) + " of " + std::to_string(wanted.size()) + " units";
+    size_t word = 0;
+    bool rightToLeft = false;
+    for (size_t i = 0; i < read.size(); i++)
+    {
+        word = IsBlankHeld(read[i]) ? 0 : word + 1;
+        rightToLeft = !IsBlankHeld(read[i]) && (rightToLeft || IsRightToLeftHeld(read[i]));
+        // A cluster of a letter and its mark may end past the limit.
+        if (rightToLeft && word > SRtfWriter::kMaxRightToLeftWord + 1)
+            return "a right-to-left word reaches unit " + std::to_string(i) + " unbroken";
+    }
+    return std::string();
+}
+
+// Lays out and paints every line of the control, a page at a time, as a reader scrolling
+// through it makes it do.
+void ShowEveryLine(SRichEditCtrl& edit)
+{
+    const LRESULT lines = edit.SendMessage(EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < lines; line += 10)
+    {
+        edit.SendMessage(EM_LINESCROLL, 0, 10);
+        UpdateWindow(edit.GetHandle());
+    }
+    ReadShownPixels(edit.GetHandle());
+}
+
 // Records the pieces of UTF-16 a control reads by EM_STREAMIN, through a window procedure put
 // over the control's for as long as it lives: how many, and how many end inside a surrogate pair
 // or inside a CR LF.
@@ -641,8 +708,10 @@ TEST(SRichEditCtrl, Utf8SetWithItsMarkReadsAsUtf8WhenBroken)
 // cut inside a letter or mark at every piece of the control's reads, or at every other one: the
 // control read a cut character as U+FFFD or two others, leaving marks after no letter, on which
 // Wine's text shaping reads past its glyphs and can end the program (here it showed the wrong
-// characters). Run in a child process, so that a crash fails this case alone, with the child's
-// exit code, and the other cases still run.
+// characters). Its paragraphs are words of 650 without a space, which the library breaks (see
+// SRtfWriter::kMaxRightToLeftWord): every character comes back in order, with paragraph ends
+// put in between whole letters. Run in a child process, so that a crash fails this case alone,
+// with the child's exit code, and the other cases still run.
 TEST(SRichEditCtrl, ArabicAndHebrewWithMarksLoadWholeWithoutACrash)
 {
     std::string why;
@@ -671,10 +740,194 @@ TEST(SRichEditCtrlInChild, ArabicAndHebrewWithMarksLoadWhole)
         const std::wstring text = builder.Build(MarkedScripts(), shape.paragraphs, shape.characters);
         const std::string bytes = "\xEF\xBB\xBF" + Utf8Bytes(text);
         ExpectByteBounds(bytes, 4096, wholeEvery);
-        ExpectLoadsAs(f.edit, bytes, SF_TEXT, text);
-        // Shown, so that the control lays every line out.
-        ReadShownPixels(f.edit.GetHandle());
+        const std::wstring wanted = AsHeld(text);
+        size_t breaks = 0;
+        EXPECT_TRUE(LoadFileBytes(f.edit, bytes));
+        ShowEveryLine(f.edit);
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "LoadFile";
+        EXPECT_GT(breaks, shape.paragraphs) << "LoadFile";
+        f.edit.SetWindowText("");
+        DWORD error = 99;
+        EXPECT_EQ((LRESULT)bytes.size(), StreamInOddPieces(f.edit, bytes, SF_TEXT, &error));
+        EXPECT_EQ(0u, error);
+        ShowEveryLine(f.edit);
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "EM_STREAMIN";
+        EXPECT_GT(breaks, shape.paragraphs) << "EM_STREAMIN";
     }
+}
+
+namespace
+{
+// Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
+std::wstring MarkedArabic(size_t letters, size_t every = 1)
+{
+    const std::wstring alphabet = L"\u0628\u062a\u062b\u062c\u062d\u062e\u062f\u0630\u0631\u0632\u0633\u0634"
+                                  L"\u0635\u0636\u0637\u0638\u0639\u063a\u0641\u0642\u0643\u0644\u0645\u0646"
+                                  L"\u0647\u0648\u064a";
+    const std::wstring marks = L"\u064e\u064f\u0650\u0651\u0652\u064b\u064c";
+    std::wstring word;
+    for (size_t i = 0; i < letters; i++)
+    {
+        word += alphabet[i % alphabet.size()];
+        if (i % every == every - 1)
+            word += marks[i % marks.size()];
+    }
+    return word;
+}
+
+// Words made by word(index), joined by the separator.
+std::wstring Joined(size_t count, const std::wstring& separator, const std::function<std::wstring(size_t)>& word)
+{
+    std::wstring text;
+    for (size_t i = 0; i < count; i++)
+        text += (i ? separator : L"") + word(i);
+    return text;
+}
+
+// The text as RTF, each character past ASCII as \uN, each line end a paragraph end.
+std::string AsRtf(const std::wstring& text)
+{
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (size_t at = 0; at < text.size(); at++)
+    {
+        const wchar_t c = text[at];
+        if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n')
+            continue;
+        if (c == L'\r' || c == L'\n')
+            rtf += "\\par\n";
+        else if (c < 0x80)
+            rtf += (char)c;
+        else
+            rtf += "\\u" + std::to_string((int)(int16_t)c) + "?";
+    }
+    return rtf + "}";
+}
+
+bool SetTextEx(SRichEditCtrl& edit, const void* text, UINT codePage)
+{
+    SETTEXTEX options = {ST_DEFAULT, codePage};
+    return edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text) != 0;
+}
+
+bool PasteUtf16(SRichEditCtrl& edit, const std::wstring& text)
+{
+    edit.SetWindowText("");
+    if (!OpenClipboard(edit.GetHandle()))
+        return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (block)
+    {
+        memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+    }
+    const bool set = block && SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    if (block && !set)
+        GlobalFree(block);
+    CloseClipboard();
+    edit.SendMessage(WM_PASTE, 0, 0);
+    return set;
+}
+}
+
+// Wine's text shaping read past its arrays on an Arabic word with vowel marks on its
+// ligatures that was wider than the control's line, which the control then cuts inside,
+// whatever joined the letters (a tab, a digit, punctuation, a joiner, Latin or Hebrew letters;
+// only a space or a line break ends a word for it): the 64-bit program died. Text of every such shape reaches the control
+// broken by each route the library hands text over on, and comes back whole with paragraph ends
+// put in only inside those words; ordinary Arabic and Hebrew, whose words are short, comes back
+// exactly as it went in. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, LongRightToLeftWordsWithMarksReachTheControlBroken)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.LongRightToLeftWordsWithMarksReachTheControlBroken", &why))
+        << why;
+}
+
+TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.LongRightToLeftWordsWithMarksReachTheControlBroken";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring joiners[] = {L"\t", L"1", L"\u0661", L".", L"\u060c", L"\u200c", L"\u200d", L"\u00a0",
+                                    L"a", L"\u05d0", L"\u0640", L"\u200f"};
+    const std::wstring hebrew = L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1\u05d9\u05ea";
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        bool broken; // the library breaks it
+    };
+    const Case cases[] = {
+        {"100 paragraphs of 650 marked letters without a space",
+         Joined(100, L"\r\n", [](size_t) { return MarkedArabic(325); }), true},
+        {"124 marked letters", MarkedArabic(124), true},
+        {"a mark on every fourth of 300 letters", MarkedArabic(300, 4), true},
+        {"240 bare letters, then 5 marked", MarkedArabic(240, 1000) + MarkedArabic(5), true},
+        {"600 Latin letters, then 30 marked Arabic ones", std::wstring(600, L'a') + MarkedArabic(30), true},
+        {"words of 60 marked letters joined by what is no space",
+         Joined(36, L"", [&](size_t i) { return MarkedArabic(60) + joiners[i % 12]; }), true},
+        {"words of the most units left whole, joined by spaces",
+         Joined(20, L"\r\n",
+                [](size_t) {
+                    return Joined(20, L" ", [](size_t) { return MarkedArabic(SRtfWriter::kMaxRightToLeftWord / 2); });
+                }),
+         false},
+        {"100 paragraphs of 650 in words of 5 marked letters",
+         Joined(100, L"\r\n", [](size_t) { return Joined(65, L" ", [](size_t) { return MarkedArabic(5); }); }),
+         false},
+        {"300 paragraphs of 900 in words of Hebrew with points and of Arabic with marks",
+         Joined(300, L"\r\n",
+                [&](size_t) {
+                    return Joined(45, L" ", [&](size_t i) { return i % 2 ? hebrew : MarkedArabic(4); }).substr(0, 900);
+                }),
+         false},
+    };
+    struct Route
+    {
+        const char* name;
+        std::function<bool(SRichEditCtrl&, const std::wstring&)> set;
+    };
+    const Route routes[] = {
+        {"LoadFile of UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return LoadFileBytes(edit, "\xEF\xBB\xBF" + Utf8Bytes(text));
+         }},
+        {"LoadFile of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
+             SFileMem stream;
+             const std::string rtf = AsRtf(text);
+             if (stream.Write(rtf.data(), (int)rtf.size()) != (int)rtf.size())
+                 return false;
+             stream.Seek(0);
+             return edit.LoadFile(&stream, true);
+         }},
+        {"WM_SETTEXT of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return edit.SendMessage(WM_SETTEXT, 0, (LPARAM)AsRtf(text).c_str()) != 0;
+         }},
+        {"EM_SETTEXTEX in UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return SetTextEx(edit, text.c_str(), 1200);
+         }},
+        {"EM_SETTEXTEX in UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return SetTextEx(edit, Utf8Bytes(text).c_str(), CP_UTF8);
+         }},
+        {"EM_STREAMIN of UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
+             const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
+             DWORD error = 99;
+             edit.SetWindowText("");
+             return StreamInOddPieces(edit, wide, SF_TEXT | SF_UNICODE, &error) == (LRESULT)wide.size() && !error;
+         }},
+        {"pasted UTF-16", PasteUtf16},
+    };
+    for (const Case& c : cases)
+        for (const Route& route : routes)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + route.name);
+            EXPECT_TRUE(route.set(f.edit, c.text));
+            ShowEveryLine(f.edit);
+            size_t breaks = 0;
+            EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditText(f.edit), &breaks));
+            EXPECT_EQ(c.broken, breaks > 0) << breaks << " breaks";
+        }
 }
 
 namespace

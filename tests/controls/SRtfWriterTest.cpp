@@ -824,3 +824,92 @@ TEST(SRtfWriter, OrdinaryParagraphsStayWholeInEveryScript)
             EXPECT_EQ(read.paragraphs.size(), back.paragraphs.size());
         }
 }
+
+namespace
+{
+// Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
+std::u16string MarkedArabicWord(size_t letters, size_t every = 1)
+{
+    const std::u16string alphabet = u"بتثجحخدذرزسشصضطظعغفقكلمنهوي";
+    const std::u16string marks = u"\u064e\u064f\u0650\u0651\u0652\u064b\u064c";
+    std::u16string word;
+    for (size_t i = 0; i < letters; i++)
+    {
+        word += alphabet[i % alphabet.size()];
+        if (i % every == every - 1)
+            word += marks[i % marks.size()];
+    }
+    return word;
+}
+
+bool IsRightToLeftUnit(char16_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// The longest word (text between spaces and line ends) holding a right-to-left character.
+size_t LongestRightToLeftWord(const std::u16string& text)
+{
+    size_t longest = 0, word = 0;
+    bool rightToLeft = false;
+    for (char16_t c : text)
+    {
+        const bool blank = c == u' ' || c == u'\r' || c == u'\n';
+        word = blank ? 0 : word + 1;
+        rightToLeft = !blank && (rightToLeft || IsRightToLeftUnit(c));
+        if (rightToLeft)
+            longest = std::max(longest, word);
+    }
+    return longest;
+}
+}
+
+// Wine's shaping read past its arrays on an Arabic word of about 250 units with marks on its
+// ligatures: a word holding a right-to-left character gets a paragraph break before the cluster
+// that would take it past kMaxRightToLeftWord, in plain text and in a document alike, whatever
+// joins its letters but a space; every character is kept in order, a mark stays after its
+// letter, and a word of the limit's length, or a long one of no right-to-left script, is left
+// whole.
+TEST(SRtfWriter, LongRightToLeftWordsAreBroken)
+{
+    const size_t limit = SRtfWriter::kMaxRightToLeftWord;
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        size_t breaks;
+    };
+    const Case cases[] = {
+        {"a word of the limit's length", MarkedArabicWord(limit / 2), 0},
+        {"words of the limit's length between spaces",
+         MarkedArabicWord(limit / 2) + u" " + MarkedArabicWord(limit / 2) + u"\r\n" + MarkedArabicWord(limit / 2), 0},
+        {"one unit past the limit", MarkedArabicWord(limit / 2) + u"\u0628", 1},
+        {"a letter and its mark across the limit",
+         MarkedArabicWord(limit / 2 - 1) + u"\u0628" + u"\u0628\u064e" + u"\u0628", 1},
+        {"650 marked letters", MarkedArabicWord(325), (650 + limit - 1) / limit - 1},
+        {"marked letters joined by a tab, a digit, a comma and a joiner",
+         MarkedArabicWord(limit / 4) + u"\t" + MarkedArabicWord(limit / 4) + u"1\u060c" + MarkedArabicWord(limit / 4) +
+             u"\u200c" + MarkedArabicWord(limit / 4),
+         2},
+        {"Latin letters past the limit, then marked Arabic",
+         std::u16string(600, u'x') + MarkedArabicWord(limit / 2), 1},
+        {"a Hebrew word with points", Repeated(u"\u05d1\u05b0", limit), 1},
+        {"Latin letters alone", std::u16string(600, u'x'), 0},
+        {"ordinary Arabic words", Repeated(MarkedArabicWord(5) + u" ", 300), 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::u16string broken = c.text;
+        EXPECT_EQ(c.breaks > 0, SRtfWriter::BreakPlainText(&broken));
+        EXPECT_TRUE(WithoutParagraphEnds(c.text) == WithoutParagraphEnds(broken));
+        EXPECT_EQ(PlainParagraphs(c.text).size() + c.breaks, PlainParagraphs(broken).size());
+        // A part may end in the mark of a letter that starts at the limit.
+        EXPECT_LE(LongestRightToLeftWord(broken), limit + 1);
+        for (const std::u16string& part : PlainParagraphs(broken))
+            EXPECT_FALSE(!part.empty() && part[0] >= 0x064B && part[0] <= 0x0652) << "a part starts with a mark";
+        // A document breaks the same words in the same places.
+        std::vector<std::u16string> paragraphs = PlainParagraphs(c.text);
+        EXPECT_TRUE(WrittenParagraphs(paragraphs) == PlainParagraphs(broken));
+    }
+}
