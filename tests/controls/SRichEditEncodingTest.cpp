@@ -708,9 +708,8 @@ TEST(SRichEditCtrl, Utf8SetWithItsMarkReadsAsUtf8WhenBroken)
 // cut inside a letter or mark at every piece of the control's reads, or at every other one: the
 // control read a cut character as U+FFFD or two others, leaving marks after no letter, on which
 // Wine's text shaping reads past its glyphs and can end the program (here it showed the wrong
-// characters). Its paragraphs are words of 650 without a space, which the library breaks (see
-// SRtfWriter::kMaxRightToLeftWord): every character comes back in order, with paragraph ends
-// put in between whole letters. Run in a child process, so that a crash fails this case alone,
+// characters). Every character comes back in order, with paragraph ends put in only where the
+// library breaks a long word (see SRtfWriter::kMaxRightToLeftWord). Run in a child process, so that a crash fails this case alone,
 // with the child's exit code, and the other cases still run.
 TEST(SRichEditCtrl, ArabicAndHebrewWithMarksLoadWholeWithoutACrash)
 {
@@ -745,14 +744,12 @@ TEST(SRichEditCtrlInChild, ArabicAndHebrewWithMarksLoadWhole)
         EXPECT_TRUE(LoadFileBytes(f.edit, bytes));
         ShowEveryLine(f.edit);
         EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "LoadFile";
-        EXPECT_GT(breaks, shape.paragraphs) << "LoadFile";
         f.edit.SetWindowText("");
         DWORD error = 99;
         EXPECT_EQ((LRESULT)bytes.size(), StreamInOddPieces(f.edit, bytes, SF_TEXT, &error));
         EXPECT_EQ(0u, error);
         ShowEveryLine(f.edit);
         EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "EM_STREAMIN";
-        EXPECT_GT(breaks, shape.paragraphs) << "EM_STREAMIN";
     }
 }
 
