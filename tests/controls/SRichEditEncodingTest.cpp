@@ -259,11 +259,13 @@ std::vector<StraddlingText::Script> ManyScripts()
 
 // Arabic letters each with its vowel mark (fatha, damma, kasra, shadda, sukun, tanwin) and
 // Hebrew letters with their points, every mark after a letter; the fillers of three bytes are letters
-// of the same scripts (ࢠ, and Hebrew presentation forms).
+// of the same scripts in their presentation forms (ﺏ ﺕ, שׁ שׂ). A letter of the Arabic extensions
+// (U+0870-08FF) is no filler: the control's fonts have no glyph for it, and a mark after it ends
+// the 64-bit program in Wine's text shaping whatever reaches the control (see the README).
 std::vector<StraddlingText::Script> MarkedScripts()
 {
     return {
-        {U"بتثجحخدذرزسشصضطظعغفقكلمنهوي", U"\u064e\u064f\u0650\u0651\u0652\u064b\u064c", U"بتن", U"\u08a0", 1},
+        {U"بتثجحخدذرزسشصضطظعغفقكلمنهوي", U"\u064e\u064f\u0650\u0651\u0652\u064b\u064c", U"بتن", U"\ufe8f\ufe95", 1},
         {U"אבגדהוזחטיכלמנסעפצקרשת", U"\u05b0\u05b4\u05b7\u05b8\u05bc\u05c1\u05b9", U"אבג", U"\ufb2a\ufb2b"},
     };
 }
