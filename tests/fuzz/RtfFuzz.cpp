@@ -1,18 +1,18 @@
-// Loads RTF documents into a real rich edit control of the library, for the mutation
-// runs of tools/rtf-fuzz. Not a test: a crash or a hang of a child is the finding.
+// Loads documents into a real rich edit control of the library, for the mutation runs of
+// tools/rtf-fuzz: RTF, and plain text by each way the library decodes it. Not a test: a
+// crash or a hang of a child is the finding.
 //   rtf_fuzz [--route ROUTE] FILE        loads one document, paints it, exits 0; ROUTE is
-//                                        how it reaches the control: load (LoadFile, the
-//                                        default), settext (WM_SETTEXT), settextex
-//                                        (EM_SETTEXTEX as UTF-16) or streamin (EM_STREAMIN)
+//                                        how it reaches the control (LoadFile of RTF by
+//                                        default; see kRoutes)
 //   rtf_fuzz --rewrite FILE OUT          writes the form the document reaches the control in
-//   rtf_fuzz --time-rtf FILE [ROUTE]     loads one document as RTF (by ROUTE, LoadFile by
-//                                        default) and prints how long it took and how many
+//   rtf_fuzz --time-rtf FILE [ROUTE]     loads one document (as RTF by LoadFile by default)
+//                                        and prints how long it took and how many
 //                                        characters the control holds
 //   rtf_fuzz --time FILE                 loads one document as RTF, then its text as plain
 //                                        text, and prints how long each load took
 //   rtf_fuzz --list LIST FIRST COUNT     loads documents FIRST.. of the list (one a line:
 //                                        a path, or a route, a tab and a path), printing
-//                                        each one's index when done
+//                                        "done INDEX" for each when done
 //   rtf_fuzz --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]
 //                                        runs every document of the list in children,
 //                                        JOBS at a time, PER_CHILD documents each; a
@@ -38,33 +38,55 @@
 namespace
 {
 
-// The ways a document reaches the control. The library rewrites RTF on each, through
-// code of each its own: a fault can lie on one route only.
-enum class Route
+// The messages and calls a document reaches the control by.
+enum class Way
 {
     Load,      // SRichEditCtrl::LoadFile
     SetText,   // WM_SETTEXT with the bytes
-    SetTextEx, // EM_SETTEXTEX in code page 1200 with each byte widened
-    StreamIn,  // EM_STREAMIN of SF_RTF from the caller's stream
+    SetTextEx, // EM_SETTEXTEX in the route's code page
+    StreamIn,  // EM_STREAMIN in the route's format from the caller's stream
 };
 
-const char* const kRouteNames[] = {"load", "settext", "settextex", "streamin"};
-
-bool RouteNamed(const std::string& name, Route* route)
+// A way with what it is given: the library rewrites RTF and decodes plain text on each,
+// through code of each its own, so a fault can lie on one route only.
+struct Route
 {
-    for (size_t i = 0; i < sizeof(kRouteNames) / sizeof(kRouteNames[0]); i++)
-        if (name == kRouteNames[i])
-        {
-            *route = (Route)i;
-            return true;
-        }
-    return false;
+    const char* name;
+    Way way;
+    bool rtf;       // LoadFile of RTF; for EM_SETTEXTEX in UTF-16, each byte widened
+    UINT parameter; // the code page of EM_SETTEXTEX, the format of EM_STREAMIN
+};
+
+const Route kRoutes[] = {
+    {"load", Way::Load, true, 0},
+    {"settext", Way::SetText, true, 0},
+    {"settextex", Way::SetTextEx, true, 1200},
+    {"streamin", Way::StreamIn, true, SF_RTF},
+    {"plain-load", Way::Load, false, 0},
+    {"plain-settext", Way::SetText, false, 0},
+    {"plain-settextex-acp", Way::SetTextEx, false, CP_ACP},
+    {"plain-settextex-utf8", Way::SetTextEx, false, CP_UTF8},
+    // The bytes as UTF-16 units, low byte first.
+    {"plain-settextex-utf16", Way::SetTextEx, false, 1200},
+    {"plain-streamin", Way::StreamIn, false, SF_TEXT},
+    {"plain-streamin-unicode", Way::StreamIn, false, SF_TEXT | SF_UNICODE},
+    {"plain-streamin-utf8", Way::StreamIn, false, SF_TEXT | SF_USECODEPAGE | (UINT)CP_UTF8 << 16},
+};
+const Route& kRtfLoad = kRoutes[0];
+const Route& kPlainLoad = kRoutes[4];
+
+const Route* RouteNamed(const std::string& name)
+{
+    for (const Route& route : kRoutes)
+        if (name == route.name)
+            return &route;
+    return nullptr;
 }
 
 // One document of a list: its route and its path.
 struct Entry
 {
-    Route route;
+    const Route* route;
     std::string path;
 };
 
@@ -102,32 +124,42 @@ DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* rea
 }
 
 // Hands the document to the control by one route.
-void Deliver(SRichEditCtrl* edit, const char* path, Route route, bool rtf)
+void Deliver(SRichEditCtrl* edit, const char* path, const Route& route)
 {
-    if (route == Route::Load)
+    if (route.way == Way::Load)
     {
         SFilePath file;
         if (file.Open(path, false, false, true))
-            edit->LoadFile(&file, rtf);
+            edit->LoadFile(&file, route.rtf);
         return;
     }
     std::vector<uint8_t> data = ReadBytes(path);
-    if (route == Route::StreamIn)
+    if (route.way == Way::StreamIn)
     {
         StreamSource source = {&data, 0};
         EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStream};
-        edit->SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+        edit->SendMessage(EM_STREAMIN, route.parameter, (LPARAM)&stream);
         return;
     }
-    // A zero byte ends the text of these messages, as it would a caller's.
-    if (route == Route::SetText)
+    // A zero byte (or unit) ends the text of these messages, as it would a caller's.
+    SETTEXTEX options = {ST_DEFAULT, route.parameter};
+    if (route.way == Way::SetText || route.parameter != 1200)
     {
         std::string text(data.begin(), data.end());
-        edit->SendMessage(WM_SETTEXT, 0, (LPARAM)text.c_str());
+        if (route.way == Way::SetText)
+            edit->SendMessage(WM_SETTEXT, 0, (LPARAM)text.c_str());
+        else
+            edit->SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
         return;
     }
-    std::wstring wide(data.begin(), data.end());
-    SETTEXTEX options = {ST_DEFAULT, 1200};
+    std::wstring wide;
+    if (route.rtf)
+        wide.assign(data.begin(), data.end());
+    else
+    {
+        wide.resize(data.size() / sizeof(wchar_t));
+        memcpy(&wide[0], data.data(), wide.size() * sizeof(wchar_t));
+    }
     edit->SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
 }
 
@@ -153,14 +185,14 @@ std::vector<std::string> ReadList(const char* path)
 // Loads one document into a fresh control and draws all of it, so that layout and the
 // drawing of pictures run too. Gives the milliseconds that took, and the text loaded
 // when asked.
-DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = nullptr, Route route = Route::Load)
+DWORD LoadOne(SWnd* parent, const char* path, const Route& route, SString* text = nullptr)
 {
     SRichEditCtrl edit;
     RECT rect = {0, 0, 400, 300};
     if (!edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
         return 0;
     DWORD start = GetTickCount();
-    Deliver(&edit, path, route, rtf);
+    Deliver(&edit, path, route);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
@@ -182,7 +214,7 @@ DWORD LoadOne(SWnd* parent, const char* path, bool rtf = true, SString* text = n
 
 // Whether a slow load is the system control's layout of long lines rather than the
 // library's reader: the same text loaded as plain text should take as long.
-int TimeOne(const char* path, bool plainToo, Route route = Route::Load)
+int TimeOne(const char* path, bool plainToo, const Route& route = kRtfLoad)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     int result = 2;
@@ -194,11 +226,11 @@ int TimeOne(const char* path, bool plainToo, Route route = Route::Load)
             GetTempPathA(sizeof(folder), folder) && GetTempFileNameA(folder, "rtf", 0, plainPath))
         {
             SString text;
-            DWORD rtfMs = LoadOne(&parent, path, true, &text, route);
+            DWORD rtfMs = LoadOne(&parent, path, route, &text);
             FILE* plain = plainToo ? fopen(plainPath, "wb") : nullptr;
             if (!plainToo)
             {
-                printf("route %s  rtf_ms %lu  characters %d\n", kRouteNames[(int)route], (unsigned long)rtfMs,
+                printf("route %s  ms %lu  characters %d\n", route.name, (unsigned long)rtfMs,
                        text.GetLength());
                 fflush(stdout);
                 result = 0;
@@ -207,7 +239,7 @@ int TimeOne(const char* path, bool plainToo, Route route = Route::Load)
             {
                 fwrite(text.GetBuffer() ? text.GetBuffer() : "", 1, (size_t)text.GetLength(), plain);
                 fclose(plain);
-                DWORD textMs = LoadOne(&parent, plainPath, false);
+                DWORD textMs = LoadOne(&parent, plainPath, kPlainLoad);
                 int longestLine = 0, longestWord = 0, line = 0, word = 0;
                 for (int i = 0; i < text.GetLength(); i++)
                 {
@@ -244,6 +276,9 @@ int WriteRewrite(const char* path, const char* outPath)
     return fclose(out) == 0 && written ? 0 : 2;
 }
 
+// What a child prints before the index of each document it has done.
+const char kDone[] = "done ";
+
 int RunChild(const std::vector<Entry>& entries, int firstIndex)
 {
     InitLibrary(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
@@ -255,9 +290,9 @@ int RunChild(const std::vector<Entry>& entries, int firstIndex)
             return 2;
         for (size_t i = 0; i < entries.size(); i++)
         {
-            LoadOne(&parent, entries[i].path.c_str(), true, nullptr, entries[i].route);
+            LoadOne(&parent, entries[i].path.c_str(), *entries[i].route);
             char line[32];
-            int length = snprintf(line, sizeof(line), "%d\n", firstIndex + (int)i);
+            int length = snprintf(line, sizeof(line), "%s%d\n", kDone, firstIndex + (int)i);
             DWORD written = 0;
             if (out && out != INVALID_HANDLE_VALUE)
                 WriteFile(out, line, (DWORD)length, &written, nullptr);
@@ -278,11 +313,12 @@ int RunList(const char* listPath, int first, int count)
     for (int i = first; i < first + count; i++)
     {
         const std::string& line = list[(size_t)i];
-        Entry entry = {Route::Load, line};
+        Entry entry = {&kRtfLoad, line};
         size_t tab = line.find('\t');
         if (tab != std::string::npos)
         {
-            if (!RouteNamed(line.substr(0, tab), &entry.route))
+            entry.route = RouteNamed(line.substr(0, tab));
+            if (!entry.route)
                 return 2;
             entry.path = line.substr(tab + 1);
         }
@@ -348,7 +384,10 @@ bool StartChild(const char* self, const char* list, const Work& work, Slot* slot
 }
 
 // Reads the indices the child has finished since the last look. A document whose load
-// took over slowMs is written to out: slow is not a hang, but both are counted.
+// took over slowMs is written to out: slow is not a hang, but both are counted. Other lines
+// are not progress: Wine's debugger writes a crashed child's registers, stack and
+// backtrace to the child's output, whose numbers read as indices blamed a document the
+// child never reached.
 void ReadProgress(Slot* slot, FILE* out, DWORD slowMs, int* slowCount)
 {
     for (;;)
@@ -365,8 +404,11 @@ void ReadProgress(Slot* slot, FILE* out, DWORD slowMs, int* slowCount)
         size_t end;
         while ((end = slot->pending.find('\n')) != std::string::npos)
         {
-            int index = atoi(slot->pending.substr(0, end).c_str());
+            const std::string line = slot->pending.substr(0, end);
             slot->pending.erase(0, end + 1);
+            if (line.compare(0, strlen(kDone), kDone) != 0)
+                continue;
+            int index = atoi(line.c_str() + strlen(kDone));
             DWORD now = GetTickCount();
             if (index >= slot->next)
             {
@@ -519,13 +561,18 @@ int main(int argc, char** argv)
         return TimeOne(argv[2], true);
     if (argc == 4 && strcmp(argv[1], "--rewrite") == 0)
         return WriteRewrite(argv[2], argv[3]);
-    Route route = Route::Load;
-    if ((argc == 3 || (argc == 4 && RouteNamed(argv[3], &route))) && strcmp(argv[1], "--time-rtf") == 0)
-        return TimeOne(argv[2], false, route);
+    // The route of --route ROUTE FILE or --time-rtf FILE ROUTE; LoadFile of RTF where none is named.
+    const bool routeFirst = argc == 4 && strcmp(argv[1], "--route") == 0;
+    const Route* route = argc == 4 ? RouteNamed(argv[routeFirst ? 2 : 3]) : &kRtfLoad;
+    if (argc >= 3 && argc <= 4 && route && strcmp(argv[1], "--time-rtf") == 0)
+        return TimeOne(argv[2], false, *route);
     if (argc == 2)
-        return RunChild({{Route::Load, argv[1]}}, 0);
-    if (argc == 4 && strcmp(argv[1], "--route") == 0 && RouteNamed(argv[2], &route))
+        return RunChild({{&kRtfLoad, argv[1]}}, 0);
+    if (routeFirst && route)
         return RunChild({{route, argv[3]}}, 0);
-    fprintf(stderr, "usage: rtf_fuzz [--route load|settext|settextex|streamin] FILE | --time FILE | --time-rtf FILE [ROUTE] | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\n");
+    fprintf(stderr, "usage: rtf_fuzz [--route ROUTE] FILE | --time FILE | --time-rtf FILE [ROUTE] | --list LIST FIRST COUNT | --parent JOBS LIST OUT [PER_CHILD [TIMEOUT_MS [SLOW_MS]]]\nroutes:");
+    for (const Route& known : kRoutes)
+        fprintf(stderr, " %s", known.name);
+    fprintf(stderr, "\n");
     return 2;
 }
