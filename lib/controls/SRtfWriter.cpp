@@ -31,9 +31,7 @@ bool In(char32_t c, char32_t first, char32_t last)
     return c >= first && c <= last;
 }
 
-// A combining mark of a right-to-left script. The system's shaping of such a mark reads past
-// its glyphs when no letter of its script comes before it in the same run of text: after a
-// Latin letter, at the start of a run or piled up on one letter, it ended the program.
+// A combining mark of a right-to-left script.
 bool IsRightToLeftMark(char16_t c)
 {
     if (!IsRightToLeft(c))
@@ -41,6 +39,63 @@ bool IsRightToLeftMark(char16_t c)
     WORD type = 0;
     return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
 }
+
+// The right-to-left script of a character of the first plane, by its block; 0 for none.
+enum class Script { NONE, HEBREW, ARABIC, SYRIAC, THAANA, NKO, SAMARITAN, MANDAIC };
+
+Script ScriptOf(char16_t c)
+{
+    if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F))
+        return Script::HEBREW;
+    if (In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x0870, 0x08FF) || In(c, 0xFB50, 0xFDFF) ||
+        In(c, 0xFE70, 0xFEFF))
+        return Script::ARABIC;
+    if (In(c, 0x0700, 0x074F) || In(c, 0x0860, 0x086F))
+        return Script::SYRIAC;
+    if (In(c, 0x0780, 0x07BF))
+        return Script::THAANA;
+    if (In(c, 0x07C0, 0x07FF))
+        return Script::NKO;
+    if (In(c, 0x0800, 0x083F))
+        return Script::SAMARITAN;
+    if (In(c, 0x0840, 0x085F))
+        return Script::MANDAIC;
+    return Script::NONE;
+}
+
+// Which right-to-left combining marks go to the control, given every character of a text
+// in order. The system's shaping of an Arabic mark read past its glyphs and ended the
+// program when no Arabic letter came right before it: at the start of a paragraph, after a
+// space, a tab, a full stop, a digit (Arabic ones too), a zero-width character, a Latin or a
+// Hebrew letter, and when marks were piled up on one letter. A mark is kept only right after
+// a letter of its own script (or after marks kept on one), at most SRtfWriter::kMaxMarks of
+// them; the others are dropped.
+class MarkKeeper
+{
+public:
+    bool Keeps(char16_t c)
+    {
+        if (IsRightToLeftMark(c))
+        {
+            if (m_allowed == 0 || ScriptOf(c) != m_script)
+                return false;
+            m_allowed--;
+            return true;
+        }
+        m_script = ScriptOf(c);
+        WORD type = 0;
+        const bool letter = m_script != Script::NONE && GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) &&
+                            (type & C1_ALPHA);
+        m_allowed = letter ? SRtfWriter::kMaxMarks : 0;
+        return true;
+    }
+    // What comes next follows no letter (a new paragraph, a picture).
+    void Reset() { m_allowed = 0; }
+
+private:
+    Script m_script = Script::NONE;
+    int m_allowed = 0; // marks the letter written last may still take
+};
 
 // A character of a right-to-left script, in the first plane or past it.
 bool IsRightToLeftPoint(char32_t c)
@@ -423,8 +478,6 @@ private:
     void ParagraphStart(const SRtfParaFormat& format, bool inTable);
     // The paragraph's runs, in a column of the given width.
     void Runs(const SRtfParagraph& paragraph, int columnTwips);
-    // Adds a right-to-left mark to the text when the letter before it may take another.
-    void KeepMark(char16_t mark, std::u16string* text);
     void CharFormat(const SRtfCharFormat& format);
     void Picture(const SRtfPicture& picture);
     // Writes the paragraphs from first up to those of another row; returns the next one.
@@ -437,7 +490,7 @@ private:
     bool m_formatWritten = false;
     int m_defaultFont = -1; // the index written for runs of the default font; -1 when there are no fonts
     size_t m_lines;          // the most lines a piece of text may fill
-    int m_marksAllowed = 0;  // right-to-left marks the text written last may still take
+    MarkKeeper m_marks;
 };
 
 // The cells of the row whose paragraphs start at first, as written: the paragraphs that end
@@ -696,14 +749,15 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
 {
     const SRtfParaFormat& format = m_document.FormatOf(paragraph);
     m_out.StartParagraph();
-    m_marksAllowed = 0;
+    m_marks.Reset();
     for (const SRtfRun& run : paragraph.runs)
     {
         // Right-to-left marks that lead a run stay with the letter before them, in its format.
         size_t lead = 0;
         std::u16string text;
-        while (run.picture < 0 && lead < run.text.size() && IsRightToLeftMark(run.text[lead]))
-            KeepMark(run.text[lead++], &text);
+        for (; run.picture < 0 && lead < run.text.size() && IsRightToLeftMark(run.text[lead]); lead++)
+            if (m_marks.Keeps(run.text[lead]))
+                text += run.text[lead];
         m_out.Text(text);
         if (run.picture < 0 && lead == run.text.size())
             continue;
@@ -711,33 +765,17 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
         CharFormat(run.format);
         if (run.picture >= 0)
         {
-            m_marksAllowed = 0;
+            m_marks.Reset();
             if (run.picture < (int)m_document.pictures.size())
                 Picture(m_document.pictures[run.picture]);
             continue;
         }
         text.clear();
         for (size_t i = lead; i < run.text.size(); i++)
-        {
-            char16_t c = run.text[i];
-            if (IsRightToLeftMark(c))
-                KeepMark(c, &text);
-            else
-            {
-                text += c;
-                m_marksAllowed = IsRightToLeft(c) ? SRtfWriter::kMaxMarks : 0;
-            }
-        }
+            if (m_marks.Keeps(run.text[i]))
+                text += run.text[i];
         m_out.Text(text);
     }
-}
-
-void DocumentWriter::KeepMark(char16_t mark, std::u16string* text)
-{
-    if (m_marksAllowed == 0)
-        return;
-    *text += mark;
-    m_marksAllowed--;
 }
 
 void DocumentWriter::Picture(const SRtfPicture& picture)
@@ -919,6 +957,21 @@ PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
     return {1, true, c, 1};
 }
 
+// Drops the right-to-left marks the control may not be given (see MarkKeeper); true when
+// there were any.
+bool DropUnsafeMarks(std::u16string* text)
+{
+    MarkKeeper marks;
+    size_t kept = 0;
+    for (size_t at = 0; at < text->size(); at++)
+        if (marks.Keeps((*text)[at]))
+            (*text)[kept++] = (*text)[at];
+    if (kept == text->size())
+        return false;
+    text->resize(kept);
+    return true;
+}
+
 // True when a word of the text (see ParagraphBreaks) holds a right-to-left character and
 // more than SRtfWriter::kMaxRightToLeftWord UTF-16 units.
 bool HasLongRightToLeftWord(const std::u16string& text)
@@ -960,6 +1013,7 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 
 bool SRtfWriter::BreakPlainText(std::u16string* text)
 {
+    const bool dropped = DropUnsafeMarks(text);
     const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
     try
     {
@@ -967,7 +1021,7 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
         PlainPieces(*text, LineUnits(perLine), &pieces);
         const size_t lines = LineLimit(pieces, kLayoutBudget);
         if (lines == SIZE_MAX && !HasLongRightToLeftWord(*text))
-            return false;
+            return dropped;
         ParagraphBreaks breaks;
         breaks.SetLineLimit(lines);
         breaks.SetCharactersPerLine(perLine);
@@ -989,11 +1043,11 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
         }
         if (changed)
             text->swap(broken);
-        return changed;
+        return changed || dropped;
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        return dropped;
     }
 }
 

@@ -16,9 +16,10 @@ class SRtfWriter
 public:
     // The document as RTF.
     static std::string Write(const SRtfDocument& document);
-    // Combining marks of right-to-left scripts one letter of those scripts may take; marks
-    // past them, and marks that follow no such letter, are dropped: the system's shaping of
-    // them read past its glyphs and ended the program.
+    // Combining marks of a right-to-left script one letter of that script may take; marks
+    // past them, and marks that follow no letter of their script, are dropped from RTF and
+    // plain text alike: the system's shaping of them read past its glyphs and ended the
+    // program.
     static constexpr int kMaxMarks = 8;
     // The UTF-16 units a word (the text between spaces and line breaks; nothing else ends one
     // for the control, not a tab, a digit, punctuation, a joiner or another script) may hold
@@ -99,7 +100,8 @@ public:
     // it reads as a space): when they would cost more than the budget, counted as paragraphs
     // outside tables in the default format, or hold right-to-left words longer than
     // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
-    // paragraphs, every character kept in order. True when a break was put
-    // in; false, the text left as it was, when none is needed or memory runs out.
+    // paragraphs, every character kept in order but the right-to-left marks the writer drops
+    // (see kMaxMarks). True when a break was put in or a mark dropped; false, the text left
+    // as it was, when neither is needed or memory runs out.
     static bool BreakPlainText(std::u16string* text);
 };

@@ -827,6 +827,47 @@ bool PasteUtf16(SRichEditCtrl& edit, const std::wstring& text)
     edit.SendMessage(WM_PASTE, 0, 0);
     return set;
 }
+
+// A way the library hands a text to the control.
+struct TextRoute
+{
+    const char* name;
+    std::function<bool(SRichEditCtrl&, const std::wstring&)> set;
+};
+
+// Each route the library hands text over on, plain and as RTF.
+std::vector<TextRoute> TextRoutes()
+{
+    return {
+        {"LoadFile of UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return LoadFileBytes(edit, "\xEF\xBB\xBF" + Utf8Bytes(text));
+         }},
+        {"LoadFile of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
+             SFileMem stream;
+             const std::string rtf = AsRtf(text);
+             if (stream.Write(rtf.data(), (int)rtf.size()) != (int)rtf.size())
+                 return false;
+             stream.Seek(0);
+             return edit.LoadFile(&stream, true);
+         }},
+        {"WM_SETTEXT of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return edit.SendMessage(WM_SETTEXT, 0, (LPARAM)AsRtf(text).c_str()) != 0;
+         }},
+        {"EM_SETTEXTEX in UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return SetTextEx(edit, text.c_str(), 1200);
+         }},
+        {"EM_SETTEXTEX in UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
+             return SetTextEx(edit, Utf8Bytes(text).c_str(), CP_UTF8);
+         }},
+        {"EM_STREAMIN of UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
+             const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
+             DWORD error = 99;
+             edit.SetWindowText("");
+             return StreamInOddPieces(edit, wide, SF_TEXT | SF_UNICODE, &error) == (LRESULT)wide.size() && !error;
+         }},
+        {"pasted UTF-16", PasteUtf16},
+    };
+}
 }
 
 // Wine's text shaping read past its arrays on an Arabic word with vowel marks on its
@@ -883,42 +924,9 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
                 }),
          false},
     };
-    struct Route
-    {
-        const char* name;
-        std::function<bool(SRichEditCtrl&, const std::wstring&)> set;
-    };
-    const Route routes[] = {
-        {"LoadFile of UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
-             return LoadFileBytes(edit, "\xEF\xBB\xBF" + Utf8Bytes(text));
-         }},
-        {"LoadFile of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
-             SFileMem stream;
-             const std::string rtf = AsRtf(text);
-             if (stream.Write(rtf.data(), (int)rtf.size()) != (int)rtf.size())
-                 return false;
-             stream.Seek(0);
-             return edit.LoadFile(&stream, true);
-         }},
-        {"WM_SETTEXT of RTF", [](SRichEditCtrl& edit, const std::wstring& text) {
-             return edit.SendMessage(WM_SETTEXT, 0, (LPARAM)AsRtf(text).c_str()) != 0;
-         }},
-        {"EM_SETTEXTEX in UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
-             return SetTextEx(edit, text.c_str(), 1200);
-         }},
-        {"EM_SETTEXTEX in UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
-             return SetTextEx(edit, Utf8Bytes(text).c_str(), CP_UTF8);
-         }},
-        {"EM_STREAMIN of UTF-16", [](SRichEditCtrl& edit, const std::wstring& text) {
-             const std::string wide((const char*)text.data(), text.size() * sizeof(wchar_t));
-             DWORD error = 99;
-             edit.SetWindowText("");
-             return StreamInOddPieces(edit, wide, SF_TEXT | SF_UNICODE, &error) == (LRESULT)wide.size() && !error;
-         }},
-        {"pasted UTF-16", PasteUtf16},
-    };
+    const std::vector<TextRoute> routes = TextRoutes();
     for (const Case& c : cases)
-        for (const Route& route : routes)
+        for (const TextRoute& route : routes)
         {
             SCOPED_TRACE(std::string(c.name) + ", " + route.name);
             EXPECT_TRUE(route.set(f.edit, c.text));
@@ -926,6 +934,60 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
             size_t breaks = 0;
             EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditText(f.edit), &breaks));
             EXPECT_EQ(c.broken, breaks > 0) << breaks << " breaks";
+        }
+}
+
+// Wine's shaping of an Arabic mark with no Arabic letter right before it read before the
+// start of its glyphs: a 64-bit program died on a file holding a lone fatha, or one after a
+// Latin letter, a digit, a tab or a line start, which any edit of a text may leave. Such marks
+// (of every right-to-left script, and past eight on one letter) are dropped by every route;
+// the marks of ordinary text, on their own letters, stay. Run in a child process, so that a
+// crash fails this case alone.
+TEST(SRichEditCtrl, RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped", &why))
+        << why;
+}
+
+TEST(SRichEditCtrlInChild, RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring nine(9, L'\u064e'), eight(8, L'\u064e');
+    struct Case
+    {
+        const char* name;
+        std::wstring text, shown;
+    };
+    const Case cases[] = {
+        {"a lone fatha", L"\u064e", L""},
+        {"a shadda and a fatha starting a line", L"x\r\n\u0651\u064e\u0628", L"x\r\n\u0628"},
+        {"after Latin letters", L"ab\u064e \u0654c", L"ab c"},
+        {"after digits", L"1\u064e \u0661\u064e", L"1 \u0661"},
+        {"after a tab, a full stop, a joiner", L"\u0628\t\u064e\u0628.\u064e\u0628\u200d\u064e",
+         L"\u0628\t\u0628.\u0628\u200d"},
+        {"after a zero-width no-break space", L"x\ufeff\u064e", L"x\ufeff"},
+        {"an Arabic mark after a Hebrew letter", L"\u05e9\u064e\u05e9\u05b4", L"\u05e9\u05e9\u05b4"},
+        {"a Hebrew point after a Latin letter", L"x\u05b4", L"x"},
+        {"nine marks on one letter", L"\u0628" + nine, L"\u0628" + eight},
+        {"marks on their letters", L"\u0643\u064e\u062a\u064e\u0628\u064e \u0628\u0651\u064e \u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f",
+         L"\u0643\u064e\u062a\u064e\u0628\u064e \u0628\u0651\u064e \u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f"},
+        {"on a tatweel and presentation forms", L"\u0640\u064e \ufe8f\u064e\ufefb\u064b", L"\u0640\u064e \ufe8f\u064e\ufefb\u064b"},
+        {"Hebrew points and Syriac vowels on their letters", L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730",
+         L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730"},
+        {"Latin accents", L"e\u0301a\u0308", L"e\u0301a\u0308"},
+    };
+    for (const Case& c : cases)
+        for (const TextRoute& route : TextRoutes())
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + route.name);
+            EXPECT_TRUE(route.set(f.edit, c.text));
+            ShowEveryLine(f.edit);
+            const std::wstring wanted = AsHeld(c.shown), read = RichEditText(f.edit);
+            EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
         }
 }
 
