@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "SCodeEditCtrl.h"
 #include "SCodePage.h"
 #include "SDisk.h"
+#include "SFileMem.h"
 
 namespace library_test
 {
@@ -93,5 +95,21 @@ inline std::string ReadAll(const std::string& path)
 inline bool Exists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The bytes the editor would write: what it holds.
+inline std::string EditorBytes(SCodeEditCtrl* editor)
+{
+    SFileMem bytes;
+    if (!editor->GetText()->Save(&bytes) || bytes.GetSize() <= 0)
+        return std::string();
+    return std::string((const char*)bytes.GetBuffer(), (size_t)bytes.GetSize());
+}
+
+// Replaces the whole text as the user's typing over a selection of all of it does.
+inline void TypeOver(SCodeEditCtrl* editor, const std::string& text)
+{
+    editor->SelectWholeText();
+    editor->ReplaceSelection(text.c_str());
 }
 } // namespace library_test

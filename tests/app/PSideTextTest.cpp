@@ -22,26 +22,14 @@
 #include "SListCtrl.h"
 #include "SMessages.h"
 
+using library_test::EditorBytes;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
+using library_test::TypeOver;
 
 namespace
 {
 const std::string kMark = "\xEF\xBB\xBF";
-
-std::string EditorBytes(SCodeEditCtrl* editor)
-{
-    SFileMem bytes;
-    if (!editor->GetText()->Save(&bytes) || bytes.GetSize() <= 0)
-        return std::string();
-    return std::string((const char*)bytes.GetBuffer(), (size_t)bytes.GetSize());
-}
-
-void TypeOver(SCodeEditCtrl* editor, const std::string& text)
-{
-    editor->SelectWholeText();
-    editor->ReplaceSelection(text.c_str());
-}
 
 // A file list and a note view for the notes of one folder, as the main window wires them.
 class NoteHost : public SWnd

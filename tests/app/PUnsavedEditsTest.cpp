@@ -38,22 +38,6 @@ struct Answer
     ~Answer() { SetEnvironmentVariableA("MELVORA_LIBRARY_ANSWER", nullptr); }
 };
 
-// The bytes the editor would write: what it holds.
-std::string EditorBytes(SCodeEditCtrl* editor)
-{
-    SFileMem bytes;
-    if (!editor->GetText()->Save(&bytes) || bytes.GetSize() <= 0)
-        return std::string();
-    return std::string((const char*)bytes.GetBuffer(), (size_t)bytes.GetSize());
-}
-
-// Replaces the whole text as the user's typing over a selection of all of it does.
-void TypeOver(SCodeEditCtrl* editor, const std::string& text)
-{
-    editor->SelectWholeText();
-    editor->ReplaceSelection(text.c_str());
-}
-
 // A library of two group folders with their descriptions and the editor open on it,
 // showing Artist's description.
 struct DescriptionRig

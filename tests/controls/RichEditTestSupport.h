@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "InactiveParent.h"
+#include "SRichEditCtrl.h"
 #include "SWnd.h"
 
 // The control's whole text as UTF-16, each paragraph end one character as in the
@@ -150,3 +152,16 @@ inline DWORD CALLBACK ReadStreamSource(DWORD_PTR cookie, LPBYTE buffer, LONG wan
     *got = (LONG)count;
     return 0;
 }
+
+// A visible, empty rich edit control of the given size in a parent that is never active.
+struct RichEditFixture
+{
+    explicit RichEditFixture(int width = 300, int height = 200)
+    {
+        RECT rect = {0, 0, width, height};
+        created = CreateInactiveParent(parent) && edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle());
+    }
+    SRecordingParent parent;
+    SRichEditCtrl edit;
+    bool created = false;
+};

@@ -20,16 +20,9 @@
 
 namespace
 {
-struct EncodingFixture
+struct EncodingFixture : RichEditFixture
 {
-    EncodingFixture()
-    {
-        RECT rect = {0, 0, 400, 300};
-        created = CreateInactiveParent(parent) && edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle());
-    }
-    SRecordingParent parent;
-    SRichEditCtrl edit;
-    bool created = false;
+    EncodingFixture() : RichEditFixture(400, 300) {}
 };
 
 size_t Utf8Length(char32_t c)

@@ -11,17 +11,7 @@
 
 namespace
 {
-struct PlainFixture
-{
-    PlainFixture()
-    {
-        RECT rect = {0, 0, 300, 200};
-        created = CreateInactiveParent(parent) && edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle());
-    }
-    SRecordingParent parent;
-    SRichEditCtrl edit;
-    bool created = false;
-};
+using PlainFixture = RichEditFixture;
 
 // The control's text and the paragraphs it holds, its paragraph ends left out.
 std::wstring Flat(SWnd& edit, size_t* paragraphs)
