@@ -63,38 +63,49 @@ Script ScriptOf(char16_t c)
     return Script::NONE;
 }
 
-// Which right-to-left combining marks go to the control, given every character of a text
-// in order. The system's shaping of an Arabic mark read past its glyphs and ended the
-// program when no Arabic letter came right before it: at the start of a paragraph, after a
-// space, a tab, a full stop, a digit (Arabic ones too), a zero-width character, a Latin or a
-// Hebrew letter, and when marks were piled up on one letter. A mark is kept only right after
-// a letter of its own script (or after marks kept on one), at most SRtfWriter::kMaxMarks of
-// them; the others are dropped.
+// A combining mark that takes no space of its own, of any script. Most text is Latin, CJK or
+// Hangul: their letters are no marks and need no lookup.
+bool IsMark(char16_t c)
+{
+    if (c < 0x0300 || In(c, 0x3400, 0x9FFF) || In(c, 0xAC00, 0xD7A3))
+        return false;
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
+}
+
+// Which combining marks go to the control, given every character of a text in order. The
+// system's shaping of an Arabic mark read before its glyphs and ended the program when no
+// Arabic letter came right before it: at the start of a paragraph, after a space, a tab, a
+// full stop, a digit (Arabic ones too), a zero-width character, a Latin or a Hebrew letter.
+// And where the control wrapped a line among letters that took five marks or more, it ended
+// the program (Arabic, Hebrew) or never finished (Thai). So a mark of a right-to-left script
+// is kept only right after a letter of its own script or a mark kept on one, and no letter
+// keeps more than SRtfWriter::kMaxMarks marks in a row; the others are dropped.
 class MarkKeeper
 {
 public:
     bool Keeps(char16_t c)
     {
-        if (IsRightToLeftMark(c))
+        if (IsMark(c))
         {
-            if (m_allowed == 0 || ScriptOf(c) != m_script)
+            if (m_allowed == 0 || (IsRightToLeft(c) && ScriptOf(c) != m_script))
                 return false;
             m_allowed--;
             return true;
         }
         m_script = ScriptOf(c);
         WORD type = 0;
-        const bool letter = m_script != Script::NONE && GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) &&
-                            (type & C1_ALPHA);
-        m_allowed = letter ? SRtfWriter::kMaxMarks : 0;
+        const bool rightToLeftLetter = m_script != Script::NONE &&
+                                       GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) && (type & C1_ALPHA);
+        m_allowed = m_script == Script::NONE || rightToLeftLetter ? SRtfWriter::kMaxMarks : 0;
         return true;
     }
     // What comes next follows no letter (a new paragraph, a picture).
-    void Reset() { m_allowed = 0; }
+    void Reset() { m_allowed = SRtfWriter::kMaxMarks; m_script = Script::NONE; }
 
 private:
     Script m_script = Script::NONE;
-    int m_allowed = 0; // marks the letter written last may still take
+    int m_allowed = SRtfWriter::kMaxMarks; // marks the character written last may still take
 };
 
 // A character of a right-to-left script, in the first plane or past it.

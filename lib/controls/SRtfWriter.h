@@ -16,11 +16,12 @@ class SRtfWriter
 public:
     // The document as RTF.
     static std::string Write(const SRtfDocument& document);
-    // Combining marks of a right-to-left script one letter of that script may take; marks
-    // past them, and marks that follow no letter of their script, are dropped from RTF and
+    // Combining marks one character may take in a row; marks past them, and marks of a
+    // right-to-left script that follow no letter of their script, are dropped from RTF and
     // plain text alike: the system's shaping of them read past its glyphs and ended the
-    // program.
-    static constexpr int kMaxMarks = 8;
+    // program, or its wrapping of a line among letters with five marks never finished (Thai).
+    // Ordinary text of any script seldom puts more on one letter.
+    static constexpr int kMaxMarks = 4;
     // The UTF-16 units a word (the text between spaces and line breaks; nothing else ends one
     // for the control, not a tab, a digit, punctuation, a joiner or another script) may hold
     // when a character of a right-to-left script is among them. Longer words are broken into

@@ -932,24 +932,26 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
 
 // Wine's shaping of an Arabic mark with no Arabic letter right before it read before the
 // start of its glyphs: a 64-bit program died on a file holding a lone fatha, or one after a
-// Latin letter, a digit, a tab or a line start, which any edit of a text may leave. Such marks
-// (of every right-to-left script, and past eight on one letter) are dropped by every route;
-// the marks of ordinary text, on their own letters, stay. Run in a child process, so that a
-// crash fails this case alone.
-TEST(SRichEditCtrl, RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped)
+// Latin letter, a digit, a tab or a line start, which any edit of a text may leave; and the
+// control's wrapping of lines among letters with five marks ended it (Arabic, Hebrew) or never
+// finished (Thai). Such marks (of every right-to-left script, and of any script past
+// SRtfWriter::kMaxMarks on one letter) are dropped by every route; the marks of ordinary
+// text, on their own letters, stay. Run in a child process, so that a crash fails this case
+// alone.
+TEST(SRichEditCtrl, MarksWithoutTheirLetterOrPiledAreDropped)
 {
     std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped", &why))
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.MarksWithoutTheirLetterOrPiledAreDropped", &why))
         << why;
 }
 
-TEST(SRichEditCtrlInChild, RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped)
+TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
 {
     if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped";
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.MarksWithoutTheirLetterOrPiledAreDropped";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
-    const std::wstring nine(9, L'\u064e'), eight(8, L'\u064e');
+    const std::wstring piled(9, L'\u064e'), kept(SRtfWriter::kMaxMarks, L'\u064e');
     struct Case
     {
         const char* name;
@@ -965,7 +967,16 @@ TEST(SRichEditCtrlInChild, RightToLeftMarksAfterNoLetterOfTheirScriptAreDropped)
         {"after a zero-width no-break space", L"x\ufeff\u064e", L"x\ufeff"},
         {"an Arabic mark after a Hebrew letter", L"\u05e9\u064e\u05e9\u05b4", L"\u05e9\u05e9\u05b4"},
         {"a Hebrew point after a Latin letter", L"x\u05b4", L"x"},
-        {"nine marks on one letter", L"\u0628" + nine, L"\u0628" + eight},
+        {"nine marks on one letter", L"\u0628" + piled, L"\u0628" + kept},
+        {"Thai and Latin marks piled on a letter and at a line start",
+         L"\u0e01" + std::wstring(300, L'\u0e38') + L" e" + std::wstring(40, L'\u0301') + L"\r\n" + std::wstring(9, L'\u0e48'),
+         L"\u0e01" + std::wstring(SRtfWriter::kMaxMarks, L'\u0e38') + L" e" + std::wstring(SRtfWriter::kMaxMarks, L'\u0301') +
+             L"\r\n" + std::wstring(SRtfWriter::kMaxMarks, L'\u0e48')},
+        {"words of letters with five marks, wrapped",
+         Joined(300, L" ", [](size_t i) { return std::wstring(1, L"\u0628\u05e9\u0e01"[i % 3]) + std::wstring(5, L"\u064e\u05b4\u0e38"[i % 3]); }),
+         Joined(300, L" ", [](size_t i) { return std::wstring(1, L"\u0628\u05e9\u0e01"[i % 3]) + std::wstring(SRtfWriter::kMaxMarks, L"\u064e\u05b4\u0e38"[i % 3]); })},
+        {"Thai words with their vowels and tones", L"\u0e01\u0e38\u0e48\u0e07 \u0e19\u0e49\u0e33\u0e43\u0e08 \u0e40\u0e1b\u0e47\u0e19",
+         L"\u0e01\u0e38\u0e48\u0e07 \u0e19\u0e49\u0e33\u0e43\u0e08 \u0e40\u0e1b\u0e47\u0e19"},
         {"marks on their letters", L"\u0643\u064e\u062a\u064e\u0628\u064e \u0628\u0651\u064e \u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f",
          L"\u0643\u064e\u062a\u064e\u0628\u064e \u0628\u0651\u064e \u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f"},
         {"on a tatweel and presentation forms", L"\u0640\u064e \ufe8f\u064e\ufefb\u064b", L"\u0640\u064e \ufe8f\u064e\ufefb\u064b"},

@@ -451,13 +451,20 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
             }
             EXPECT_TRUE(whole == read);
         }
-    // Marks piled past any script's use may still be broken, so that a document of nothing
-    // but marks keeps its layout bounded.
+    // Marks piled past any script's use are dropped, so that a document of nothing but marks
+    // keeps its layout bounded.
     SRtfDocument marks;
     std::u16string piled(200001, u'\u0301');
     piled[0] = u'a';
     marks.paragraphs.push_back(Paragraph(piled));
-    EXPECT_GT(ReadBack(SRtfWriter::Write(marks)).paragraphs.size(), 1u);
+    const SRtfDocument back = ReadBack(SRtfWriter::Write(marks));
+    ASSERT_EQ(1u, back.paragraphs.size());
+    std::u16string read;
+    for (const SRtfRun& run : back.paragraphs[0].runs)
+        read += run.text;
+    std::u16string kept(1 + SRtfWriter::kMaxMarks, u'\u0301');
+    kept[0] = u'a';
+    EXPECT_TRUE(kept == read);
 }
 
 namespace
@@ -530,12 +537,11 @@ TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
     struct Case
     {
         const char* name;
-        std::u16string unit; // repeated to make each paragraph; empty: the paragraph is given whole
+        std::u16string unit; // repeated to make each paragraph
         size_t count;        // units in a paragraph
         int paragraphs;
         const char16_t* end; // between paragraphs
         bool broken;
-        std::u16string whole = u"";
     };
     const Case cases[] = {
         {"a book of 400 paragraphs of 1,000 characters", u" words", 1000 / 6, 400, u"\r\n", false},
@@ -549,7 +555,6 @@ TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
         {"letters with an accent", u"e\u0301", 40000, 1, u"\r\n", true},
         {"Devanagari with its vowel signs", u"\u0915\u093f\u0902", 30000, 2, u"\r\n", true},
         {"Arabic letters with their vowels", u"\u0628\u064E", 40000, 1, u"\r\n", true},
-        {"marks piled past any script's use", u"", 0, 1, u"\r\n", true, u"a" + std::u16string(200000, u'\u0301')},
         {"emoji with a skin tone", u"\U0001F44D\U0001F3FD", 20000, 1, u"\r\n", true},
         {"families joined by ZWJ", u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 8000, 1, u"\n", true},
         {"flags", u"\U0001F1E9\U0001F1EA", 20000, 2, u"\r\n", true},
@@ -558,7 +563,7 @@ TEST(SRtfWriter, BreaksPlainTextWhereItBreaksADocument)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::u16string paragraph = c.unit.empty() ? c.whole : Repeated(c.unit, c.count);
+        const std::u16string paragraph = Repeated(c.unit, c.count);
         std::vector<std::u16string> paragraphs(c.paragraphs, paragraph);
         // Short paragraphs between the long ones are never broken.
         std::u16string text;
