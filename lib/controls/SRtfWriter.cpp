@@ -79,8 +79,9 @@ bool IsMark(char16_t c)
 // full stop, a digit (Arabic ones too), a zero-width character, a Latin or a Hebrew letter.
 // And where the control wrapped a line among letters that took five marks or more, it ended
 // the program (Arabic, Hebrew) or never finished (Thai). So a mark of a right-to-left script
-// is kept only right after a letter of its own script or a mark kept on one, and no letter
-// keeps more than SRtfWriter::kMaxMarks marks in a row; the others are dropped.
+// is kept only right after a letter of its own script or a mark of that script kept on one,
+// and no character keeps more than SRtfWriter::kMaxMarks marks in a row; the others are
+// dropped.
 class MarkKeeper
 {
 public:
@@ -91,6 +92,10 @@ public:
             if (m_allowed == 0 || (IsRightToLeft(c) && ScriptOf(c) != m_script))
                 return false;
             m_allowed--;
+            // A mark of another script parts what follows from the letter (an Arabic vowel
+            // after a Thai one on an Arabic letter ended the program too).
+            if (!IsRightToLeft(c))
+                m_script = Script::NONE;
             return true;
         }
         m_script = ScriptOf(c);

@@ -966,6 +966,7 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
          L"\u0628\t\u0628.\u0628\u200d"},
         {"after a zero-width no-break space", L"x\ufeff\u064e", L"x\ufeff"},
         {"an Arabic mark after a Hebrew letter", L"\u05e9\u064e\u05e9\u05b4", L"\u05e9\u05e9\u05b4"},
+        {"an Arabic mark after a Thai one on an Arabic letter", L"\u0644\u0e31\u064e", L"\u0644\u0e31"},
         {"a Hebrew point after a Latin letter", L"x\u05b4", L"x"},
         {"nine marks on one letter", L"\u0628" + piled, L"\u0628" + kept},
         {"Thai and Latin marks piled on a letter and at a line start",
