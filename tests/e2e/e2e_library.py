@@ -195,8 +195,16 @@ def library_playlists(h):
             "playlists: adding the folder Glass Harbour (%r)" % playlist_file(h, "Favourites"))
 
     # New, rename (a refused name first), delete.
-    h.driver("playlist-click", 1004)
-    h.check(h.wait(lambda: playlist_file(h, "Playlist") == b""), "playlists: new creates Playlist.lst")
+    # The driver's click presses the button and posts its release: on a busy machine the
+    # release was seen lost (no file within 15 s, twice in a row). Click again, as a user
+    # would, only once no playlist has come of the first.
+    created = False
+    for _ in range(3):
+        h.driver("playlist-click", 1004)
+        created = h.wait(lambda: playlist_file(h, "Playlist") == b"", 10)
+        if created:
+            break
+    h.check(created, "playlists: new creates Playlist.lst")
     s = h.driver("playlist")
     h.check(s.get("names") == "Evening|Favourites|Playlist" and s.get("selected") == "2",
             "playlists: the new playlist is selected (%r)" % s)
