@@ -319,27 +319,23 @@ TEST(SRichEditCtrl, ALineEndAcrossTheControlsReadsIsReadAsElsewhere)
         std::function<void(const std::wstring&)> load;
     };
     const size_t bytes = (size_t)readSize, units = (size_t)readSize / 2;
+    // A caller's EM_STREAMIN of the text as bytes.
+    const auto streamBytes = [&](const std::wstring& text) {
+        f.edit.SetWindowText("");
+        const std::string ansi(text.begin(), text.end());
+        StreamSource source = {&ansi, 0};
+        EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+        f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
+    };
     const Route routes[] = {
         {"loaded as bytes, so streamed as UTF-16", units, units + 200, L"x", false,
          [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
         {"loaded as bytes and broken, so streamed as UTF-16", units, 25000, L"x", true,
          [&](const std::wstring& text) { LoadBytes(f.edit, std::string(text.begin(), text.end())); }},
         {"streamed in by a caller as bytes, at the bound of its units", units, units + 200, L"x", false,
-         [&](const std::wstring& text) {
-             f.edit.SetWindowText("");
-             const std::string ansi(text.begin(), text.end());
-             StreamSource source = {&ansi, 0};
-             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
-             f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
-         }},
+         streamBytes},
         {"streamed in by a caller as bytes, at the bound of the control's reads", bytes, bytes + 200, L"x", false,
-         [&](const std::wstring& text) {
-             f.edit.SetWindowText("");
-             const std::string ansi(text.begin(), text.end());
-             StreamSource source = {&ansi, 0};
-             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
-             f.edit.SendMessage(EM_STREAMIN, SF_TEXT, (LPARAM)&stream);
-         }},
+         streamBytes},
         {"streamed in by a caller as UTF-16", units, units + 200, L"x", false,
          [&](const std::wstring& text) {
              f.edit.SetWindowText("");
