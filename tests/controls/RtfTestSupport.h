@@ -7,6 +7,23 @@
 
 namespace rtftest
 {
+// Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
+inline std::u16string MarkedArabicWord(size_t letters, size_t every = 1)
+{
+    const std::u16string alphabet = u"\u0628\u062a\u062b\u062c\u062d\u062e\u062f\u0630\u0631\u0632\u0633\u0634"
+                                    u"\u0635\u0636\u0637\u0638\u0639\u063a\u0641\u0642\u0643\u0644\u0645\u0646"
+                                    u"\u0647\u0648\u064a";
+    const std::u16string marks = u"\u064e\u064f\u0650\u0651\u0652\u064b\u064c";
+    std::u16string word;
+    for (size_t i = 0; i < letters; i++)
+    {
+        word += alphabet[i % alphabet.size()];
+        if (i % every == every - 1)
+            word += marks[i % marks.size()];
+    }
+    return word;
+}
+
 inline std::string Document(const std::string& body)
 {
     return "{\\rtf1\\ansi " + body + "}";

@@ -14,6 +14,7 @@
 
 #include "InactiveParent.h"
 #include "RichEditTestSupport.h"
+#include "RtfTestSupport.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
 #include "SRtfWriter.h"
@@ -753,18 +754,8 @@ namespace
 // Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
 std::wstring MarkedArabic(size_t letters, size_t every = 1)
 {
-    const std::wstring alphabet = L"\u0628\u062a\u062b\u062c\u062d\u062e\u062f\u0630\u0631\u0632\u0633\u0634"
-                                  L"\u0635\u0636\u0637\u0638\u0639\u063a\u0641\u0642\u0643\u0644\u0645\u0646"
-                                  L"\u0647\u0648\u064a";
-    const std::wstring marks = L"\u064e\u064f\u0650\u0651\u0652\u064b\u064c";
-    std::wstring word;
-    for (size_t i = 0; i < letters; i++)
-    {
-        word += alphabet[i % alphabet.size()];
-        if (i % every == every - 1)
-            word += marks[i % marks.size()];
-    }
-    return word;
+    const std::u16string word = rtftest::MarkedArabicWord(letters, every);
+    return std::wstring(word.begin(), word.end());
 }
 
 // Words made by word(index), joined by the separator.

@@ -832,20 +832,7 @@ TEST(SRtfWriter, OrdinaryParagraphsStayWholeInEveryScript)
 
 namespace
 {
-// Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
-std::u16string MarkedArabicWord(size_t letters, size_t every = 1)
-{
-    const std::u16string alphabet = u"بتثجحخدذرزسشصضطظعغفقكلمنهوي";
-    const std::u16string marks = u"\u064e\u064f\u0650\u0651\u0652\u064b\u064c";
-    std::u16string word;
-    for (size_t i = 0; i < letters; i++)
-    {
-        word += alphabet[i % alphabet.size()];
-        if (i % every == every - 1)
-            word += marks[i % marks.size()];
-    }
-    return word;
-}
+using rtftest::MarkedArabicWord;
 
 bool IsRightToLeftUnit(char16_t c)
 {
