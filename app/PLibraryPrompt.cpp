@@ -27,7 +27,7 @@ int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type)
             return IDOK;
         return lstrcmpiA(answer, "yes") == 0 ? IDYES : IDNO;
     }
-    return MessageBoxA(owner, text, caption, type);
+    return ::MessageBoxA(owner, text, caption, type);
 }
 
 void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const char* caption)

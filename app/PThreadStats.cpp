@@ -121,7 +121,7 @@ int PWndApp::RemoveEmptyIniFiles(const SStringArray& files)
         if (!GetFileAttributesExA(*path, GetFileExInfoStandard, &data) ||
             (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.nFileSizeLow != 0 || data.nFileSizeHigh != 0)
             continue;
-        if (DeleteFileA(*path))
+        if (::DeleteFileA(*path))
             removed++;
     }
     return removed;

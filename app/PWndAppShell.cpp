@@ -7,7 +7,7 @@
 
 bool PWndApp::CreateTrayIcon(STrayIcon* tray, HWND owner)
 {
-    HICON icon = (HICON)LoadImageA(GetInstance(), MAKEINTRESOURCEA(108), IMAGE_ICON, 16, 16, 0);
+    HICON icon = (HICON)::LoadImageA(GetInstance(), MAKEINTRESOURCEA(108), IMAGE_ICON, 16, 16, 0);
     // The tray keeps a copy of its own.
     const bool created = tray->Create(owner, icon, kProductName, true);
     if (icon)

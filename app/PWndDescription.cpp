@@ -376,8 +376,8 @@ LRESULT PWndDescription::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_S_CREATED:
     {
         HINSTANCE instance = GetModuleHandleA(nullptr);
-        HICON big = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(107), IMAGE_ICON, 32, 32, LR_SHARED);
-        HICON small = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(108), IMAGE_ICON, 16, 16, LR_SHARED);
+        HICON big = (HICON)::LoadImageA(instance, MAKEINTRESOURCEA(107), IMAGE_ICON, 32, 32, LR_SHARED);
+        HICON small = (HICON)::LoadImageA(instance, MAKEINTRESOURCEA(108), IMAGE_ICON, 16, 16, LR_SHARED);
         SetClassIcons(big, small);
         SetIcons(big, small);
         SetWindowText("Description - Melvora Browser");

@@ -59,7 +59,7 @@ bool PUpdateInstall::RemoveTree(const char* folder)
                 if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
                     RemoveDirectoryA(path);
                 else
-                    DeleteFileA(path);
+                    ::DeleteFileA(path);
             }
         } while (FindNextFileA(find, &data));
         FindClose(find);
@@ -234,7 +234,7 @@ void PUpdateInstall::RollBack()
         if (entry->kept.IsEmpty() || GetFileAttributesA(entry->kept) != INVALID_FILE_ATTRIBUTES)
         {
             SetFileAttributesA(entry->target, FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(entry->target);
+            ::DeleteFileA(entry->target);
         }
         if (!entry->kept.IsEmpty())
             MoveFileExA(entry->kept, entry->target, 0);

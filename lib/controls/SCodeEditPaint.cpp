@@ -334,7 +334,7 @@ int SCodeEditCtrl::DrawSegment(HDC dc, const SString& line, int from, int to, in
         }
         HGDIOBJ old = font != m_font ? SelectObject(dc, font) : nullptr;
         SetTextColor(dc, color);
-        TextOutA(dc, drawX, y, text, shown);
+        ::TextOutA(dc, drawX, y, text, shown);
         if (old)
             SelectObject(dc, old);
     }

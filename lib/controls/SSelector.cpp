@@ -57,7 +57,7 @@ int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data)
 {
     const SUniString* folder = (const SUniString*)data;
     if (msg == BFFM_INITIALIZED && folder && folder->GetLength() > 0)
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, (LPARAM)(const wchar_t*)*folder);
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, (LPARAM)(const wchar_t*)*folder);
     return 0;
 }
 
@@ -67,22 +67,22 @@ SSelectorDialogs::~SSelectorDialogs() {}
 
 bool SSelectorDialogs::ChooseColor(CHOOSECOLORA* info)
 {
-    return ChooseColorA(info) != FALSE;
+    return ::ChooseColorA(info) != FALSE;
 }
 
 bool SSelectorDialogs::ChooseFont(CHOOSEFONTA* info)
 {
-    return ChooseFontA(info) != FALSE;
+    return ::ChooseFontA(info) != FALSE;
 }
 
 bool SSelectorDialogs::GetOpenFileName(OPENFILENAMEA* info)
 {
-    return GetOpenFileNameA(info) != FALSE;
+    return ::GetOpenFileNameA(info) != FALSE;
 }
 
 bool SSelectorDialogs::GetSaveFileName(OPENFILENAMEA* info)
 {
-    return GetSaveFileNameA(info) != FALSE;
+    return ::GetSaveFileNameA(info) != FALSE;
 }
 
 bool SSelectorDialogs::BrowseForFolder(BROWSEINFOA* info, char* path)

@@ -214,7 +214,7 @@ bool SDisk::RenameFile(const char* oldPath, const char* newPath)
 SString SDisk::GetTempFolder()
 {
     char shortPath[MAX_PATH + 1];
-    DWORD length = GetTempPathA(MAX_PATH, shortPath);
+    DWORD length = ::GetTempPathA(MAX_PATH, shortPath);
     if (length == 0 || length >= MAX_PATH)
         return SString("");
     DWORD longLength = GetLongPathNameA(shortPath, m_path, 1024);

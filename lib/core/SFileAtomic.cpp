@@ -40,11 +40,11 @@ bool SFileAtomic::Open(const char* target)
     const SString folder(full, (int)(name - full));
     // GetTempFileName creates the file, so two saves into one folder never share it.
     char temp[MAX_PATH];
-    if (GetTempFileNameA(folder, "mlv", 0, temp) == 0)
+    if (::GetTempFileNameA(folder, "mlv", 0, temp) == 0)
         return false;
     if (!m_file.Open(temp, true, true, true))
     {
-        DeleteFileA(temp);
+        ::DeleteFileA(temp);
         return false;
     }
     m_target.Assign(full);
@@ -77,7 +77,7 @@ bool SFileAtomic::Commit()
     if (done)
         done = MoveFileExA(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!done)
-        DeleteFileA(m_temp);
+        ::DeleteFileA(m_temp);
     Reset();
     return done;
 }
@@ -87,7 +87,7 @@ void SFileAtomic::Abandon()
     if (m_file.IsOpen())
         m_file.Close();
     if (!m_temp.IsEmpty())
-        DeleteFileA(m_temp);
+        ::DeleteFileA(m_temp);
     Reset();
 }
 

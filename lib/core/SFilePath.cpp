@@ -76,7 +76,7 @@ bool SFilePath::OpenTemp()
     FILE* file = nullptr;
     if (fopen_s(&file, name, "w+b") != 0 || file == nullptr)
     {
-        DeleteFileA(name);
+        ::DeleteFileA(name);
         return false;
     }
     m_file = file;
@@ -124,7 +124,7 @@ void SFilePath::Close()
         SetFailed();
     m_file = nullptr;
     if (!m_tempPath.IsEmpty())
-        DeleteFileA(m_tempPath);
+        ::DeleteFileA(m_tempPath);
     m_path.Assign("");
     m_tempPath.Assign("");
     m_temporary = 0;

@@ -62,7 +62,7 @@ bool SFileReadAhead::ReadNext(int index, bool wait)
     if (stopped)
         return false;
     _SItem item = {Unreadable, 0, 0, 0};
-    HANDLE file = CreateFileA(m_paths[index].c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = ::CreateFileA(m_paths[index].c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     LARGE_INTEGER length;
     if (file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &length))

@@ -124,7 +124,7 @@ BOOL SNetwork::ReadRequest(HINTERNET request, void* buffer, DWORD bytes, DWORD* 
 
 int SNetwork::ShowMessage(HWND owner, const char* text, const char* caption, UINT flags)
 {
-    return MessageBoxA(owner, text, caption, flags);
+    return ::MessageBoxA(owner, text, caption, flags);
 }
 
 SString SNetwork::HttpGetString(const char* url, const char* query)

@@ -351,7 +351,7 @@ void SDialogEditor::PaintRulers(HDC dc)
         if (length == kLongTick)
         {
             SString text = IntToString(position);
-            TextOutA(dc, x + 2, m_horzRuler.top, text, text.GetLength());
+            ::TextOutA(dc, x + 2, m_horzRuler.top, text, text.GetLength());
         }
     }
     DrawLine(dc, m_horzRuler.left, m_horzRuler.bottom - 1, m_horzRuler.right, m_horzRuler.bottom - 1, pen);
@@ -366,7 +366,7 @@ void SDialogEditor::PaintRulers(HDC dc)
         if (length == kLongTick)
         {
             SString text = IntToString(position);
-            TextOutA(dc, m_vertRuler.left, y + 2, text, text.GetLength());
+            ::TextOutA(dc, m_vertRuler.left, y + 2, text, text.GetLength());
         }
     }
     DrawLine(dc, m_vertRuler.right - 1, m_vertRuler.top, m_vertRuler.right - 1, m_vertRuler.bottom, pen);

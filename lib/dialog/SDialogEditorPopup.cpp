@@ -46,7 +46,7 @@ int SDesignerInput::ShowMessage(SWnd* owner, const char* text, const char* capti
 {
     if (owner)
         return owner->MessageBox(text, caption, type);
-    return MessageBoxA(nullptr, text, caption, type);
+    return ::MessageBoxA(nullptr, text, caption, type);
 }
 
 int SDesignerInput::RunModal(SWnd* dialog)

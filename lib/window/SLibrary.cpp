@@ -384,7 +384,7 @@ void RunMessageLoop(const bool* runFlag, SIdleProc idle, void* userData)
     {
         if (!runFlag || *runFlag)
         {
-            if (GetMessageA(&message, nullptr, 0, 0) <= 0)
+            if (::GetMessageA(&message, nullptr, 0, 0) <= 0)
                 return;
             DispatchOne(&message);
         }
@@ -407,7 +407,7 @@ void RunModalLoop(SWnd* window, const bool* runFlag, SIdleProc idle, void* userD
         bool got;
         if (!runFlag || *runFlag)
         {
-            if (GetMessageA(&message, nullptr, 0, 0) <= 0)
+            if (::GetMessageA(&message, nullptr, 0, 0) <= 0)
             {
                 PostQuitMessage((int)message.wParam);
                 return;

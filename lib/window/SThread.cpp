@@ -163,7 +163,7 @@ bool SThread::PostValue(int id, const SValue* value)
     if (slot < 0)
         return false;
     SValue* copy = m_pending[slot].load();
-    if (!PostMessageA(m_ownerWindow.GetHandle(), WM_S_THREAD_VALUE, (WPARAM)id, (LPARAM)copy))
+    if (!::PostMessageA(m_ownerWindow.GetHandle(), WM_S_THREAD_VALUE, (WPARAM)id, (LPARAM)copy))
     {
         m_pending[slot] = nullptr;
         delete copy;
@@ -189,7 +189,7 @@ bool SThread::PostToWorker(int id, const SValue* value)
     if (slot < 0)
         return false;
     SValue* copy = m_pending[slot].load();
-    if (!PostMessageA(handle, WM_S_THREAD_MESSAGE, (WPARAM)id, (LPARAM)copy))
+    if (!::PostMessageA(handle, WM_S_THREAD_MESSAGE, (WPARAM)id, (LPARAM)copy))
     {
         m_pending[slot] = nullptr;
         delete copy;
@@ -257,7 +257,7 @@ void SThread::SignalEnd()
     if (waited)
         PostThreadMessageA(ownerThreadId, WM_NULL, 0, 0);
     else if (owner)
-        PostMessageA(owner, WM_S_THREAD_END, (WPARAM)self, 0);
+        ::PostMessageA(owner, WM_S_THREAD_END, (WPARAM)self, 0);
 }
 
 void SThread::HandleEnd(DWORD threadId)
