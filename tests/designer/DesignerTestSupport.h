@@ -112,6 +112,21 @@ private:
 class STestEditor : public SDialogEditor
 {
 public:
+    // Answered with how deep the editor is in handling a left press. A thread that drives the
+    // real mouse asks it: an answer above 0 comes from the message pump of the drag loop.
+    static const UINT kPressQuery = WM_APP + 700;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == kPressQuery)
+            return pressDepth;
+        if (msg != WM_LBUTTONDOWN)
+            return SDialogEditor::OnMessage(msg, wParam, lParam);
+        pressDepth++;
+        LRESULT result = SDialogEditor::OnMessage(msg, wParam, lParam);
+        pressDepth--;
+        return result;
+    }
     bool CanAddControl(_SCtrl* record) override
     {
         addAsked++;
@@ -150,6 +165,7 @@ public:
     std::vector<std::pair<int, int>> panelCommands;
     int popupBuilt = 0;
     _SCtrl* popupPrimary = nullptr;
+    int pressDepth = 0;
 };
 
 // A visible top-level window holding the designer; counts the change notifications.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../window/MouseInputSupport.h"
 #include "DesignerTestSupport.h"
 #include "SMenu.h"
 
@@ -205,6 +206,35 @@ TEST(SDialogEditorMouse, MoveDragSnapsAndLandsWhereItsOutlineShowed)
     f.Send(WM_LBUTTONDOWN, MK_LBUTTON, f.Client(10, 5));
     EXPECT_EQ(left->GetX(), 0);
     EXPECT_EQ(f.host.changes, changes);
+}
+
+TEST(SDialogEditorMouse, TheRealMouseMovesAControl)
+{
+    SDesignerFixture f;
+    ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+    // The real mouse and keyboard instead of the fixture's script.
+    SDialogEditor::SetInput(nullptr);
+    Record* left = f.Control("Left");
+    f.editor.Select(left);
+    SPressTarget target(f.host.GetHandle());
+    // Pressed on Left, released (13, 7) away: it lands on the grid at (30, 25).
+    POINT press = f.Client(35, 30), release = f.Client(48, 37);
+    f.editor.ClientToScreen(&press);
+    f.editor.ClientToScreen(&release);
+    ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle());
+    HWND editor = f.editor.GetHandle();
+    auto inDragLoop = [editor] {
+        DWORD_PTR depth = 0;
+        return SendMessageTimeoutA(editor, STestEditor::kPressQuery, 0, 0, SMTO_NORMAL, 100, &depth) && depth > 0;
+    };
+    SMouseScript drag([=] {
+        return MovePointerTo(press) && SetLeftButton(true) && WaitFor(inDragLoop) && MovePointerTo(release) &&
+               WaitFor(inDragLoop) && SetLeftButton(false);
+    });
+    EXPECT_TRUE(drag.PumpToEnd());
+    EXPECT_EQ(left->GetX(), 30);
+    EXPECT_EQ(left->GetY(), 25);
+    EXPECT_EQ(f.host.changes, 1);
 }
 
 TEST(SDialogEditorMouse, ResizeDragFollowsTheHandle)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../controls/InactiveParent.h"
+#include "../window/MouseInputSupport.h"
 #include "SDialogEditor.h"
 #include "SEditorControls.h"
 #include "SGuiCtrl.h"
@@ -200,6 +201,33 @@ TEST_F(GuiTest, DraggingAnEdgeResizesTheRowOrColumn)
     }
     EXPECT_EQ(gui.GetBar(1)->width, 100);
     EXPECT_EQ(ViewRect().right, 300);
+}
+
+TEST_F(GuiTest, TheRealMouseDragsAnEdge)
+{
+    gui.AddBar(Key(0), 80, 100, SGuiCtrl::BAR_COLUMN);
+    SGuiCtrl::_SWndBar& left = gui.GetBar(0)->wnd;
+    SPressTarget target(parent.GetHandle());
+    RECT window;
+    left.GetWindowRect(&window);
+    POINT press = {window.right - 1, window.top + 50};
+    ASSERT_EQ(WindowFromPoint(press), left.GetHandle());
+    // Each move waits until the loop has laid the bar out at the new width.
+    HWND bar = left.GetHandle();
+    auto widthIs = [bar](int width) {
+        return [bar, width] {
+            RECT rect;
+            return ::GetWindowRect(bar, &rect) && rect.right - rect.left == width;
+        };
+    };
+    SMouseScript drag([=] {
+        return MovePointerTo(press) && SetLeftButton(true) && MovePointerTo({press.x + 10, press.y}) &&
+               WaitFor(widthIs(90)) && MovePointerTo({press.x + 30, press.y}) && WaitFor(widthIs(110)) &&
+               SetLeftButton(false);
+    });
+    EXPECT_TRUE(drag.PumpToEnd());
+    EXPECT_EQ(gui.GetBar(0)->width, 110);
+    EXPECT_EQ(ViewRect().left, 110);
 }
 
 TEST_F(GuiTest, HeldWindowsSurviveAndChildMessagesReachTheControl)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../controls/InactiveParent.h"
+#include "../window/MouseInputSupport.h"
 #include "../window/PumpSupport.h"
 #include "SDialogEditor.h"
 #include "SEditorControls.h"
@@ -30,6 +31,22 @@ private:
     std::vector<POINT> m_points;
     size_t m_next;
     SSplitterDragInput* m_previous;
+};
+
+// A recording parent that also sets an event whenever the strip asks to move a tab, so that
+// the thread driving the real mouse knows when the drag loop has read the pointer.
+class MovingParent : public SRecordingParent
+{
+public:
+    MovingParent() : moving(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    ~MovingParent() override { CloseHandle(moving); }
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == STABDOC_MOVING)
+            SetEvent(moving);
+        return SRecordingParent::OnMessage(msg, wParam, lParam);
+    }
+    HANDLE moving;
 };
 
 class TabDocTest : public testing::Test
@@ -65,7 +82,7 @@ protected:
         return visible;
     }
 
-    SRecordingParent parent;
+    MovingParent parent;
     STabDocCtrl tabs;
 };
 
@@ -312,6 +329,27 @@ TEST_F(TabDocTest, DraggingReordersAndDropsOnLinkedControls)
         tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Centre(tabs.GetTabRect(0)));
     }
     EXPECT_EQ(tabs.GetTabCount(), 2);
+}
+
+TEST_F(TabDocTest, TheRealMouseReordersATab)
+{
+    AddTabs({"One", "Two", "Three"});
+    tabs.SelectTab(0);
+    SPressTarget target(parent.GetHandle());
+    POINT press = ScreenCentre(&tabs, tabs.GetTabRect(0)), over = ScreenCentre(&tabs, tabs.GetTabRect(2));
+    ASSERT_EQ(WindowFromPoint(press), tabs.GetHandle());
+    HANDLE moving = parent.moving;
+    SMouseScript drag([=] {
+        return MovePointerTo(press) && SetLeftButton(true) && MovePointerTo(over) &&
+               WaitForSingleObject(moving, 10000) == WAIT_OBJECT_0 && SetLeftButton(false);
+    });
+    EXPECT_TRUE(drag.PumpToEnd());
+    ASSERT_EQ(parent.Received(STABDOC_MOVING).size(), 1u);
+    EXPECT_EQ(parent.Received(STABDOC_MOVING)[0].lParam, (LPARAM)((2 << 16) | 0));
+    const char* order[] = {"Two", "Three", "One"};
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(tabs.GetTab(i)->caption, order[i]) << i;
+    EXPECT_EQ(tabs.GetCurSel(), 2);
 }
 
 TEST_F(TabDocTest, HostReportsChangesWithTheSelectedIndex)
