@@ -75,7 +75,7 @@ inline HWND FindChild(HWND dialog, const char* className)
 struct Outcome
 {
     bool returned = false;          // the call came back within the limit
-    std::vector<HWND> owners;       // top-level owner of each dialog answered, in order
+    std::vector<HWND> owners;       // the window each dialog answered was shown over, in order
     std::vector<std::string> texts; // caption of each dialog answered
     HWND owner = nullptr;           // the window the call was given
 };
@@ -136,8 +136,11 @@ inline Outcome RunAndAnswer(const std::function<void(HWND owner)>& call,
             if (seen)
                 continue;
             answered.push_back(dialog);
-            // A box may sit over a hidden dialog of the system's: its top-level owner is the caller's.
-            outcome.owners.push_back(GetAncestor(dialog, GA_ROOTOWNER));
+            // A box may sit over a hidden dialog of the system's, owned in turn by the caller's window.
+            HWND owner = GetWindow(dialog, GW_OWNER);
+            while (owner && IsDialog(owner))
+                owner = GetWindow(owner, GW_OWNER);
+            outcome.owners.push_back(owner);
             outcome.texts.push_back(TextOf(dialog));
             answer(dialog);
         }
