@@ -30,19 +30,39 @@ inline bool IsDialog(HWND window)
     return GetClassNameA(window, name, sizeof(name)) > 0 && strcmp(name, "#32770") == 0;
 }
 
+namespace detail
+{
+inline BOOL CALLBACK CollectAnswerable(HWND window, LPARAM found)
+{
+    if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window))
+        ((std::vector<HWND>*)found)->push_back(window);
+    return TRUE;
+}
+
+struct ChildSearch
+{
+    const char* className;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindChildOfClass(HWND window, LPARAM data)
+{
+    ChildSearch* search = (ChildSearch*)data;
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof(name));
+    if (lstrcmpiA(name, search->className) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+} // namespace detail
+
 // The thread's visible dialogs that take input: the one a user would answer next. A
 // dialog that opened another over itself is disabled until that one closes.
 inline std::vector<HWND> AnswerableDialogs(DWORD threadId)
 {
     std::vector<HWND> dialogs;
-    EnumThreadWindows(
-        threadId,
-        [](HWND window, LPARAM found) -> BOOL {
-            if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window))
-                ((std::vector<HWND>*)found)->push_back(window);
-            return TRUE;
-        },
-        (LPARAM)&dialogs);
+    EnumThreadWindows(threadId, detail::CollectAnswerable, (LPARAM)&dialogs);
     return dialogs;
 }
 
@@ -55,19 +75,8 @@ inline void Press(HWND dialog, int id)
 // The first child of the dialog, at any depth, of that class; null when none.
 inline HWND FindChild(HWND dialog, const char* className)
 {
-    struct Search { const char* name; HWND found; } search = {className, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM data) -> BOOL {
-            Search* search = (Search*)data;
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof(name));
-            if (lstrcmpiA(name, search->name) != 0)
-                return TRUE;
-            search->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
+    detail::ChildSearch search = {className, nullptr};
+    EnumChildWindows(dialog, detail::FindChildOfClass, (LPARAM)&search);
     return search.found;
 }
 

@@ -515,7 +515,8 @@ struct RealDropper
         const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
         mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (DWORD)(dropper->to.x * 65535 / (width - 1)),
                     (DWORD)(dropper->to.y * 65535 / (height - 1)), 0, 0);
-        CURSORINFO shown = {sizeof(CURSORINFO)};
+        CURSORINFO shown = {};
+        shown.cbSize = sizeof(shown);
         for (int i = 0; i < 1000 && !(GetCursorInfo(&shown) && shown.hCursor == dropper->dropCursor); i++)
             Sleep(10);
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
