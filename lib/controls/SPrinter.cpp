@@ -48,13 +48,13 @@ bool SPrinterDevice::ChoosePrinter(PRINTDLGA* dialog)
 {
     // The common dialogs' library (and the spooler's behind it) is loaded when printing is asked for.
     static SDll dialogs;
-    auto print = (decltype(&PrintDlgA))(void*)SLoadProc(&dialogs, "comdlg32.dll", "PrintDlgA");
+    auto print = (decltype(&::PrintDlgA))(void*)SLoadProc(&dialogs, "comdlg32.dll", "PrintDlgA");
     return print && print(dialog) == 1 && dialog->hDC;
 }
 
 int SPrinterDevice::StartDocument(HDC dc, const DOCINFOA* info)
 {
-    return StartDocA(dc, info);
+    return ::StartDocA(dc, info);
 }
 
 HDC SPrinterDevice::StartPage(HDC dc)
@@ -70,22 +70,22 @@ int SPrinterDevice::EndPage(HDC dc, HDC pageDC)
 
 int SPrinterDevice::EndDocument(HDC dc)
 {
-    return EndDoc(dc);
+    return ::EndDoc(dc);
 }
 
 void SPrinterDevice::AbortDocument(HDC dc)
 {
-    AbortDoc(dc);
+    ::AbortDoc(dc);
 }
 
 void SPrinterDevice::DeleteContext(HDC dc)
 {
-    DeleteDC(dc);
+    ::DeleteDC(dc);
 }
 
 int SPrinterDevice::GetCaps(HDC dc, int index)
 {
-    return GetDeviceCaps(dc, index);
+    return ::GetDeviceCaps(dc, index);
 }
 
 // --- the job ---

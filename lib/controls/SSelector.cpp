@@ -88,13 +88,13 @@ bool SSelectorDialogs::GetSaveFileName(OPENFILENAMEA* info)
 bool SSelectorDialogs::BrowseForFolder(BROWSEINFOA* info, char* path)
 {
     IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || !allocator)
+    if (FAILED(::SHGetMalloc(&allocator)) || !allocator)
         return false;
     bool chosen = false;
-    LPITEMIDLIST items = SHBrowseForFolderA(info);
+    LPITEMIDLIST items = ::SHBrowseForFolderA(info);
     if (items)
     {
-        chosen = SHGetPathFromIDListA(items, path) != FALSE;
+        chosen = ::SHGetPathFromIDListA(items, path) != FALSE;
         allocator->Free(items);
     }
     allocator->Release();

@@ -91,7 +91,7 @@ bool StartThroughShell(const char* file, const char* parameters, const char* fol
 
 bool SShellLauncher::ExecuteEx(SHELLEXECUTEINFOA* info)
 {
-    return ShellExecuteExA(info) != FALSE;
+    return ::ShellExecuteExA(info) != FALSE;
 }
 
 SDisk::SDisk() : m_keepSeparator(true)

@@ -1,4 +1,5 @@
-// The print job, printing into metafiles through a test device.
+// The print job, printing into metafiles through a test device, and the system's
+// print dialog answered for real.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "PrinterTestSupport.h"
+#include "../RealDialogSupport.h"
 #include "SFileMem.h"
 #include "SPrinter.h"
 #include "SWnd.h"
@@ -257,4 +259,29 @@ TEST(SPrinter, WideWordIsPlacedWholeAndALineNeverPlacedFails)
     EXPECT_FALSE(small.PrintStream(&text));
     small.EndDocument();
     EXPECT_EQ(tiny.pages.size(), 10u);
+}
+
+// The system's print dialog, opened for real and answered by the test: with no printer the
+// system tells so in a box over the owner and gives up; with one, its dialog is cancelled.
+// Either way no document begins and nothing reaches a printer.
+TEST(SPrinter, TheSystemPrintDialogIsAnsweredAndNoDocumentBegins)
+{
+    ASSERT_EQ(nullptr, SPrinter::SetDevice(nullptr)) << "a test device was left installed";
+    SPrinter printer;
+    bool begun = true, open = true, ownerEnabled = false;
+    real_dialog::Outcome outcome = real_dialog::RunAndAnswer(
+        [&](HWND owner) {
+            printer.SetOwner(owner);
+            begun = printer.BeginDocument("never printed");
+            open = printer.HasDocument();
+            ownerEnabled = IsWindowEnabled(owner) != FALSE;
+        },
+        [](HWND dialog) { real_dialog::Press(dialog, IDCANCEL); });
+    EXPECT_TRUE(outcome.returned) << "the print dialog never appeared or never closed";
+    ASSERT_FALSE(outcome.owners.empty()) << "no dialog appeared";
+    EXPECT_EQ("Print", outcome.texts[0]);
+    EXPECT_EQ(outcome.owner, outcome.owners[0]);
+    EXPECT_FALSE(begun);
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(ownerEnabled);
 }

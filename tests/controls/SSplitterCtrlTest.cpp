@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
 #include "SControl.h"
@@ -306,4 +307,72 @@ TEST(SSplitterCtrl, BarsShowTheResizeCursors)
     f.splitter.SendMessage(WM_SETCURSOR, (WPARAM)f.splitter.GetHandle(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_NE(GetCursorHandle(11), GetCursor());
     SetCursor(before);
+}
+
+namespace
+{
+// Moves the real pointer while the splitter's drag runs, then lets the button go: once
+// the pane beside the bar has moved by the drag, or after a generous bound.
+struct RealMover
+{
+    POINT to;
+    HWND pane;
+    RECT before;
+
+    static DWORD WINAPI Run(void* data)
+    {
+        RealMover* mover = (RealMover*)data;
+        SetCursorPos(mover->to.x, mover->to.y);
+        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+        RECT now = mover->before;
+        for (int i = 0; i < 1000 && EqualRect(&now, &mover->before); i++)
+        {
+            Sleep(10);
+            GetWindowRect(mover->pane, &now);
+        }
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        return 0;
+    }
+};
+
+// Lets the real button go and parks the pointer however the test ends.
+struct RealMouseReleasedAtEnd
+{
+    ~RealMouseReleasedAtEnd()
+    {
+        if (GetAsyncKeyState(VK_LBUTTON) < 0)
+            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+};
+}
+
+// The drag on the real mouse: a real press on the bar starts it, its loop reads the real
+// button and pointer, and real input moves the pointer and releases the button.
+TEST(SSplitterCtrl, RealMouseDragsABar)
+{
+    ASSERT_EQ(nullptr, SSplitterCtrl::SetDragInput(nullptr)) << "a scripted drag was left installed";
+    SplitterFixture f(154, 154);
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(f.splitter.CreatePanes(2, 1));
+    f.splitter.SetColumnWidth(0, 100);
+    POINT bar = {101, 20};
+    f.splitter.ClientToScreen(&bar);
+    ASSERT_EQ(f.splitter.GetHandle(), WindowFromPoint(bar)) << "another window lies over the bar";
+    RealMover mover = {{bar.x + 30, bar.y}, f.splitter.GetPane(1, 0)->GetHandle(), {}};
+    GetWindowRect(mover.pane, &mover.before);
+
+    RealMouseReleasedAtEnd released;
+    SetCursorPos(bar.x, bar.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(GetAsyncKeyState(VK_LBUTTON) < 0);
+    HANDLE thread = CreateThread(nullptr, 0, RealMover::Run, &mover, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    // The press reaches the splitter through this thread's queue; the drag runs inside it.
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 20000));
+    CloseHandle(thread);
+    PumpPending();
+    EXPECT_EQ(130, f.splitter.GetPaneSize(0));
+    EXPECT_EQ(20, f.splitter.GetPaneSize(1));
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) < 0);
 }

@@ -8,6 +8,7 @@
 #include "SControl.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "SLibrary.h"
 #include "STreeCtrl.h"
 #include "../core/CodePageTestSupport.h"
 
@@ -497,6 +498,62 @@ TEST_F(TreeTest, DragOntoAnotherItemMovesIt)
     EXPECT_EQ(14, drag.cursors.back());
     EXPECT_EQ("Music\r\n\tRock\r\n\t\tPunk\r\nVideo\r\n\tClips\r\n\tJazz\r\n.\r\n", Shape());
     EXPECT_EQ(SString("Jazz"), tree.GetItemText(tree.GetSelectedItem()));
+}
+
+namespace
+{
+// Moves the real pointer onto the drop target by real input while the tree's drag runs,
+// and lets the button go once the drag shows its drop cursor there (or after a bound).
+struct RealDropper
+{
+    POINT to;
+    HCURSOR dropCursor;
+
+    static DWORD WINAPI Run(void* data)
+    {
+        RealDropper* dropper = (RealDropper*)data;
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (DWORD)(dropper->to.x * 65535 / (width - 1)),
+                    (DWORD)(dropper->to.y * 65535 / (height - 1)), 0, 0);
+        CURSORINFO shown = {};
+        shown.cbSize = sizeof(shown);
+        for (int i = 0; i < 1000 && !(GetCursorInfo(&shown) && shown.hCursor == dropper->dropCursor); i++)
+            Sleep(10);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        return 0;
+    }
+};
+}
+
+// The drag on the real mouse: a real press on a label, the tree view's own drag detection,
+// then the library's loop reading the real button and pointer until real input lets go.
+TEST_F(TreeTest, RealMouseDragMovesAnItem)
+{
+    ASSERT_EQ(nullptr, STreeCtrl::SetDragInput(nullptr)) << "a scripted drag was left installed";
+    MakeTree();
+    tree.EnableDragDrop(true);
+    Load(kSample);
+    POINT from = LabelPoint(Find("Jazz"));
+    ASSERT_EQ(tree.GetHandle(), WindowFromPoint(from)) << "another window lies over the tree";
+    RealDropper dropper = {LabelPoint(Find("Video")), GetCursorHandle(14)};
+    struct ReleasedAtEnd
+    {
+        ~ReleasedAtEnd()
+        {
+            if (GetAsyncKeyState(VK_LBUTTON) < 0)
+                mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+            SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        }
+    } released;
+    SetCursorPos(from.x, from.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    HANDLE thread = CreateThread(nullptr, 0, RealDropper::Run, &dropper, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 20000));
+    CloseHandle(thread);
+    PumpPending();
+    EXPECT_EQ("Music\r\n\tRock\r\n\t\tPunk\r\nVideo\r\n\tClips\r\n\tJazz\r\n.\r\n", Shape());
+    EXPECT_EQ(1u, parent.Received(TreeMsg(10)).size());
 }
 
 TEST_F(TreeTest, DragOntoItsOwnSubtreeIsRefused)

@@ -449,6 +449,16 @@ TEST_F(SDiskTest, RunOfAMissingProgramFailsWithoutABox)
     }
 }
 
+// The real shell starts a batch file of the test's own, hidden, in its folder when asked, with
+// the parameters given, and Run waits for it to end when told to: its note is then complete.
+TEST_F(SDiskTest, RunStartsARealProgramAndWaitsForIt)
+{
+    std::string script = Put("note.bat", "@echo %1> note.txt\r\n@cd >> note.txt\r\n");
+    ASSERT_TRUE(m_disk.Run(script.c_str(), "started", true, true, SW_HIDE));
+    std::string folder = m_root.substr(0, m_root.size() - 1);
+    EXPECT_EQ("started\r\n" + folder + "\r\n", ReadFileBytes(m_root + "note.txt"));
+}
+
 TEST_F(SDiskTest, CreateZipWritesAStoredArchive)
 {
     Folder("book");

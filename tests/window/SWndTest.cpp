@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../LeakCheck.h"
+#include "../RealDialogSupport.h"
 #include "../core/CodePageTestSupport.h"
 #include "InputTestSupport.h"
 #include "SLibrary.h"
@@ -1107,4 +1108,29 @@ TEST(SWnd, AListViewDestroyedUnderAnotherSubclassLeavesNoObject)
             c.above(&list);
         }));
     }
+}
+
+// MessageBox is the system's box over the window (windows.h gives the member the system
+// function's name): opened for real, it returns the button the test presses, not its default.
+TEST(SWnd, MessageBoxReturnsThePressedButton)
+{
+    HWND shownOver = nullptr;
+    int answer = 0;
+    real_dialog::Outcome outcome = real_dialog::RunAndAnswer(
+        [&](HWND) {
+            SWnd window;
+            RECT rect = {0, 0, 100, 100};
+            if (!window.Create("box owner", WS_POPUP, 0, &rect, nullptr))
+                return;
+            shownOver = window.GetHandle();
+            answer = window.MessageBox("Keep the changes?", "Box test", MB_YESNO);
+            window.Destroy();
+        },
+        [](HWND box) { real_dialog::Press(box, IDNO); });
+    EXPECT_TRUE(outcome.returned) << "the box never appeared or never closed";
+    ASSERT_EQ(1u, outcome.texts.size());
+    EXPECT_EQ("Box test", outcome.texts[0]);
+    ASSERT_NE(nullptr, shownOver);
+    EXPECT_EQ(shownOver, outcome.owners[0]);
+    EXPECT_EQ(IDNO, answer);
 }
