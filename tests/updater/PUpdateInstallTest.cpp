@@ -131,8 +131,11 @@ TEST(PUpdateInstall, ReplacesAReadOnlyFile)
     PUpdateInstall install;
     SStringArray failed;
     EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
-    EXPECT_EQ(program.Get("a.dll"), "new a");
-    EXPECT_EQ(Snapshot(program.path).size(), 6u);
+    std::map<std::string, std::string> expected = {
+        {"melvora.exe", "new program"}, {"a.dll", "new a"},        {"keep.txt", "not in the package"},
+        {"plugins\\", ""},              {"plugins\\deep\\", ""}, {"plugins\\deep\\b.dll", "brand new b"},
+    };
+    EXPECT_EQ(Snapshot(program.path), expected);
 }
 
 TEST(PUpdateInstall, ALockedFileLeavesTheFolderAsItWas)
@@ -548,6 +551,18 @@ TEST(PUpdateJob, NamesMadeInAnotherCodePageFailWithTheirReason)
         EXPECT_EQ(Snapshot(program.path), before) << c.what;
         EXPECT_FALSE(Exists(std::string(job.GetTempPath()))) << c.what;
     }
+    // A name whose bytes do make a file name here installs as other characters (ア.txt as ƒA.txt).
+    TestHttpReply reply;
+    reply.body = Pack({{a + ".txt", "a"}}, true);
+    server.SetReply("/package.bin", reply);
+    ScratchFolder program;
+    PUpdateJob job;
+    SStringArray failed;
+    EXPECT_EQ(job.Install(Decimal(Crc(reply.body)).c_str(), server.GetUrl("/package.bin").c_str(),
+                          program.path.c_str(), &failed),
+              PUpdateJob::UpdateDone)
+        << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path), (std::map<std::string, std::string>{{"\x83" "A.txt", "a"}}));
 }
 
 // In its own code page the maker stores 表\ア.txt as the bytes above, and they install as made.
