@@ -1,17 +1,37 @@
 #include "PUpdateInstall.h"
 
 #include "PPathText.h"
+#include "SErrorText.h"
 #include "SFilePath.h"
 #include "SPath.h"
 #include "SResource.h"
 
 namespace
 {
+// What a fault says when the system gives no reason for it.
+const char* const noReason = "the system gave no reason";
+
 // The first folder of an entry name, or the name itself.
 SString FirstComponent(const SString& name)
 {
     int separator = name.FindChar('\\');
     return separator < 0 ? name : name.Left(separator);
+}
+
+// Why an unpacked file does not hold its entry: its stored form is damaged, or the file is
+// not found under the entry's name (the system may have spelt a name of another code page
+// otherwise), or it is cut short.
+SString LengthReason(int length, int stagedLength)
+{
+    SString reason;
+    if (length < 0)
+        reason = "the entry is damaged";
+    else if (stagedLength < 0)
+        reason.Format("the unpacked file is not found under its name (a name made in another code page than %u?)",
+                      ::GetACP());
+    else
+        reason.Format("the unpacked file holds %d of the entry's %d bytes", stagedLength, length);
+    return reason;
 }
 }
 
@@ -67,8 +87,9 @@ bool PUpdateInstall::RemoveTree(const char* folder)
     return RemoveDirectoryA(base) != FALSE || GetFileAttributesA(base) == INVALID_FILE_ATTRIBUTES;
 }
 
-SString PUpdateInstall::MakeWorkFolder(SResource* pack, const char* purpose)
+SString PUpdateInstall::MakeWorkFolder(SResource* pack, const char* purpose, SString* reason)
 {
+    *reason = "every name for it is taken";
     for (unsigned attempt = 0; attempt < 1000; attempt++)
     {
         SString name;
@@ -79,14 +100,16 @@ SString PUpdateInstall::MakeWorkFolder(SResource* pack, const char* purpose)
         SString folder = target + name;
         if (used || disk.Exists(folder))
             continue;
+        ::SetLastError(0);
         if (CreateDirectoryA(folder, nullptr))
             return folder + "\\";
+        *reason = SErrorText::OfLastError(noReason);
     }
     return SString("");
 }
 
 bool PUpdateInstall::CreateParents(const SString& base, const SString& path, std::set<std::string>* known,
-                                   SStringArray* made)
+                                   SStringArray* made, SString* reason)
 {
     SString parent = SPath(path).GetFolderPath();
     // Folders from the base down to the file's own folder, each made when missing.
@@ -103,13 +126,18 @@ bool PUpdateInstall::CreateParents(const SString& base, const SString& path, std
         DWORD attributes = GetFileAttributesA(folder);
         if (attributes == INVALID_FILE_ATTRIBUTES)
         {
+            ::SetLastError(0);
             if (!CreateDirectoryA(folder, nullptr))
+            {
+                *reason = "the folder " + folder + " could not be made: " + SErrorText::OfLastError(noReason);
                 return false;
+            }
             if (made != nullptr)
                 made->Add(folder);
         }
         else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         {
+            *reason = "the file " + folder + " is in the way of a folder";
             return false;
         }
         known->insert(std::string(folder));
@@ -117,30 +145,42 @@ bool PUpdateInstall::CreateParents(const SString& base, const SString& path, std
     return true;
 }
 
-bool PUpdateInstall::Replace(const SString& name)
+bool PUpdateInstall::Replace(const SString& name, SString* reason)
 {
     SString path = target + name;
     // One look tells a folder in the way, an old file to keep aside, or a new file.
     DWORD attributes = GetFileAttributesA(path);
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if ((exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ||
-            !CreateParents(target, path, &targetFolders, &createdFolders))
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    {
+        *reason = "a folder of that name is in the way";
         return false;
-    _PReplaced* entry = new _PReplaced;
-    entry->target = path;
+    }
+    if (!CreateParents(target, path, &targetFolders, &createdFolders, reason))
+        return false;
+    SString kept;
     if (exists)
     {
-        SString kept = keeping + name;
+        kept = keeping + name;
+        if (!CreateParents(keeping, kept, &keptFolders, nullptr, reason))
+            return false;
         // A file in use cannot be moved: it stays where it is, untouched.
-        if (!CreateParents(keeping, kept, &keptFolders, nullptr) || !MoveFileExA(path, kept, 0))
+        ::SetLastError(0);
+        if (!MoveFileExA(path, kept, 0))
         {
-            delete entry;
+            *reason = "the old file could not be moved aside: " + SErrorText::OfLastError(noReason);
             return false;
         }
-        entry->kept = kept;
     }
+    _PReplaced* entry = new _PReplaced;
+    entry->target = path;
+    entry->kept = kept;
     replaced.Add(entry);
-    return MoveFileExA(staging + name, path, 0) != FALSE;
+    ::SetLastError(0);
+    if (MoveFileExA(staging + name, path, 0))
+        return true;
+    *reason = "the new file could not be moved in: " + SErrorText::OfLastError(noReason);
+    return false;
 }
 
 std::map<std::string, int> PUpdateInstall::ListStagedLengths(SResource* pack)
@@ -246,15 +286,36 @@ void PUpdateInstall::RollBack()
     createdFolders.RemoveAll();
 }
 
+void PUpdateInstall::AddFault(const SString& path, const SString& reason)
+{
+    faults.Add(path + ": " + reason);
+}
+
 bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringArray* failed)
+{
+    faults.RemoveAll();
+    bool ok = InstallAll(pack, targetFolder);
+    if (failed != nullptr)
+    {
+        for (int index = 0; index < faults.GetCount(); index++)
+            failed->Add(faults.GetAt(index));
+    }
+    return ok;
+}
+
+bool PUpdateInstall::InstallAll(SResource* pack, const char* targetFolder)
 {
     SPath folderPath;
     folderPath.SetFolder(targetFolder != nullptr ? targetFolder : "");
     target = PPathText::WithSeparator(folderPath.GetFolderPath());
-    if (pack == nullptr || !folderPath.IsValid() || !disk.IsFolder(target))
+    if (pack == nullptr)
     {
-        if (failed != nullptr)
-            failed->Add(targetFolder != nullptr ? targetFolder : "");
+        AddFault(SString(targetFolder != nullptr ? targetFolder : ""), "there is no package to install");
+        return false;
+    }
+    if (!folderPath.IsValid() || !disk.IsFolder(target))
+    {
+        AddFault(SString(targetFolder != nullptr ? targetFolder : ""), "the program folder does not exist");
         return false;
     }
     targetFolders.clear();
@@ -263,27 +324,31 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
     movedFolders.clear();
     refusedFolders.clear();
     // Unpacked on the target's own volume, the swap is a rename that cannot fail half way.
-    staging = MakeWorkFolder(pack, "update");
-    keeping = MakeWorkFolder(pack, "previous");
+    SString reason;
+    staging = MakeWorkFolder(pack, "update", &reason);
+    keeping = staging.IsEmpty() ? SString("") : MakeWorkFolder(pack, "previous", &reason);
     if (staging.IsEmpty() || keeping.IsEmpty())
     {
         if (!staging.IsEmpty())
             RemoveTree(staging);
-        if (!keeping.IsEmpty())
-            RemoveTree(keeping);
-        if (failed != nullptr)
-            failed->Add(target);
+        AddFault(target, "no work folder could be made in it: " + reason);
         return false;
     }
     SStringArray stagedFailed;
-    bool ok = pack->ExtractAll(staging, &stagedFailed);
-    SStringArray faults;
+    SStringArray stagedReasons;
+    bool ok = pack->ExtractAll(staging, &stagedFailed, &stagedReasons);
     for (int index = 0; index < stagedFailed.GetCount(); index++)
     {
         SString path = stagedFailed.GetAt(index);
         if (path.Left(staging.GetLength()).CompareNoCase(staging) == 0)
             path = target + path.Mid(staging.GetLength());
-        faults.Add(path);
+        AddFault(path, stagedReasons.GetAt(index));
+    }
+    // A pack that could not be read at all names no entry: the package itself is at fault.
+    if (!ok && stagedFailed.GetCount() == 0)
+    {
+        SString packPath = pack->GetBase().GetPath();
+        AddFault(packPath.IsEmpty() ? target : packPath, "the package could not be read");
     }
     // Each unpacked file must hold the entry's whole length before any old file moves.
     SArray<int> lengths;
@@ -303,7 +368,7 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
         if (length < 0 || stagedLength != length)
         {
             ok = false;
-            faults.Add(target + name);
+            AddFault(target + name, LengthReason(length, stagedLength));
         }
     }
     for (int index = 0; ok && index < pack->GetCount(); index++)
@@ -322,10 +387,10 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
             }
             refusedFolders.insert(PPathText::Folded(folder));
         }
-        if (!Replace(name))
+        if (!Replace(name, &reason))
         {
             ok = false;
-            faults.Add(target + name);
+            AddFault(target + name, reason);
         }
     }
     if (!ok)
@@ -339,10 +404,5 @@ bool PUpdateInstall::Install(SResource* pack, const char* targetFolder, SStringA
     }
     RemoveTree(staging);
     RemoveTree(keeping);
-    if (failed != nullptr)
-    {
-        for (int index = 0; index < faults.GetCount(); index++)
-            failed->Add(faults.GetAt(index));
-    }
     return ok;
 }

@@ -24,8 +24,9 @@ public:
     PUpdateInstall& operator=(const PUpdateInstall&) = delete;
 
     // Writes every entry of the open pack below the target folder. On any failure the
-    // folder is as before (old files back, new files and folders gone) and the program
-    // folder paths at fault are appended to failed.
+    // folder is as before (old files back, new files and folders gone) and failed gets
+    // one line for each fault: the program folder path at fault (or the package's, when
+    // it could not be read), ": " and why.
     bool Install(SResource* pack, const char* targetFolder, SStringArray* failed);
 
     // Size of a file from its directory entry, without opening it; -1 when missing.
@@ -34,16 +35,24 @@ public:
     static bool RemoveTree(const char* folder);
 
 private:
-    // A new folder below the target, named so that no entry and no file uses it.
-    SString MakeWorkFolder(SResource* pack, const char* purpose);
+    // Install without the copy of its faults to the caller's list.
+    bool InstallAll(SResource* pack, const char* targetFolder);
+    // Adds "path: reason" to the faults.
+    void AddFault(const SString& path, const SString& reason);
+    // A new folder below the target, named so that no entry and no file uses it; "" with
+    // the system's reason when none can be made.
+    SString MakeWorkFolder(SResource* pack, const char* purpose, SString* reason);
     // Creates the missing folders of a path's parent chain below base, remembering each
-    // one made (in made when given) and each one seen in known, so no folder is looked at twice.
-    bool CreateParents(const SString& base, const SString& path, std::set<std::string>* known, SStringArray* made);
+    // one made (in made when given) and each one seen in known, so no folder is looked at
+    // twice; false with the reason when one cannot be made.
+    bool CreateParents(const SString& base, const SString& path, std::set<std::string>* known, SStringArray* made,
+                       SString* reason);
     // The length of every unpacked file, read from one listing per staged folder and
     // keyed by its relative name in one letter case.
     std::map<std::string, int> ListStagedLengths(SResource* pack);
-    // Swaps entry index in; false when its old file cannot be moved aside or the new one in.
-    bool Replace(const SString& name);
+    // Swaps an entry in; false with the reason when its old file cannot be moved aside or
+    // the new one in.
+    bool Replace(const SString& name, SString* reason);
     // The outermost folder of an entry's folders that the target lacks, relative to the
     // target; "" when it has them all (or one of them is in the way as a file).
     SString GetMissingFolder(const SString& name);
@@ -69,6 +78,8 @@ private:
     SString keeping;
     SArray<_PReplaced*> replaced;
     SStringArray createdFolders;
+    // "path: reason" for each fault of the install under way.
+    SStringArray faults;
     // Folders below the target and below the keeping folder known to exist.
     std::set<std::string> targetFolders;
     std::set<std::string> keptFolders;

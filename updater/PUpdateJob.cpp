@@ -1,6 +1,7 @@
 #include "PUpdateJob.h"
 
 #include "PCommandLine.h"
+#include "PPathText.h"
 #include "PUpdateInstall.h"
 #include "SFilePath.h"
 #include "SResource.h"
@@ -65,7 +66,13 @@ PUpdateJob::Result PUpdateJob::Install(const char* checksum, const char* url, co
         return UpdateWrongChecksum;
     SResource pack;
     if (!pack.Open(tempPath, 0))
+    {
+        // A pack refused for one of its names says which, and why; anything else is no pack.
+        if (failed != nullptr && !pack.GetRefusedName().IsEmpty())
+            failed->Add(PPathText::WithSeparator(SString(folder != nullptr ? folder : "")) + pack.GetRefusedName() +
+                        ": " + pack.GetRefusedReason());
         return UpdateNotAPack;
+    }
     PUpdateInstall install;
     if (!install.Install(&pack, folder, failed))
         return UpdateInstallFailed;

@@ -35,7 +35,8 @@ public:
     explicit PUpdateJob(Listener* listener = nullptr);
 
     // Downloads url, checks it against the checksum text (unsigned decimal) and installs
-    // it into folder; the program folder paths that could not be written go to failed.
+    // it into folder; each path that could not be written goes to failed with why (as
+    // PUpdateInstall::Install gives them), and so does an entry name that refuses the pack.
     // The temporary file is gone afterwards, whatever happened.
     Result Install(const char* checksum, const char* url, const char* folder, SStringArray* failed);
     // Install, then starts the program again: the new one after success, the old one

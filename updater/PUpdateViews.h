@@ -4,14 +4,14 @@
 #include "SString.h"
 #include "SStringArray.h"
 
-// The extract window: a progress bar, a status text and the list of failed paths.
+// The extract window: a progress bar, a status text and the list of what failed.
 class PExtractView
 {
 public:
     virtual ~PExtractView();
     // Moves the bar to a permille of the download (0 to 1000).
     virtual void ShowProgress(int permille) = 0;
-    // Shows "Failed." and lists the paths that could not be written.
+    // Shows "Failed." and lists each path that could not be written with why.
     virtual void ShowFailed(const SStringArray& paths) = 0;
     // The update is done: the window closes and the program ends.
     virtual void Finish() = 0;

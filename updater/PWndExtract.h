@@ -1,6 +1,6 @@
 #pragma once
 // Extract mode's window: downloads and installs the update on a worker while it shows
-// progress, and "Failed." with the paths at fault when the update could not be made.
+// progress, and "Failed." with the paths at fault and why when the update could not be made.
 #include <atomic>
 
 #include "PUpdateJob.h"

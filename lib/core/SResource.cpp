@@ -65,6 +65,21 @@ bool SResource::IsSafeName(const char* name)
     }
 }
 
+SString SResource::DescribeBadName(const char* name)
+{
+    bool foreign = false;
+    for (const char* at = name != nullptr ? name : ""; *at != 0 && !foreign; at++)
+        foreign = (unsigned char)*at >= 0x80;
+    // A name of another code page may split into characters that no file name holds here.
+    SString reason;
+    if (foreign)
+        reason.Format("the name is no valid file name in code page %u (was the package made in another?)",
+                      ::GetACP());
+    else
+        reason = "the name is not a valid file name";
+    return reason;
+}
+
 SString SResource::NormalizeName(const char* name)
 {
     SString text(name != nullptr ? name : "");
@@ -145,15 +160,25 @@ bool SResource::ReadTable(SStreamReader* reader)
         if (size == endMarker)
             return true;
         SString raw;
-        if (!ReadEntryName(reader, &raw) || !IsSafeName(raw))
+        if (!ReadEntryName(reader, &raw))
             return false;
+        if (!IsSafeName(raw))
+        {
+            refusedName = raw;
+            refusedReason = DescribeBadName(raw);
+            return false;
+        }
         int offset = reader->Tell();
         // An entry whose data runs past the end of the pack is damage.
         if (size > static_cast<uint32_t>(reader->GetRemaining()))
             return false;
         // Two entries for one file would leave it to chance which one lands.
         if (!AddName(NormalizeName(raw), 0, offset, static_cast<int>(size)))
+        {
+            refusedName = raw;
+            refusedReason = "the package holds another entry of this name (letter case aside)";
             return false;
+        }
         reader->Seek(offset + static_cast<int>(size));
     }
 }
@@ -161,6 +186,8 @@ bool SResource::ReadTable(SStreamReader* reader)
 bool SResource::Open(const char* packPath, int startOffset)
 {
     Reset();
+    refusedName = "";
+    refusedReason = "";
     base.AssignText(packPath != nullptr ? packPath : "");
     if (!base.IsValid() || !base.IsFile())
         return false;
@@ -185,6 +212,8 @@ bool SResource::Open(const char* packPath, int startOffset)
 bool SResource::OpenStream(SFile* stream, int startOffset)
 {
     Reset();
+    refusedName = "";
+    refusedReason = "";
     if (stream == nullptr)
         return false;
     source = stream;

@@ -49,10 +49,11 @@ public:
     // one named in failedName when given; "" for every other failure).
     bool Write(SFile* out, bool compress, SString* failedName = nullptr);
     // Writes every entry to a file below targetFolder, creating sub-folders; the full
-    // path of each entry that could not be written is appended to failed, and a file
-    // already at that path keeps its old content. Names that could leave the folder
-    // refuse the whole pack before anything is written.
-    bool ExtractAll(const char* targetFolder, SStringArray* failed);
+    // path of each entry that could not be written is appended to failed, why to reasons
+    // (one text for each path, when given), and a file already at that path keeps its old
+    // content. Names that could leave the folder refuse the whole pack before anything is
+    // written.
+    bool ExtractAll(const char* targetFolder, SStringArray* failed, SStringArray* reasons = nullptr);
     // Bytes entry index holds once extracted (decoded length of a compressed entry);
     // -1 outside the list, for an unreadable source or a damaged chunk table.
     int GetLength(int index);
@@ -62,6 +63,9 @@ public:
     // A relative path that stays inside the folder it is joined to: no root, drive,
     // ':', leading separator, empty, "." or ".." component; at most 259 bytes.
     static bool IsSafeName(const char* name);
+    // Why a name that IsSafeName refuses is no file name here; a name with bytes of 128 and
+    // above may be one of another code page.
+    static SString DescribeBadName(const char* name);
     // Entry names use '\' between folders; '/' is read as one.
     static SString NormalizeName(const char* name);
 
@@ -75,6 +79,10 @@ public:
     bool IsCompressed() const { return compressed; }
     // The pack file or the base folder.
     const SPath& GetBase() const { return base; }
+    // The entry name for which the last Open or OpenStream refused the pack ("" when it
+    // was refused for anything else, or not at all), and why.
+    SString GetRefusedName() const { return refusedName; }
+    SString GetRefusedReason() const { return refusedReason; }
 
 private:
     // Reads "SRES", the flag and the entry table from the reader's position.
@@ -117,4 +125,7 @@ private:
     // The listed names folded to one letter case as the list compares them, so that a
     // pack of thousands of entries finds a duplicate without comparing every pair.
     std::unordered_set<std::string> foldedNames;
+    // The entry name that refused the last pack read, and why.
+    SString refusedName;
+    SString refusedReason;
 };

@@ -1,6 +1,7 @@
 #include "SResource.h"
 #include "SChunkCoder.h"
 #include "SCodePage.h"
+#include "SErrorText.h"
 #include "SFileAtomic.h"
 #include "SFilePath.h"
 #include "SFileReadAhead.h"
@@ -38,6 +39,14 @@ SString InsideFolder(const SString& folder, const SString& name)
     if (path.GetLength() <= folderLength || SCodePage::System().CompareNoCase(path, folder, (size_t)folderLength) != 0)
         return SString("");
     return path;
+}
+
+// Why a name that IsSafeName takes was refused for a folder.
+SString RefusalReason(const SString& folder, const SString& name)
+{
+    if (folder.GetLength() + name.GetLength() >= MAX_PATH)
+        return SString("the path is too long");
+    return SString("the name does not stay inside the folder");
 }
 }
 
@@ -204,7 +213,7 @@ bool SResource::ExtractFrom(SStreamReader* reader, int index, SFile* target, SCh
     return done;
 }
 
-bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
+bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed, SStringArray* reasons)
 {
     if (!base.IsValid() && source == nullptr)
         return false;
@@ -214,6 +223,12 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
     SString folder = target.GetFolderPath();
     if (!SCodePage::System().EndsWith(folder, '\\'))
         folder += "\\";
+    auto fail = [&](const SString& path, const SString& reason) {
+        if (failed != nullptr)
+            failed->Add(path);
+        if (reasons != nullptr)
+            reasons->Add(reason);
+    };
     // A name that could write outside the folder refuses the whole pack before any
     // file is touched. The full paths found here are the ones written to below.
     bool refused = false;
@@ -225,8 +240,7 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
         if (path.IsEmpty())
         {
             refused = true;
-            if (failed != nullptr)
-                failed->Add(folder + name);
+            fail(folder + name, IsSafeName(name) ? RefusalReason(folder, name) : DescribeBadName(name));
         }
         paths.Add(path);
     }
@@ -249,32 +263,63 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
         SString name = names.GetAt(index);
         SString path = paths.GetAt(index);
         SString parent = SPath(path).GetFolderPath();
-        bool written = false;
+        SString reason;
         // Each folder is looked for once; entries of one folder seldom come together.
-        bool folderReady = readyFolders.count(std::string(parent)) != 0;
-        if (!folderReady && (disk.Exists(parent) || disk.CreateFolder(parent, true)))
+        bool folderReady = readyFolders.count(std::string(parent)) != 0 || disk.IsFolder(parent);
+        if (!folderReady && disk.Exists(parent.Left(parent.GetLength() - 1)))
+            reason = "a file of its folder's name is in the way";
+        else if (!folderReady)
         {
-            readyFolders.insert(std::string(parent));
-            folderReady = true;
+            ::SetLastError(0);
+            folderReady = disk.CreateFolder(parent, true);
+            if (!folderReady)
+                reason = "its folder could not be made: " + SErrorText::OfLastError("the system gave no reason");
         }
+        if (folderReady)
+            readyFolders.insert(std::string(parent));
         auto extract = [&](SFile* out) {
-            return looseFiles ? Extract(out, name, true) : ExtractFrom(&reader, index, out, &coder);
+            if (looseFiles ? Extract(out, name, true) : ExtractFrom(&reader, index, out, &coder))
+                return true;
+            // A write that fell short is the disk's doing; anything else is the entry's.
+            reason = out->HasFailed() ? SErrorText::OfLastError("the file could not be written whole")
+                                      : SString("the entry is damaged");
+            return false;
         };
         // Half an entry is no file of the package. A file of that name already in the
         // folder keeps its content unless the whole entry came out; a new file is
         // written in place, since the detour through a temporary file would cost an
         // installation of thousands of files several times its time.
+        bool written = false;
         if (folderReady && disk.Exists(path))
         {
             SFileAtomic file;
-            written = file.Open(path) && extract(file.GetFile()) && file.Commit();
+            ::SetLastError(0);
+            if (!file.Open(path))
+                reason = SErrorText::OfLastError("the file could not be replaced");
+            else if (extract(file.GetFile()))
+            {
+                ::SetLastError(0);
+                written = file.Commit();
+                if (!written)
+                    reason = SErrorText::OfLastError("the file could not be replaced");
+            }
         }
         else if (folderReady)
         {
             SFilePath file;
-            if (file.Open(path, true, true, true))
+            ::SetLastError(0);
+            if (!file.Open(path, true, true, true))
+                reason = SErrorText::OfLastError("the file could not be made");
+            else
             {
-                written = extract(&file) && file.Flush(false);
+                written = extract(&file);
+                if (written)
+                {
+                    ::SetLastError(0);
+                    written = file.Flush(false);
+                    if (!written)
+                        reason = SErrorText::OfLastError("the file could not be written whole");
+                }
                 file.Close();
                 if (!written)
                     disk.DeleteFile(path);
@@ -283,8 +328,7 @@ bool SResource::ExtractAll(const char* targetFolder, SStringArray* failed)
         if (!written)
         {
             allWritten = false;
-            if (failed != nullptr)
-                failed->Add(path);
+            fail(path, reason);
         }
     }
     reader.SyncStream();

@@ -4,6 +4,7 @@
 
 #include "../core/SFileTestSupport.h"
 #include "../window/PumpSupport.h"
+#include "PPackMaker.h"
 #include "PUpdateInstall.h"
 #include "PUpdateJob.h"
 #include "PWndExtract.h"
@@ -47,6 +48,55 @@ uint32_t Crc(const std::string& bytes)
 {
     return (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), (uInt)bytes.size());
 }
+
+// Whether a line of the error list names path and a reason that holds reasonPart; a part that
+// ends in ": " must be followed by more (the system's text).
+bool NamesFileAndReason(const std::string& line, const std::string& path, const std::string& reasonPart)
+{
+    if (line.compare(0, path.size() + 2, path + ": ") != 0)
+        return false;
+    std::string reason = line.substr(path.size() + 2);
+    size_t at = reason.find(reasonPart);
+    if (reason.empty() || at == std::string::npos)
+        return false;
+    bool open = reasonPart.size() >= 2 && reasonPart.compare(reasonPart.size() - 2, 2, ": ") == 0;
+    return !open || reason.size() > at + reasonPart.size();
+}
+
+std::vector<std::string> Lines(const SStringArray& list)
+{
+    std::vector<std::string> lines;
+    for (int index = 0; index < list.GetCount(); index++)
+        lines.push_back((const char*)list.GetAt(index));
+    return lines;
+}
+
+// Installs the pack into the program folder while a handle that shares reading only holds
+// the file locked, when one is named.
+bool InstallWhileLocked(SResource* pack, const std::string& folder, const char* locked, SStringArray* failed)
+{
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (locked != nullptr)
+    {
+        lock = CreateFileA((folder + locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+        EXPECT_NE(lock, INVALID_HANDLE_VALUE) << locked;
+    }
+    PUpdateInstall install;
+    bool installed = install.Install(pack, folder.c_str(), failed);
+    if (lock != INVALID_HANDLE_VALUE)
+        CloseHandle(lock);
+    return installed;
+}
+
+// What the error list says, for the messages of failed checks.
+std::string Listed(const SStringArray& list)
+{
+    std::string text;
+    for (const std::string& line : Lines(list))
+        text += "\n  " + line;
+    return text.empty() ? std::string(" (nothing)") : text;
+}
 }
 
 TEST(PUpdateInstall, ReplacesFilesAndCreatesFolders)
@@ -65,6 +115,26 @@ TEST(PUpdateInstall, ReplacesFilesAndCreatesFolders)
         {"plugins\\", ""},              {"plugins\\deep\\", ""}, {"plugins\\deep\\b.dll", "brand new b"},
     };
     // No staging folder and no old copies are left behind.
+    EXPECT_EQ(Snapshot(program.path), expected);
+}
+
+// A read-only file of the program is replaced like any other: it is renamed aside, not
+// written to.
+TEST(PUpdateInstall, ReplacesAReadOnlyFile)
+{
+    ScratchFolder program;
+    ScratchFolder packs;
+    FillInstalled(program);
+    ASSERT_TRUE(SetFileAttributesA((program.path + "a.dll").c_str(), FILE_ATTRIBUTE_READONLY));
+    SResource pack;
+    ASSERT_TRUE(OpenPack(&pack, packs, UpdatePack()));
+    PUpdateInstall install;
+    SStringArray failed;
+    EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
+    std::map<std::string, std::string> expected = {
+        {"melvora.exe", "new program"}, {"a.dll", "new a"},        {"keep.txt", "not in the package"},
+        {"plugins\\", ""},              {"plugins\\deep\\", ""}, {"plugins\\deep\\b.dll", "brand new b"},
+    };
     EXPECT_EQ(Snapshot(program.path), expected);
 }
 
@@ -88,8 +158,81 @@ TEST(PUpdateInstall, ALockedFileLeavesTheFolderAsItWas)
     EXPECT_FALSE(install.Install(&pack, program.path.c_str(), &failed));
     CloseHandle(lock);
     ASSERT_EQ(failed.GetCount(), 1);
-    EXPECT_EQ(std::string(failed.GetAt(0)), program.path + "plugins\\old.dll");
+    EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], program.path + "plugins\\old.dll",
+                                   "the old file could not be moved aside: "))
+        << Listed(failed);
     EXPECT_EQ(Snapshot(program.path), before);
+}
+
+// Every install that fails says, for the file at fault, why; and the folder stays as it was.
+TEST(PUpdateInstall, FailingInstallsNameTheFileAndWhy)
+{
+    std::string damaged = Chunked("will not decode");
+    damaged[14] ^= 0x40;
+    struct Case
+    {
+        const char* what;
+        std::string pack;
+        // Made in the program folder first: a file, or a folder when it ends in '\\'.
+        std::string inTheWay;
+        const char* locked;
+        // The file named, relative to the program folder, and a part of the reason.
+        std::string path;
+        const char* reason;
+    };
+    const std::string news = "new";
+    const Case cases[] = {
+        {"a file in use", Pack({{"melvora.exe", news}, {"a.dll", news}}, true), "", "a.dll", "a.dll",
+         "the old file could not be moved aside: "},
+        {"a folder in the way of a file", Pack({{"melvora.exe", news}, {"b.dll", news}}, true), "b.dll\\", nullptr,
+         "b.dll", "a folder of that name is in the way"},
+        {"a file in the way of a folder", Pack({{"melvora.exe", news}, {"skins\\a.bmp", news}}, true), "skins",
+         nullptr, "skins\\a.bmp", "is in the way of a folder"},
+        {"a damaged entry", PackStored({{"melvora.exe", Chunked(news)}, {"a.dll", damaged}}, true), "", nullptr,
+         "a.dll", "the entry is damaged"},
+        {"a device name", Pack({{"melvora.exe", news}, {"aux", news}}, false), "", nullptr, "aux",
+         "the name does not stay inside the folder"},
+        {"a file where the package wants a folder", Pack({{"data", news}, {"data\\b.dat", news}}, true), "", nullptr,
+         "data\\b.dat", "a file of its folder's name is in the way"},
+        {"a path too long", Pack({{std::string(250, 'x') + ".dll", news}}, true), "", nullptr,
+         std::string(250, 'x') + ".dll", "the path is too long"},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder program;
+        ScratchFolder packs;
+        FillInstalled(program);
+        if (!c.inTheWay.empty() && c.inTheWay.back() == '\\')
+        {
+            ASSERT_TRUE(program.Put(c.inTheWay + "inside.txt", "inside")) << c.what;
+        }
+        else if (!c.inTheWay.empty())
+        {
+            ASSERT_TRUE(program.Put(c.inTheWay, "a file")) << c.what;
+        }
+        std::map<std::string, std::string> before = Snapshot(program.path);
+        SResource pack;
+        ASSERT_TRUE(OpenPack(&pack, packs, c.pack)) << c.what;
+        SStringArray failed;
+        bool installed = InstallWhileLocked(&pack, program.path, c.locked, &failed);
+        EXPECT_FALSE(installed) << c.what;
+        ASSERT_EQ(failed.GetCount(), 1) << c.what << Listed(failed);
+        EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], program.path + c.path, c.reason)) << c.what << Listed(failed);
+        EXPECT_EQ(Snapshot(program.path), before) << c.what;
+    }
+    // No program folder, or no package: the folder is named.
+    ScratchFolder scratch;
+    std::string missing = scratch.path + "missing\\";
+    PUpdateInstall install;
+    SStringArray failed;
+    SResource pack;
+    ASSERT_TRUE(OpenPack(&pack, scratch, UpdatePack()));
+    EXPECT_FALSE(install.Install(&pack, missing.c_str(), &failed));
+    EXPECT_FALSE(install.Install(nullptr, scratch.path.c_str(), &failed));
+    ASSERT_EQ(failed.GetCount(), 2) << Listed(failed);
+    EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], missing, "the program folder does not exist")) << Listed(failed);
+    EXPECT_TRUE(NamesFileAndReason(Lines(failed)[1], scratch.path, "there is no package")) << Listed(failed);
+    EXPECT_FALSE(Exists(missing));
 }
 
 namespace
@@ -120,18 +263,8 @@ void ExpectFolderCases(const std::vector<FolderCase>& cases)
         std::map<std::string, std::string> before = Snapshot(program.path);
         SResource pack;
         ASSERT_TRUE(OpenPack(&pack, packs, Pack(c.entries, true))) << c.what;
-        HANDLE lock = INVALID_HANDLE_VALUE;
-        if (c.locked != nullptr)
-        {
-            lock = CreateFileA((program.path + c.locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(lock, INVALID_HANDLE_VALUE) << c.what;
-        }
-        PUpdateInstall install;
         SStringArray failed;
-        bool installed = install.Install(&pack, program.path.c_str(), &failed);
-        if (lock != INVALID_HANDLE_VALUE)
-            CloseHandle(lock);
+        bool installed = InstallWhileLocked(&pack, program.path, c.locked, &failed);
         if (c.added.empty())
         {
             EXPECT_FALSE(installed) << c.what;
@@ -370,6 +503,93 @@ TEST(PUpdateJob, DownloadsChecksAndInstalls)
     }
 }
 
+namespace
+{
+// 表\ア.txt as a package made in code page 932 stores it: the second byte of 表 is 0x5C.
+const std::string madeIn932 = cp932::hyo + "\\" + cp932::a + ".txt";
+}
+
+// A package made in code page 932 holds that code page's bytes. Where they make no file name
+// here (表's second byte reads as a '\\', so 表\ア.txt as "•", "" and "ƒA.txt"; ポ's as a '|'),
+// or two names one, the update fails naming the entry and why, and changes nothing.
+TEST(PUpdateJob, NamesMadeInAnotherCodePageFailWithTheirReason)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    using namespace cp932;
+    const char* invalid = "is no valid file name in code page 1252";
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> entries;
+        std::string named;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a name with 表", {{"melvora.exe", "new program"}, {madeIn932, "hyo a"}}, madeIn932, invalid},
+        {"a name with ポ", {{"a.dll", "new a"}, {pops + ".txt", "pops"}}, pops + ".txt", invalid},
+        {"ア and ヂ", {{a + ".txt", "a"}, {di + ".txt", "di"}}, di + ".txt", "another entry of this name"},
+    };
+    TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    for (const Case& c : cases)
+    {
+        TestHttpReply reply;
+        reply.body = Pack(c.entries, true);
+        server.SetReply("/package.bin", reply);
+        ScratchFolder program;
+        FillInstalled(program);
+        const std::map<std::string, std::string> before = Snapshot(program.path);
+        PUpdateJob job;
+        SStringArray failed;
+        EXPECT_NE(job.Install(Decimal(Crc(reply.body)).c_str(), server.GetUrl("/package.bin").c_str(),
+                              program.path.c_str(), &failed),
+                  PUpdateJob::UpdateDone)
+            << c.what;
+        ASSERT_EQ(failed.GetCount(), 1) << c.what << Listed(failed);
+        EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], program.path + c.named, c.reason)) << c.what << Listed(failed);
+        EXPECT_EQ(Snapshot(program.path), before) << c.what;
+        EXPECT_FALSE(Exists(std::string(job.GetTempPath()))) << c.what;
+    }
+    // A name whose bytes do make a file name here installs as other characters (ア.txt as ƒA.txt).
+    TestHttpReply reply;
+    reply.body = Pack({{a + ".txt", "a"}}, true);
+    server.SetReply("/package.bin", reply);
+    ScratchFolder program;
+    PUpdateJob job;
+    SStringArray failed;
+    EXPECT_EQ(job.Install(Decimal(Crc(reply.body)).c_str(), server.GetUrl("/package.bin").c_str(),
+                          program.path.c_str(), &failed),
+              PUpdateJob::UpdateDone)
+        << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path), (std::map<std::string, std::string>{{"\x83" "A.txt", "a"}}));
+}
+
+// In its own code page the maker stores 表\ア.txt as the bytes above, and they install as made.
+TEST(PUpdateInstallCodePage932, APackageOfItsOwnCodePageInstallsItsNames)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ScratchFolder sources;
+    ScratchFolder output;
+    ASSERT_TRUE(sources.Put(madeIn932, "hyo a"));
+    PPackMaker maker;
+    ASSERT_EQ(maker.Make(sources.path.c_str(), "1.0", (output.path + "p.upd").c_str()), PPackMaker::MakeDone);
+    EXPECT_NE(output.Get("p.bin").find(madeIn932 + std::string(1, '\0')), std::string::npos);
+    ScratchFolder program;
+    ScratchFolder packs;
+    FillInstalled(program);
+    std::map<std::string, std::string> expected = Snapshot(program.path);
+    expected[cp932::hyo + "\\"] = "";
+    expected[madeIn932] = "hyo a";
+    SResource pack;
+    ASSERT_TRUE(OpenPack(&pack, packs, Pack({{madeIn932, "hyo a"}}, true)));
+    PUpdateInstall install;
+    SStringArray failed;
+    EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path), expected);
+}
+
 // A volume that fills up during the download fails it as a download, not as a package
 // of the wrong checksum, and changes nothing.
 TEST(PUpdateJob, AVolumeThatFillsUpFailsTheDownload)
@@ -492,6 +712,15 @@ TEST(PUpdateInstall, AVolumeThatFillsUpLeavesTheFolderAsItWas)
             EXPECT_FALSE(install.Install(&pack, program.path.c_str(), &failed)) << limit;
         }
         EXPECT_GT(failed.GetCount(), 0) << limit;
+        // The large entry fails at every limit, the small ones only when nothing can be written.
+        std::vector<std::string> lines = Lines(failed);
+        EXPECT_EQ(lines.size(), limit == 0 ? entries.size() : 1u) << limit << Listed(failed);
+        for (size_t index = 0; index < lines.size() && index < entries.size(); index++)
+        {
+            const std::string& name = lines.size() == 1 ? entries.back().first : entries[index].first;
+            EXPECT_TRUE(NamesFileAndReason(lines[index], program.path + name, "the file could not be written"))
+                << limit << Listed(failed);
+        }
         EXPECT_EQ(Snapshot(program.path), before) << limit;
     }
 }

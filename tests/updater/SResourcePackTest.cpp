@@ -409,9 +409,12 @@ TEST(SResourcePack, DamagedChunksAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(target.GetSize(), 0) << c.what;
         ScratchFolder out;
         SStringArray failed;
-        EXPECT_FALSE(pack.ExtractAll(out.path.c_str(), &failed)) << c.what;
+        SStringArray reasons;
+        EXPECT_FALSE(pack.ExtractAll(out.path.c_str(), &failed, &reasons)) << c.what;
         ASSERT_EQ(failed.GetCount(), 1) << c.what;
         EXPECT_EQ(std::string(failed.GetAt(0)), out.path + "bad.bin");
+        ASSERT_EQ(reasons.GetCount(), 1) << c.what;
+        EXPECT_STREQ(reasons.GetAt(0), "the entry is damaged") << c.what;
         EXPECT_FALSE(Exists(out.path + "bad.bin")) << c.what;
         EXPECT_EQ(out.Get("ok.txt"), "fine");
         // Over an earlier installation the damaged entry's old file stays as it was.
@@ -445,8 +448,11 @@ TEST(SResourcePack, DeviceNamesNeverLeaveTheFolder)
     ASSERT_TRUE(pack.Open((folder.path + "p.bin").c_str(), 0));
     ScratchFolder out;
     SStringArray failed;
-    EXPECT_FALSE(pack.ExtractAll(out.path.c_str(), &failed));
+    SStringArray reasons;
+    EXPECT_FALSE(pack.ExtractAll(out.path.c_str(), &failed, &reasons));
     EXPECT_EQ(failed.GetCount(), 1);
+    ASSERT_EQ(reasons.GetCount(), 1);
+    EXPECT_STREQ(reasons.GetAt(0), "the name does not stay inside the folder");
     // Refused whole: not even the harmless entry was written.
     EXPECT_FALSE(Exists(out.path + "a.txt"));
 }
