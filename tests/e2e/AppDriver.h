@@ -88,6 +88,9 @@ void PrintRect(const char* name, HWND main, HWND window);
 void PrintScreenRect(const char* name, HWND window, RECT rect);
 // "name=visible,left,top,right,bottom" of a window, in screen coordinates.
 void PrintWindowRect(const char* name, HWND window);
+// Every window inside a window, at any depth, one "child_N=handle,id,visible,enabled,
+// left,top,right,bottom,text" line each (screen coordinates).
+void PrintDescendants(HWND parent);
 
 // ---- input ----
 // A click on a control as the mouse messages make it: the button goes down, then up.

@@ -129,13 +129,6 @@ BOOL CALLBACK PrintDescendant(HWND child, LPARAM param)
     return TRUE;
 }
 
-// Every window inside a window, at any depth, in the form of PrintChildren.
-void PrintDescendants(HWND parent)
-{
-    Descendants found = {0};
-    EnumChildWindows(parent, PrintDescendant, (LPARAM)&found);
-}
-
 struct PopupSearch
 {
     DWORD thread;
@@ -457,6 +450,12 @@ void PrintRect(const char* name, HWND main, HWND window)
     MapWindowPoints(nullptr, main, (POINT*)&rect, 2);
     printf("%s=%d,%ld,%ld,%ld,%ld\n", name, IsWindowVisible(window) ? 1 : 0, rect.left, rect.top, rect.right,
            rect.bottom);
+}
+
+void PrintDescendants(HWND parent)
+{
+    Descendants found = {0};
+    EnumChildWindows(parent, PrintDescendant, (LPARAM)&found);
 }
 
 void PrintScreenRect(const char* name, HWND window, RECT rect)

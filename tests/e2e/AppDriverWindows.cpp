@@ -6,6 +6,12 @@
 //   app_driver wait-top CAPTION MS       waits for a top-level window with that caption
 //   app_driver wait-painted MS           waits until every shown window of the program is painted
 //                                        (what a paint makes once and keeps is made by then)
+//   app_driver wait-dialog CAPTION MS    waits for a shown system dialog (class "#32770": a message
+//                                        box or a common dialog) with that caption; prints its owner's
+//                                        caption, the program it belongs to, its rectangle and the
+//                                        windows inside it
+//   app_driver answers CAPTION MS        whether the top-level window with that caption handles a
+//                                        message within MS
 #include "AppDriver.h"
 
 #include <commctrl.h>
@@ -19,14 +25,22 @@ const char* const kCaption = "Melvora Browser 1.0.3.0";
 namespace
 {
 
+// A window's caption (empty for none); read without a message, so that a busy window
+// cannot hold the driver up.
+void CaptionOf(HWND window, char* text, int size)
+{
+    WCHAR wide[256] = L"";
+    if (window)
+        InternalGetWindowText(window, wide, 256);
+    if (!WideCharToMultiByte(CP_ACP, 0, wide, -1, text, size, nullptr, nullptr))
+        text[0] = 0;
+}
+
 BOOL CALLBACK FindTop(HWND window, LPARAM param)
 {
     Found* found = (Found*)param;
-    // InternalGetWindowText sends no message, so a busy window cannot hold the driver up.
-    WCHAR wide[256] = L"";
-    InternalGetWindowText(window, wide, 256);
-    char text[256] = "";
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
+    char text[256];
+    CaptionOf(window, text, sizeof(text));
     if (strcmp(text, found->caption) == 0)
     {
         // A shown window wins over a hidden one of the same caption (one being made or destroyed).
@@ -130,6 +144,79 @@ int WaitPaintedCommand(const DriverArgs& args)
     return 0;
 }
 
+struct DialogSearch
+{
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM param)
+{
+    DialogSearch* search = (DialogSearch*)param;
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof(name));
+    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    char text[256];
+    CaptionOf(window, text, sizeof(text));
+    if (strcmp(text, search->caption) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The file name of the program a window belongs to, without its folder.
+void PrintProgram(HWND window)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    char path[MAX_PATH] = "";
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process)
+    {
+        DWORD size = sizeof(path);
+        if (!QueryFullProcessImageNameA(process, 0, path, &size))
+            path[0] = 0;
+        CloseHandle(process);
+    }
+    const char* name = strrchr(path, '\\');
+    printf("program=%s\n", name ? name + 1 : path);
+}
+
+int WaitDialog(const DriverArgs& args)
+{
+    const DWORD milliseconds = (DWORD)atoi(args.argv[3]);
+    const DWORD start = GetTickCount();
+    DialogSearch search = {args.argv[2], nullptr};
+    for (;;)
+    {
+        EnumWindows(FindDialog, (LPARAM)&search);
+        if (search.found || GetTickCount() - start >= milliseconds)
+            break;
+        Sleep(50);
+    }
+    printf("hwnd=%llu\n", (unsigned long long)(ULONG_PTR)search.found);
+    if (!search.found)
+        return 1;
+    char owner[256];
+    CaptionOf(GetWindow(search.found, GW_OWNER), owner, sizeof(owner));
+    printf("owner=%s\n", owner);
+    PrintProgram(search.found);
+    PrintWindowRect("window", search.found);
+    PrintDescendants(search.found);
+    return 0;
+}
+
+int Answers(const DriverArgs& args)
+{
+    HWND window = FindTopWindows(args.argv[2]).window;
+    DWORD_PTR answer = 0;
+    const bool answered =
+        window && SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, (UINT)atoi(args.argv[3]), &answer) != 0;
+    printf("answers=%d\n", answered ? 1 : 0);
+    return window ? 0 : 1;
+}
+
 } // namespace
 
 const DriverEntry kWindowCommands[] = {
@@ -137,6 +224,8 @@ const DriverEntry kWindowCommands[] = {
     {"count-windows", 2, false, CountWindows},
     {"wait-top", 4, false, WaitTopCommand},
     {"wait-painted", 3, true, WaitPaintedCommand},
+    {"wait-dialog", 4, false, WaitDialog},
+    {"answers", 4, false, Answers},
     {nullptr, 0, false, nullptr},
 };
 

@@ -33,7 +33,8 @@ SETTLE_LIMIT = 10
 # Scenario modules beside this script, one per feature area; each holds a list
 # SCENARIOS of functions that take the harness. A module whose CODE_PAGE names a system
 # code page runs only in a run for that code page (--code-page).
-SCENARIO_MODULES = ["e2e_shell", "e2e_browse", "e2e_play", "e2e_library", "e2e_input", "e2e_leaks", "e2e_cp932"]
+SCENARIO_MODULES = ["e2e_shell", "e2e_browse", "e2e_play", "e2e_library", "e2e_input", "e2e_leaks", "e2e_cp932",
+                   "e2e_dialogs"]
 # The exit code of a run that cannot run where it is run (CTest: not run).
 NOT_RUN = 77
 
@@ -88,6 +89,7 @@ class Harness:
         self.exe = os.path.join(self.bin, "melvora.exe")
         shutil.copy(args.exe, self.exe)
         self.updater = args.updater
+        self.update_program = args.update_program
         self.driver_exe = args.driver
         self.library = os.path.join(self.work, "library")
         subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_demo_library.py"), self.library,
@@ -96,7 +98,9 @@ class Harness:
         self.env = dict(os.environ)
         # No HTML engine: keeps Wine from offering to install one.
         self.env["WINEDLLOVERRIDES"] = "mshtml="
-        self.env.pop("MELVORA_UPDATE_ANSWER", None)
+        # The programs' questions and pickers are answered by hand unless a scenario says otherwise.
+        for seam in ("MELVORA_UPDATE_ANSWER", "MELVORA_LIBRARY_ANSWER", "MELVORA_LIBRARY_PICK"):
+            self.env.pop(seam, None)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -623,7 +627,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--driver", required=True)
-    parser.add_argument("--updater", required=True)
+    parser.add_argument("--updater", required=True, help="the stand-in update program the main program starts")
+    parser.add_argument("--update-program", help="the real update program, whose make mode the dialogs group drives")
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--screenshot", default=os.environ.get("MELVORA_SCREENSHOT"))

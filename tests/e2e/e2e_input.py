@@ -17,8 +17,9 @@ What no input reaches under Wine stays a message, in these scenarios and the oth
 - the note view and the header view show no links (the note view is plain text and the
   header only counts), so the title view's link is the one a user can click;
 - Pause is not clicked: Wine's player has no pause, so nothing would show it;
-- message boxes and the file dialog are answered through the program's test seams,
-  and "Make a Donation" is never clicked: it would start a browser."""
+- message boxes and the file dialog are answered through the program's test seams
+  (e2e_dialogs answers the real ones by input), and "Make a Donation" is never
+  clicked: it would start a browser."""
 import os
 import re
 import shutil
@@ -174,13 +175,24 @@ def tray_icon(h):
 
 def control_point(h, caption, id):
     """The middle of the control id in the top-level window of that caption; None when absent."""
-    values = h.driver("children-top", caption)
-    n = 0
+    return child_point(h.driver("children-top", caption), id)
+
+
+def children(values):
+    """The driver's "child_N" lines as (id, shown, rectangle, text), in its order."""
+    found, n = [], 0
     while "child_%d" % n in values:
         parts = values["child_%d" % n].split(",", 8)
-        if parts[1] == str(id) and parts[2] == "1":
-            return center([int(p) for p in parts[4:8]])
+        found.append((int(parts[1]), parts[2] == "1", [int(p) for p in parts[4:8]], parts[8] if len(parts) > 8 else ""))
         n += 1
+    return found
+
+
+def child_point(values, id):
+    """The middle of the shown child id among the driver's "child_N" lines; None when absent."""
+    for child, visible, rect, _ in children(values):
+        if child == id and visible:
+            return center(rect)
     return None
 
 
