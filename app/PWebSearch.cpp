@@ -7,7 +7,6 @@
 #include "SCodePage.h"
 #include "SRegistry.h"
 #include "SStringArray.h"
-#include "SStringParser.h"
 
 namespace
 {
@@ -20,6 +19,27 @@ SString ServerSetting(const char* name, const char* fallback)
     while (SCodePage::System().EndsWith(value, value.GetLength(), '/'))
         value = value.Left(value.GetLength() - 1);
     return value.IsEmpty() ? SString(fallback) : value;
+}
+
+// The parts of a result's query at '&' (a double-quoted value keeps its '&'), by bytes.
+void SplitQuery(const SString& query, SStringArray* parts)
+{
+    int start = 0;
+    bool quoted = false;
+    for (int at = 0; at < query.GetLength(); at++)
+    {
+        const char byte = query.GetAt(at);
+        if (byte == '"')
+            quoted = !quoted;
+        else if (byte == '&' && !quoted)
+        {
+            parts->Add(query.Mid(start, at - start));
+            start = at + 1;
+        }
+    }
+    // A part whose quote stays open is left out.
+    if (!quoted && !query.IsEmpty())
+        parts->Add(query.Mid(start));
 }
 } // namespace
 
@@ -64,27 +84,28 @@ SString PWebSearch::ImageSearchUrl(const char* server, const char* encodedTerms,
 
 int PWebSearch::ParseResults(const SString& page, const char* domain, SArray<Result*>* out)
 {
+    // The page is UTF-8, searched by bytes: in a double-byte system code page a caption's
+    // byte such as E3 would take the '<' of the link after it for its second byte.
     const SString key = SString(".") + domain + "/images?q=tbn:";
     int position = 0;
     int count = 0;
     for (;;)
     {
-        int found = page.Find("<a href=/imgres?imgurl=", position);
+        int found = page.FindBytes("<a href=/imgres?imgurl=", position);
         if (found < 0)
             break;
         int queryStart = found + 16;
-        int queryEnd = page.FindChar('>', queryStart);
+        int queryEnd = page.FindByte('>', queryStart);
         if (queryEnd < 0)
             break;
         position = queryEnd;
-        SStringParser parser(page.Mid(queryStart, queryEnd - queryStart));
         SStringArray parts;
-        parser.Parse("&", 1, '"', &parts);
+        SplitQuery(page.Mid(queryStart, queryEnd - queryStart), &parts);
         SString image, width, height;
         for (int i = 0; i < parts.GetCount(); i++)
         {
             SString part = parts.GetAt(i);
-            int equals = part.FindChar('=');
+            int equals = part.FindByte('=');
             SString name = equals >= 0 ? part.Left(equals) : part;
             SString value = equals >= 0 ? part.Mid(equals + 1) : SString();
             if (name.IsEqual("imgurl"))
@@ -96,10 +117,10 @@ int PWebSearch::ParseResults(const SString& page, const char* domain, SArray<Res
         }
         if (image.IsEmpty())
             continue;
-        int keyAt = page.Find(key, position);
+        int keyAt = page.FindBytes(key, position);
         if (keyAt < 0 || keyAt < 11)
             continue;
-        int blank = page.FindChar(' ', keyAt + key.GetLength());
+        int blank = page.FindByte(' ', keyAt + key.GetLength());
         if (blank < 0)
             continue;
         Result* result = new Result;

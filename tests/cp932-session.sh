@@ -1,10 +1,12 @@
-# Sourced by the scripts that run something in code page 932 (cp932.sh, cp932-run.sh), with
-# $name (the entry's name, for messages) and $work (the shared work folder) set: a Japanese
-# locale, made into the work folder when the system has none, and a Wine prefix of its own
-# there, since a process of another code page rewrites the font and locale settings of its
-# prefix for every program that shares it. The entries that use it share that folder, one at
-# a time. The prefix's services run until the sourcing script exits. Where code page 932
-# cannot be had, the script ends with 77, which CTest reports as not run.
+# Sourced by the scripts that run something in a double-byte code page (cp932.sh,
+# cp932-run.sh), with $name (the entry's name, for messages), $work (the shared work folder)
+# and $code_page (932 when unset; 936 is the other one offered) set: a locale of that code
+# page (Japanese, Simplified Chinese), made into the work folder when the system has none, and
+# a Wine prefix of its own there, since Wine takes the code page from the locale, and a
+# process of another code page rewrites the font and locale settings of its prefix for every
+# program that shares it. The entries that use a work folder share it, one at a time. The
+# prefix's services run until the sourcing script exits. Where the code page cannot be had,
+# the script ends with 77, which CTest reports as not run.
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$top/tools/wine-env"
 skip() {
@@ -15,15 +17,20 @@ mkdir -p "$work"
 # Wine takes only an absolute prefix.
 work="$(cd "$work" && pwd)"
 
-export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+case "${code_page:=932}" in
+  932) language=ja_JP ;;
+  936) language=zh_CN ;;
+  *) skip "no locale is known for code page $code_page" ;;
+esac
+export LC_ALL=$language.UTF-8 LANG=$language.UTF-8
 if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
   export LOCPATH="$work/locales"
   if [ ! -d "$LOCPATH/$LC_ALL" ]; then
     mkdir -p "$LOCPATH"
     # localedef warns (and may exit 1) about the source's style; the result is checked below.
-    localedef -i ja_JP -f UTF-8 "$LOCPATH/$LC_ALL" >"$work/localedef.log" 2>&1
+    localedef -i $language -f UTF-8 "$LOCPATH/$LC_ALL" >"$work/localedef.log" 2>&1
   fi
-  [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || skip "no Japanese locale here, and none could be made"
+  [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || skip "no $language locale here, and none could be made"
 fi
 
 export WINEPREFIX="$work/wineprefix"

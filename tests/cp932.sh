@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Runs a test program's cases for code page 932 where the system code page is 932, in the
-# locale and Wine prefix of cp932-session.sh. Where code page 932 cannot be had, it ends
-# with 77, which CTest reports as not run.
-# Usage: cp932.sh NAME PROGRAM WORK-FOLDER GTEST-FILTER
+# Runs a test program's cases for a double-byte code page (932 unless --code-page names
+# another, such as 936) where the system code page is that one, in the locale and Wine prefix
+# of cp932-session.sh. Where that code page cannot be had, it ends with 77, which CTest
+# reports as not run.
+# Usage: cp932.sh [--code-page N] NAME PROGRAM WORK-FOLDER GTEST-FILTER
 set -u
+code_page=932
+if [ "${1:-}" = --code-page ]; then
+  code_page="$2"
+  shift 2
+fi
 name="$1"
 program="$2"
 work="$3"

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "SBytes.h"
 #include "SChecksum.h"
 #include "SFileAtomic.h"
 
@@ -345,17 +346,14 @@ int SFileMem::FindBytes(const void* bytes, int length, bool positionAfter)
 {
     if (bytes == nullptr || length <= 0)
         return -1;
-    const uint8_t* pattern = static_cast<const uint8_t*>(bytes);
-    if (m_buffer != nullptr)
+    const int found = m_buffer != nullptr && m_position < m_size
+                          ? SBytes::Find(m_buffer + m_position, m_size - m_position, bytes, length)
+                          : -1;
+    if (found >= 0)
     {
-        for (int index = m_position; index <= m_size - length; index++)
-        {
-            if (m_buffer[index] == pattern[0] && memcmp(m_buffer + index, pattern, (size_t)length) == 0)
-            {
-                m_position = index + length;
-                return positionAfter ? index + length : index;
-            }
-        }
+        const int index = m_position + found;
+        m_position = index + length;
+        return positionAfter ? index + length : index;
     }
     m_position = m_size;
     return -1;

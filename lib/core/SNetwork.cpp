@@ -89,9 +89,12 @@ bool IsDecimal(const SString& text)
     return value <= 0xFFFFFFFFull;
 }
 
+// The reply's bytes are the server's, not text of the system code page: a version line is
+// cut at its first '.' byte, wherever it stands.
 SString MajorPart(const SString& version)
 {
-    return version.BeforeCharOrAll('.');
+    const int dot = version.FindByte('.');
+    return dot < 0 ? version : version.Left(dot);
 }
 }
 

@@ -1,4 +1,5 @@
 #include "SString.h"
+#include "SBytes.h"
 #include "SCodePage.h"
 #include "STextBuffer.h"
 
@@ -306,10 +307,7 @@ int SString::FindFirst(char ch, bool equal, int start, int count) const
     int end = ClampCount(count, start);
     const SCodePage& codePage = SCodePage::System();
     if (equal && !codePage.IsDoubleByte())
-    {
-        const void* found = memchr(m_buffer + start, ch, size_t(end - start));
-        return found ? int((const char*)found - m_buffer) : -1;
-    }
+        return FindByte(ch, start, end - start);
     for (int i = start; i < end; i += codePage.CharLength(m_buffer + i, end - i))
         if ((m_buffer[i] == ch) == equal)
             return i;
@@ -335,6 +333,9 @@ int SString::FindRange(const char* text, int start, int count, bool matchCase) c
     if (measured > size_t(end - start))
         return -1;
     const SCodePage& codePage = SCodePage::System();
+    // In a single-byte code page every byte starts a character.
+    if (matchCase && !codePage.IsDoubleByte())
+        return FindBytes(text, start, end - start);
     for (int p = start; p <= end - int(measured); p += codePage.CharLength(m_buffer + p, end - p))
     {
         int differs = matchCase ? strncmp(m_buffer + p, text, measured) : codePage.CompareNoCase(m_buffer + p, text, measured);
@@ -353,6 +354,25 @@ int SString::Find(const char* text, int start, int count, bool returnEnd) const
 int SString::FindNoCase(const char* text, int start, int count) const
 {
     return FindRange(text, start, count, false);
+}
+
+int SString::FindByte(char ch, int start, int count) const
+{
+    if (!ClampStart(start, false))
+        return -1;
+    const int found = SBytes::Find(m_buffer + start, ClampCount(count, start) - start, ch);
+    return found < 0 ? -1 : start + found;
+}
+
+int SString::FindBytes(const char* text, int start, int count, bool returnEnd) const
+{
+    if (!text || !*text || !ClampStart(start, false))
+        return -1;
+    const int length = int(strlen(text));
+    const int found = SBytes::Find(m_buffer + start, ClampCount(count, start) - start, text, length);
+    if (found < 0)
+        return -1;
+    return start + found + (returnEnd ? length : 0);
 }
 
 int SString::ReverseFind(char ch, int from) const

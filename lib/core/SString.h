@@ -10,6 +10,7 @@
 // Indexes count bytes; searches and replacements match only where a character
 // starts (see SCodePage), so that the second byte of a double-byte character is
 // never taken for '\\' or '|', and a range is taken to start on a character.
+// Bytes of another encoding held in a string are searched with FindByte and FindBytes.
 class SString
 {
 public:
@@ -130,6 +131,10 @@ public:
     int Find(const char* text, int start = 0, int count = -1, bool returnEnd = false) const;
     // Case-insensitive Find.
     int FindNoCase(const char* text, int start = 0, int count = -1) const;
+    // FindChar and Find over the text as bytes of another encoding than the system's (a UTF-8
+    // page, a network reply, file data): a match may start at any byte (see SBytes).
+    int FindByte(char ch, int start = 0, int count = -1) const;
+    int FindBytes(const char* text, int start = 0, int count = -1, bool returnEnd = false) const;
     // Last occurrence of ch at or before from (-1: the last character), -1 when absent.
     int ReverseFind(char ch, int from = -1) const;
     // ReverseFind of the first of the count listed characters (passed as ints) that occurs at all.

@@ -1,7 +1,54 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
 
 #include "PLibraryLink.h"
 #include "PWebSearch.h"
+
+namespace
+{
+// A result page in UTF-8 whose four results each follow a caption: あ (E3 81 82), the em
+// dash — (E2 80 94), 中 (E4 B8 AD) and ソ (E3 82 BD) end right before "<a href", and an image
+// address ending in — stands right before '&', a value ending in あ right before '>'. Code
+// pages 932 and 936 have lead bytes among them (E3, 82, E2, 94, E4, AD), yet the page is bytes:
+// every code page finds the same four results.
+void ExpectFourResultsAfterUtf8Captions()
+{
+    const std::string page =
+        "<html><p>\xE3\x81\x82<a href=/imgres?imgurl=http://a.test/one.jpg&w=500&h=375>"
+        "<img src=http://tbn0.melvora.test/images?q=tbn:AAA width=75></a>"
+        "<p>\xE2\x80\x94<a href=/imgres?imgurl=http://a.test/caf\xC3\xA9\xE2\x80\x94&w=640&h=480>"
+        "<img src=http://tbn1.melvora.test/images?q=tbn:BBB width=75></a>"
+        "<p>\xE4\xB8\xAD<a href=/imgres?imgurl=http://a.test/three.jpg&h=90&w=120&t=\xE3\x81\x82>"
+        "<img src=http://tbn2.melvora.test/images?q=tbn:CCC width=75></a>"
+        "<p>\xE3\x82\xBD<a href=/imgres?imgurl=http://a.test/four.png&w=150&h=150>"
+        "<img src=http://tbn3.melvora.test/images?q=tbn:DDD width=75></a>\xE3\x81\x82</html>";
+    struct Expected
+    {
+        const char* image;
+        const char* thumbnail;
+        int width, height;
+    };
+    const Expected expected[] = {
+        {"http://a.test/one.jpg", "http://tbn0.melvora.test/images?q=tbn:AAA", 500, 375},
+        {"http://a.test/caf\xC3\xA9\xE2\x80\x94", "http://tbn1.melvora.test/images?q=tbn:BBB", 640, 480},
+        {"http://a.test/three.jpg", "http://tbn2.melvora.test/images?q=tbn:CCC", 120, 90},
+        {"http://a.test/four.png", "http://tbn3.melvora.test/images?q=tbn:DDD", 150, 150},
+    };
+    SArray<PWebSearch::Result*> results;
+    ASSERT_EQ(4, PWebSearch::ParseResults(SString(page.data(), (int)page.size()), "melvora.test", &results));
+    ASSERT_EQ(4, results.GetCount());
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_STREQ(expected[i].image, results.GetAt(i)->image) << i;
+        EXPECT_STREQ(expected[i].thumbnail, results.GetAt(i)->thumbnail) << i;
+        EXPECT_EQ(expected[i].width, results.GetAt(i)->width) << i;
+        EXPECT_EQ(expected[i].height, results.GetAt(i)->height) << i;
+    }
+    results.DestroyAll();
+}
+} // namespace
 
 TEST(PWebSearch, TermsAndAddresses)
 {
@@ -45,6 +92,25 @@ TEST(PWebSearch, ResultPagesAreScrapedForImagesSizesAndThumbnails)
     results.DestroyAll();
     EXPECT_EQ(0, PWebSearch::ParseResults("<html>nothing</html>", "melvora.test", &results));
     EXPECT_EQ(0, PWebSearch::ParseResults("", "melvora.test", &results));
+}
+
+TEST(PWebSearch, ResultsRightAfterUtf8CaptionsAreFound)
+{
+    ExpectFourResultsAfterUtf8Captions();
+}
+
+TEST(PWebSearchCodePage932, ResultsRightAfterUtf8CaptionsAreFound)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectFourResultsAfterUtf8Captions();
+}
+
+TEST(PWebSearchCodePage936, ResultsRightAfterUtf8CaptionsAreFound)
+{
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
+    ExpectFourResultsAfterUtf8Captions();
 }
 
 TEST(PLibraryLink, AddressesBecomeFilePaths)

@@ -16,6 +16,7 @@
 #include "RtfTestSupport.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
+#include "SRtfReader.h"
 #include "SRtfPictures.h"
 
 using namespace rtftest;
@@ -93,6 +94,57 @@ std::string Face(const CHARFORMAT2W& format)
     for (const WCHAR* at = format.szFaceName; *at; at++)
         face += (char)*at;
     return face;
+}
+
+// RTF is read in the code pages it names (1252 here), never in the system's: the UTF-8 bytes
+// of ソ (E3 82 BD), — (E2 80 94), 表 (E8 A1 A8) and あ (E3 81 82), among them lead bytes of code
+// pages 932 and 936, stand right before '\\', '{' and '}' in 8-bit runs, a font name, \bin data
+// and a picture, and read as code page 1252 reads them whatever the system's code page.
+void ExpectRtfBytesReadAsIn1252()
+{
+    const std::string so = "\xE3\x82\xBD", dash = "\xE2\x80\x94", hyou = "\xE8\xA1\xA8", a = "\xE3\x81\x82";
+    // The same bytes as code page 1252 reads them: ã ‚ ½, â € ”, è ¡ ¨.
+    const std::u16string so1252 = u"\u00E3\u201A\u00BD", dash1252 = u"\u00E2\u20AC\u201D",
+                         hyou1252 = u"\u00E8\u00A1\u00A8";
+    const std::vector<uint8_t> png = Png(), jpeg = Jpeg();
+    struct Case
+    {
+        const char* name;
+        std::string rtf;
+        std::u16string text; // paragraphs separated by '\r', a picture as U+FFFC
+        std::string font;    // the first font's name, "" for no font table
+        std::vector<uint8_t> picture;
+    };
+    const Case cases[] = {
+        {"8-bit runs without escapes", Document("a" + so + "\\par b" + dash + "{\\b " + hyou + "}"),
+         u"a" + so1252 + u"\rb" + dash1252 + hyou1252, "", {}},
+        {"a font name in UTF-8", Document("{\\fonttbl{\\f0\\fcharset0 Caf\xC3\xA9" + a + ";}}\\f0 x" + so),
+         u"x" + so1252, "Caf\xC3\xA9" + a, {}},
+        {"a picture in \\bin",
+         Document("x" + so + "{\\pict\\pngblip\\picw1\\pich1\\bin" + std::to_string(png.size()) + " " +
+                  std::string(png.begin(), png.end()) + "}" + dash),
+         u"x" + so1252 + u"\uFFFC" + dash1252, "", png},
+        {"a picture in hex", Document(dash + "{\\pict\\jpegblip\\picw2\\pich2 " + Hex(jpeg) + "}" + hyou),
+         dash1252 + u"\uFFFC" + hyou1252, "", jpeg},
+        {"an object's data in \\bin", Document("a{\\*\\objdata\\bin3 " + a + "}" + so), u"a" + so1252, "", {}},
+    };
+    Control control;
+    ASSERT_TRUE(control.created);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SRtfDocument document;
+        ASSERT_TRUE(SRtfReader::Read((const uint8_t*)c.rtf.data(), c.rtf.size(), &document));
+        EXPECT_EQ(Utf8(c.text), Utf8(document.PlainText()));
+        EXPECT_EQ(c.font, document.fonts.empty() ? std::string() : document.fonts[0].name);
+        EXPECT_EQ(c.picture, document.pictures.empty() ? std::vector<uint8_t>() : document.pictures[0].data);
+        // The control holds a picture as an object, with a blank in its text.
+        std::u16string shown = c.text;
+        std::replace(shown.begin(), shown.end(), u'\uFFFC', u' ');
+        ASSERT_TRUE(control.Load(c.rtf));
+        EXPECT_EQ(Utf8(shown), Utf8(control.TextWithoutEnd()));
+        EXPECT_EQ(c.picture.empty() ? 0 : 1, RichEditObjectCount(control.edit));
+    }
 }
 }
 
@@ -192,6 +244,25 @@ TEST(SRtfControl, TextReadsInTheCodePageItsFontsName)
     SETTEXTEX options = {ST_DEFAULT, 1200};
     control.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"{\\urtf1 \x65e5\x672c caf\xe9}");
     EXPECT_EQ("\xe6\x97\xa5\xe6\x9c\xac caf\xc3\xa9", Utf8(control.Text()));
+}
+
+TEST(SRtfControl, BytesOfUtf8ReadAsTheirDocumentsCodePage)
+{
+    ExpectRtfBytesReadAsIn1252();
+}
+
+TEST(SRtfControlCodePage932, BytesOfUtf8ReadAsTheirDocumentsCodePage)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectRtfBytesReadAsIn1252();
+}
+
+TEST(SRtfControlCodePage936, BytesOfUtf8ReadAsTheirDocumentsCodePage)
+{
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
+    ExpectRtfBytesReadAsIn1252();
 }
 
 // A list item in a table cell keeps its row whole: three cells on one line.

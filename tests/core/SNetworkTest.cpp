@@ -122,7 +122,47 @@ protected:
     TestHttpServer server;
     RecordingLauncher launcher;
     SShellLauncher* previous = nullptr;
+
+    void ExpectUpdateRepliesReadAsBytes();
 };
+
+// The update check's reply is the server's bytes. Version lines holding the UTF-8 of あ
+// (E3 81 82) or of the em dash — (E2 80 94) right before their '.', whose bytes E3, 82, E2 and
+// 94 are lead bytes of code pages 932 and 936, are cut at that '.' in every code page.
+void SNetworkTest::ExpectUpdateRepliesReadAsBytes()
+{
+    const std::string a = "\xE3\x81\x82", dash = "\xE2\x80\x94";
+    const char* const latestInstalled = "You have the latest updates installed.";
+    struct Case
+    {
+        const char* name;
+        std::string latest, current, checksum, package;
+        const char* message; // "" when an update is offered
+    };
+    const Case cases[] = {
+        {"the same major ending in a", "2" + a + ".5", "2" + a + ".4", "77", "http://host/p.bin", ""},
+        {"the same major ending in an em dash", "1" + dash + ".1", "1" + dash + ".0.9", "77", "http://host/p.bin", ""},
+        {"another major ending in a", "3" + a + ".0", "3.0", "77", "http://host/p.bin", latestInstalled},
+        {"the same version", "2" + a + ".5", "2" + a + ".5", "77", "http://host/p.bin", latestInstalled},
+        {"a package address in UTF-8", "1.0.4.0", "1.0.3.0", "77", "http://host/" + a + dash + ".bin", ""},
+        {"a checksum of such bytes", "1.0.4.0", "1.0.3.0", "12" + a, "http://host/p.bin", "Connection failed."},
+    };
+    const std::string url = server.GetUrl("/check.php");
+    for (const Case& c : cases)
+    {
+        Serve("/check.php", "OK\r\n" + c.latest + "\r\n" + c.checksum + "\r\n" + c.package + "\r\n");
+        TestNetwork network;
+        EXPECT_EQ(network.CheckForUpdates(nullptr, url.c_str(), c.current.c_str(), false, false), !*c.message)
+            << c.name;
+        if (*c.message)
+        {
+            ASSERT_EQ(network.messages.size(), 1u) << c.name;
+            EXPECT_EQ(network.messages[0].text, c.message) << c.name;
+        }
+        else
+            EXPECT_TRUE(network.messages.empty()) << c.name;
+    }
+}
 }
 
 TEST_F(SNetworkTest, HttpGetStringReturnsTheBody)
@@ -348,6 +388,25 @@ TEST_F(SNetworkTest, UpdateCheckReplies)
             EXPECT_EQ(network.messages[0].flags, info);
         }
     }
+}
+
+TEST_F(SNetworkTest, UpdateRepliesAreReadAsBytes)
+{
+    ExpectUpdateRepliesReadAsBytes();
+}
+
+TEST_F(SNetworkTest, UpdateRepliesAreReadAsBytesCodePage932)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectUpdateRepliesReadAsBytes();
+}
+
+TEST_F(SNetworkTest, UpdateRepliesAreReadAsBytesCodePage936)
+{
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
+    ExpectUpdateRepliesReadAsBytes();
 }
 
 TEST_F(SNetworkTest, UpdateCheckOffersAndStartsTheUpdater)
