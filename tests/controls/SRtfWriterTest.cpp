@@ -462,7 +462,7 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
     std::u16string read;
     for (const SRtfRun& run : back.paragraphs[0].runs)
         read += run.text;
-    std::u16string kept(1 + SRtfWriter::kMaxMarks, u'\u0301');
+    std::u16string kept(1 + SRtfWriter::kMaxSameMarks, u'\u0301');
     kept[0] = u'a';
     EXPECT_TRUE(kept == read);
 }
@@ -836,7 +836,7 @@ using rtftest::MarkedArabicWord;
 
 bool IsRightToLeftUnit(char16_t c)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }
 
 // The longest word (text between spaces and line ends) holding a right-to-left character.
