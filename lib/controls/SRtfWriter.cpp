@@ -1116,8 +1116,10 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 }
 }
 
-bool SRtfWriter::BreakPlainText(std::u16string* text)
+bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken)
 {
+    if (unbroken)
+        unbroken->clear();
     const bool dropped = DropUnsafeMarks(text);
     const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
     try
@@ -1148,7 +1150,11 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
             at += unit.length;
         }
         if (changed)
+        {
             text->swap(broken);
+            if (unbroken)
+                unbroken->swap(broken);
+        }
         return changed || dropped;
     }
     catch (const std::bad_alloc&)

@@ -103,6 +103,8 @@ public:
     // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
     // paragraphs, every character kept in order but the right-to-left marks the writer drops
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
-    // as it was, when neither is needed or memory runs out.
-    static bool BreakPlainText(std::u16string* text);
+    // as it was, when neither is needed or memory runs out. Where breaks were put in, unbroken
+    // (when given) gets the text as it was before them, its marks dropped as in text; else it
+    // is emptied.
+    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);
 };

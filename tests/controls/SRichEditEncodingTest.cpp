@@ -753,13 +753,13 @@ TEST(SRichEditCtrlInChild, ArabicAndHebrewWithMarksLoadWhole)
         size_t breaks = 0;
         EXPECT_TRUE(LoadFileBytes(f.edit, bytes));
         ShowEveryLine(f.edit);
-        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "LoadFile";
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks)) << "LoadFile";
         f.edit.SetWindowText("");
         DWORD error = 99;
         EXPECT_EQ((LRESULT)bytes.size(), StreamInOddPieces(f.edit, bytes, SF_TEXT, &error));
         EXPECT_EQ(0u, error);
         ShowEveryLine(f.edit);
-        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "EM_STREAMIN";
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks)) << "EM_STREAMIN";
     }
 }
 
@@ -781,7 +781,8 @@ std::wstring Joined(size_t count, const std::wstring& separator, const std::func
     return text;
 }
 
-// The text as RTF, each character past ASCII as \uN, each line end a paragraph end.
+// The text as RTF, each character past ASCII as \uN, each line end a paragraph end, a
+// backslash or a brace escaped.
 std::string AsRtf(const std::wstring& text)
 {
     std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
@@ -792,6 +793,8 @@ std::string AsRtf(const std::wstring& text)
             continue;
         if (c == L'\r' || c == L'\n')
             rtf += "\\par\n";
+        else if (c == L'\\' || c == L'{' || c == L'}')
+            rtf += std::string("\\") + (char)c;
         else if (c < 0x80)
             rtf += (char)c;
         else
@@ -930,7 +933,7 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
             EXPECT_TRUE(route.set(f.edit, c.text));
             ShowEveryLine(f.edit);
             size_t breaks = 0;
-            EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditText(f.edit), &breaks));
+            EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditShownText(f.edit), &breaks));
             EXPECT_EQ(c.broken, breaks > 0) << breaks << " breaks";
         }
 }
@@ -1043,7 +1046,7 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
         {"Japanese without spaces quoting a Hebrew letter",
          std::wstring(50, L'\u65e5') + L"\u300c\u05d0\u300d" + std::wstring(50, L'\u672c')},
         {"Chinese without spaces quoting an Arabic letter", std::wstring(98, L'\u4e2d') + L"\u0639" + std::wstring(30, L'\u6587')},
-        {"a hash after a byte order mark", L"\ufeff" + Joined(4, L"", [](size_t) { return std::wstring(L"0123456789abcdef"); })},
+        {"a hash after a stray byte order mark", L"sha256:\ufeff" + Joined(4, L"", [](size_t) { return std::wstring(L"0123456789abcdef"); })},
         {"a shin with five marks and a Tibetan stack", shin + L" \u0f66\u0f9f\u0fb2\u0f71\u0f72\u0f7e"},
         {"60 wrapped words of five marks in Hebrew and in Thai",
          Joined(60, L" ", [&](size_t i) { return i % 2 ? shin + L"\u05dc\u05d5\u05b9\u05dd" : std::wstring(L"\u0e01\u0e38\u0e48\u0e4c\u0e31\u0e4d"); })},
@@ -1061,6 +1064,77 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
                 const std::wstring wanted = AsHeld(c.text), read = RichEditText(f.edit);
                 EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
             }
+    }
+}
+
+namespace
+{
+// Bytes a control streams out, appended to the string the cookie points to.
+DWORD CALLBACK AppendStreamed(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* written)
+{
+    ((std::string*)cookie)->append((const char*)bytes, (size_t)size);
+    *written = size;
+    return 0;
+}
+}
+
+// The paragraph breaks the library puts into long words of marked Arabic keep Wine's shaping
+// away from words the control would cut; the control shows them, but plain text read back
+// whole as a program saves it (WM_GETTEXT, EM_GETTEXTEX, EM_STREAMOUT of text) is the text as
+// it went in, after the user's edits elsewhere too, and a paragraph end the user types is the
+// user's. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, BreaksTheLibraryPutInAreNotReadBack)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.BreaksTheLibraryPutInAreNotReadBack", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, BreaksTheLibraryPutInAreNotReadBack)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.BreaksTheLibraryPutInAreNotReadBack";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring text = MarkedArabic(60) + L" x\r\n" + MarkedArabic(100), wanted = AsHeld(text);
+    std::wstring crlf;
+    for (wchar_t c : wanted)
+        crlf += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    for (const TextRoute& route : TextRoutes())
+    {
+        // RTF and pasted text keep their breaks in what is read back.
+        const std::string name = route.name;
+        if (name.find("RTF") != std::string::npos || name.find("pasted") != std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(route.set(f.edit, text));
+        ShowEveryLine(f.edit);
+        size_t breaks = 0;
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks));
+        EXPECT_GE(breaks, 4u);
+        std::wstring read = RichEditText(f.edit);
+        EXPECT_TRUE(wanted == read) << "EM_GETTEXTEX " << FirstDifference(wanted, read);
+        std::vector<wchar_t> buffer(crlf.size() + 1);
+        GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
+        read.assign(buffer.data(), (size_t)f.edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data()));
+        EXPECT_TRUE(crlf == read) << "EM_GETTEXTEX with CR LF " << FirstDifference(crlf, read);
+        std::string ansi(crlf.size(), '\0');
+        ansi.resize((size_t)WideCharToMultiByte(CP_ACP, 0, crlf.data(), (int)crlf.size(), &ansi[0], (int)ansi.size(),
+                                                nullptr, nullptr));
+        EXPECT_EQ((LRESULT)ansi.size(), f.edit.SendMessage(WM_GETTEXTLENGTH, 0, 0));
+        EXPECT_EQ(ansi, std::string(f.edit.GetText()));
+        std::string streamed;
+        EDITSTREAM stream = {(DWORD_PTR)&streamed, 0, AppendStreamed};
+        EXPECT_EQ((LRESULT)(crlf.size() * sizeof(wchar_t)), f.edit.SendMessage(EM_STREAMOUT, SF_TEXT | SF_UNICODE, (LPARAM)&stream));
+        EXPECT_TRUE(streamed == std::string((const char*)crlf.data(), crlf.size() * sizeof(wchar_t))) << "EM_STREAMOUT";
+        // Typed before the text, and a paragraph end typed between two letters of the first word.
+        CHARRANGE start = {0, 0}, inside = {12, 12};
+        f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&start);
+        f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "ab");
+        f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&inside);
+        f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "\r");
+        const std::wstring edited = L"ab" + wanted.substr(0, 10) + L"\r" + wanted.substr(10);
+        read = RichEditText(f.edit);
+        EXPECT_TRUE(edited == read) << "after edits " << FirstDifference(edited, read);
     }
 }
 
