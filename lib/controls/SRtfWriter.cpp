@@ -150,6 +150,19 @@ bool IsRightToLeftPoint(char32_t c)
     return c <= 0xFFFF ? IsRightToLeft((char16_t)c) : In(c, 0x10800, 0x10FFF) || In(c, 0x1E800, 0x1EFFF);
 }
 
+// What a code point of the given UTF-16 units counts for in a word's length (see
+// SRtfWriter::kMaxRightToLeftWord): its units, or SRtfWriter::kWideWordUnits for a wide
+// character (CJK, kana, Hangul, fullwidth forms, emoji), which takes about as much of a line.
+size_t WordUnits(char32_t c, size_t units)
+{
+    const bool wide = In(c, 0x1100, 0x115F) || In(c, 0x2E80, 0x303E) || In(c, 0x3041, 0x33FF) ||
+                      In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xA000, 0xA4CF) ||
+                      In(c, 0xAC00, 0xD7A3) || In(c, 0xF900, 0xFAFF) || In(c, 0xFE30, 0xFE4F) ||
+                      In(c, 0xFF00, 0xFF60) || In(c, 0xFFE0, 0xFFE6) || In(c, 0x1F300, 0x1FAFF) ||
+                      In(c, 0x20000, 0x3FFFD);
+    return wide ? SRtfWriter::kWideWordUnits : units;
+}
+
 // Whether a unit is a space or a line break, which end a word for the control (nothing else does).
 bool EndsWord(char16_t c)
 {
@@ -396,7 +409,7 @@ public:
             StartWord();
         else
         {
-            m_word += units;
+            m_word += WordUnits(c, units);
             m_wordRightToLeft = m_wordRightToLeft || IsRightToLeftPoint(c);
         }
         m_filled += step;
@@ -430,7 +443,7 @@ private:
     LayoutRuns m_runs;                  // where the runs the control lays out alone start
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
-    size_t m_word = 0;                  // UTF-16 units since the last space, line break or break
+    size_t m_word = 0;                  // units (see WordUnits) since the last space, line break or break
     bool m_wordRightToLeft = false;     // a right-to-left character is among them
 };
 
@@ -1086,15 +1099,18 @@ bool DropUnsafeMarks(std::u16string* text)
 }
 
 // True when a word of the text (see ParagraphBreaks) holds a marked right-to-left letter (see
-// MarkedWords) and more than SRtfWriter::kMaxRightToLeftWord UTF-16 units.
+// MarkedWords) and more than SRtfWriter::kMaxRightToLeftWord units (see WordUnits).
 bool HasLongMarkedWord(const std::u16string& text, const std::vector<bool>& marked)
 {
     size_t word = 0;
-    for (size_t at = 0; at < text.size(); at++)
+    for (size_t at = 0; at < text.size();)
     {
-        word = EndsWord(text[at]) ? 0 : word + 1;
+        char32_t point = text[at];
+        const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
+        word = EndsWord(text[at]) ? 0 : word + WordUnits(point, units);
         if (marked[at] && word > SRtfWriter::kMaxRightToLeftWord)
             return true;
+        at += units;
     }
     return false;
 }

@@ -25,15 +25,21 @@ public:
     static constexpr int kMaxSameMarks = 4;
     // The UTF-16 units a word (the text between spaces and line breaks; nothing else ends one
     // for the control, not a tab, a digit, punctuation, a joiner or another script) may hold
-    // when it holds a letter of a right-to-left script with a mark on it. Longer such words are broken into paragraphs before each
-    // cluster (see SGraphemeBreaks) that would start past this many, so that a part holds at
-    // most these and the rest of the cluster it ends in. The control cuts a word wider than
-    // its line inside, and the system's shaping of an Arabic word with vowel marks so cut read
-    // past its arrays (a 64-bit program died, a 32-bit one read garbage). A word of bare
-    // letters (a URL, a hashtag, a path, Hebrew between tabs) or of no right-to-left script is
-    // never broken: the control cuts it without harm. No word of a right-to-left language
-    // comes near this length.
+    // when it holds a letter of a right-to-left script with a mark on it. Longer such words
+    // are broken into paragraphs before each cluster (see SGraphemeBreaks) of their
+    // right-to-left part that would start past this many, so that a part holds at most these
+    // and the rest of the cluster it ends in. The control cuts a word wider than its line
+    // inside, and the system's shaping of an Arabic word with vowel marks so cut read past
+    // its arrays (a 64-bit program died, a 32-bit one read garbage): 20 marked letters in a
+    // control 120 pixels wide, 10 in one 60 wide. A word of bare letters (a URL, a hashtag, a
+    // path, Hebrew between tabs) or of no right-to-left script is never broken: the control
+    // cuts it without harm. No word of a right-to-left language comes near this length.
     static constexpr size_t kMaxRightToLeftWord = 48;
+    // A wide character (CJK, kana, Hangul, fullwidth forms, emoji) counts as this many units
+    // in a word: it is about as wide in the default face (13 pixels, a unit of marked Arabic
+    // about 2.7), so that a part with CJK in it is no wider than one without (a word of CJK and
+    // 4 marked Arabic letters, 16 units, ended the program in a control 140 pixels wide).
+    static constexpr size_t kWideWordUnits = 5;
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out

@@ -936,6 +936,22 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
             EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditShownText(f.edit), &breaks));
             EXPECT_EQ(c.broken, breaks > 0) << breaks << " breaks";
         }
+    // CJK letters among marked Arabic ones count as wide as they are: a part of 48 units with
+    // 25 of them was wider than a control 160 pixels wide, which cut it and ended the program.
+    RichEditFixture narrow(160, 200);
+    ASSERT_TRUE(narrow.created);
+    const std::wstring mixed = Joined(10, L"\r\n", [](size_t) {
+        return Joined(8, L"", [](size_t) { return L"\u65e5\u672c\u8a9e\u6f22\u5b57" + MarkedArabic(3); });
+    });
+    for (const TextRoute& route : routes)
+    {
+        SCOPED_TRACE(std::string("CJK with marked Arabic, 160 pixels, ") + route.name);
+        EXPECT_TRUE(route.set(narrow.edit, mixed));
+        ShowEveryLine(narrow.edit);
+        size_t breaks = 0;
+        EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(mixed), RichEditShownText(narrow.edit), &breaks));
+        EXPECT_GE(breaks, 10u * 3);
+    }
 }
 
 // Wine's shaping of an Arabic mark with no Arabic letter right before it read before the

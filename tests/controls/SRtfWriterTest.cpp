@@ -885,6 +885,8 @@ TEST(SRtfWriter, LongRightToLeftWordsAreBroken)
          2},
         {"Latin letters past the limit, then marked Arabic",
          std::u16string(600, u'x') + MarkedArabicWord(limit / 2), 1},
+        // Each as wide as kWideWordUnits units, which ten of them pass.
+        {"CJK letters, then marked Arabic", std::u16string(10, u'\u65e5') + MarkedArabicWord(limit / 2), 1},
         {"a Hebrew word with points", Repeated(u"\u05d1\u05b0", limit), 1},
         {"Latin letters alone", std::u16string(600, u'x'), 0},
         {"ordinary Arabic words", Repeated(MarkedArabicWord(5) + u" ", 300), 0},
