@@ -8,8 +8,10 @@
 #include <string.h>
 #include <tom.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "SClipboard.h"
 #include "SControl.h"
@@ -280,12 +282,54 @@ MemoryCursor Utf16Cursor(const std::u16string& text)
 // decodes it (EM_SETTEXTEX reads UTF-8 after its byte order mark whatever its code page says,
 // but for UTF-16) and broken where it needs that; false when it needs no break or memory runs
 // out, and the text then goes to the control as it is.
-bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string* broken)
+// unbroken gets the text before its breaks, as SRtfWriter::BreakPlainText gives it.
+bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string* broken, std::u16string* unbroken)
 {
     const size_t size = codePage == kUtf16 ? wcslen((const wchar_t*)text) * sizeof(wchar_t) : strlen(text);
     if (codePage != kUtf16 && utf8Mark && StartsWithUtf8Mark(text, size))
-        return Decode(text + 3, size - 3, CP_UTF8, broken) && SRtfWriter::BreakPlainText(broken);
-    return Decode(text, size, codePage, broken) && SRtfWriter::BreakPlainText(broken);
+        return Decode(text + 3, size - 3, CP_UTF8, broken) && SRtfWriter::BreakPlainText(broken, unbroken);
+    return Decode(text, size, codePage, broken) && SRtfWriter::BreakPlainText(broken, unbroken);
+}
+
+// Plain text as the control holds it: each CR LF, CR or LF one paragraph end (CR).
+std::u16string AsHeld(const std::u16string& text)
+{
+    std::u16string held;
+    held.reserve(text.size());
+    for (size_t at = 0; at < text.size(); at++)
+    {
+        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+            at++;
+        held += text[at] == u'\n' ? u'\r' : text[at];
+    }
+    return held;
+}
+
+// The text with each paragraph end (CR) written as CR LF when asked, in a code page (1200:
+// UTF-16), as the bytes the control would give.
+std::string Encoded(const std::u16string& text, bool crlf, UINT codePage, const char* defaultChar, BOOL* usedDefault)
+{
+    std::u16string lines;
+    lines.reserve(text.size());
+    for (char16_t c : text)
+    {
+        lines += c;
+        if (c == u'\r' && crlf)
+            lines += u'\n';
+    }
+    if (codePage == kUtf16)
+        return std::string((const char*)lines.data(), lines.size() * sizeof(char16_t));
+    std::string bytes;
+    const int size = lines.empty() ? 0
+                                   : WideCharToMultiByte(codePage, 0, (const wchar_t*)lines.data(), (int)lines.size(),
+                                                         nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return bytes;
+    bytes.resize((size_t)size);
+    const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
+    WideCharToMultiByte(codePage, 0, (const wchar_t*)lines.data(), (int)lines.size(), &bytes[0], size,
+                        utf ? nullptr : defaultChar, utf ? nullptr : usedDefault);
+    return bytes;
 }
 
 // Copies the rest of the source into the memory stream; false when a read fails.
@@ -347,9 +391,12 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
         if (!Decode(bytes + skipped, size - skipped, codePage, &plain))
             return false;
         text.FreeBuffer();
-        SRtfWriter::BreakPlainText(&plain);
+        std::u16string unbroken;
+        SRtfWriter::BreakPlainText(&plain, &unbroken);
         MemoryCursor cursor = Utf16Cursor(plain);
-        return StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
+        const bool loaded = StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE);
+        RememberBreaks(unbroken);
+        return loaded;
     }
     // The system's RTF reader trusts what it reads: it only sees the library's own rewrite.
     std::string plain;
@@ -528,10 +575,14 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
         }
         const LRESULT given = (LRESULT)data.size();
         std::string().swap(data);
-        SRtfWriter::BreakPlainText(&plain);
+        std::u16string unbroken;
+        SRtfWriter::BreakPlainText(&plain, &unbroken);
         MemoryCursor cursor = Utf16Cursor(plain);
         const UINT streamed = (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE;
-        return StreamIn((DWORD_PTR)&cursor, ReadMemory, streamed, &result) ? given : result;
+        const bool loaded = StreamIn((DWORD_PTR)&cursor, ReadMemory, streamed, &result);
+        if (!(format & SFF_SELECTION))
+            RememberBreaks(unbroken);
+        return loaded ? given : result;
     }
     std::string rewritten;
     if (!SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
@@ -570,6 +621,18 @@ void SRichEditCtrl::PrintClient(HDC dc)
 
 LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Text read back, as a program saves it, leaves out the breaks the library put in.
+    if (!m_breaks.empty() && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || msg == EM_GETTEXTEX || msg == EM_STREAMOUT))
+    {
+        LRESULT result = 0;
+        if (ReadBack(msg, wParam, lParam, &result))
+            return result;
+    }
+    // Text set whole replaces the text whose breaks were remembered.
+    const bool whole = msg == WM_SETTEXT || (msg == EM_SETTEXTEX && wParam && !(((const SETTEXTEX*)wParam)->flags & ST_SELECTION)) ||
+                       (msg == EM_STREAMIN && !m_streaming && !(wParam & SFF_SELECTION));
+    if (whole)
+        ForgetBreaks();
     // The system reads text set in these ways as RTF when it starts as RTF: it gets the
     // library's rewrite instead, as from LoadFile.
     if (msg == WM_SETTEXT && lParam && SystemReadsAsRtf((const char*)lParam))
@@ -578,12 +641,13 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return SetWholeText(msg, wParam, (LPARAM)rewritten.c_str(), ST_DEFAULT);
     }
     // Plain text set whole goes in broken where its layout would keep the control busy.
-    std::u16string broken;
-    if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, false, &broken))
+    std::u16string broken, unbroken;
+    if (msg == WM_SETTEXT && lParam && BreakPlainIn((const char*)lParam, CP_ACP, false, &broken, &unbroken))
     {
         SETTEXTEX options = {ST_DEFAULT, 1200};
         if (!SetWholeText(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags))
             return FALSE;
+        RememberBreaks(unbroken);
         // As WM_SETTEXT leaves it: nothing edited, the caret at the start.
         SWnd::OnMessage(EM_SETSEL, 0, 0);
         SWnd::OnMessage(EM_SETMODIFY, FALSE, 0);
@@ -609,10 +673,13 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             options.codepage = CP_ACP;
             return SetWholeText(msg, (WPARAM)&options, (LPARAM)rewritten.c_str(), options.flags);
         }
-        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, true, &broken))
+        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, true, &broken, &unbroken))
         {
             options.codepage = 1200;
-            return SetWholeText(msg, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags);
+            const LRESULT set = SetWholeText(msg, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags);
+            if (whole)
+                RememberBreaks(unbroken);
+            return set;
         }
         return SetWholeText(msg, wParam, lParam, options.flags);
     }
@@ -639,4 +706,168 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         // The control uses the left press itself; everything else is reported.
         SControlForwardMouse(this, msg, lParam, SBLOCK_RICHEDIT);
     return SWnd::OnMessage(msg, wParam, lParam);
+}
+
+std::u16string SRichEditCtrl::HeldText()
+{
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    const LRESULT count = SWnd::OnMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    if (count <= 0)
+        return std::u16string();
+    std::u16string text((size_t)count + 1, u'\0');
+    GETTEXTEX get = {(DWORD)(text.size() * sizeof(char16_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+    const LRESULT copied = SWnd::OnMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)&text[0]);
+    text.resize(copied > 0 && (size_t)copied < text.size() ? (size_t)copied : 0);
+    return text;
+}
+
+void SRichEditCtrl::ForgetBreaks()
+{
+    std::u16string().swap(m_held);
+    std::vector<size_t>().swap(m_breaks);
+}
+
+void SRichEditCtrl::RememberBreaks(const std::u16string& unbroken)
+{
+    ForgetBreaks();
+    if (unbroken.empty())
+        return;
+    try
+    {
+        // The control's text is the text before its breaks with a CR more at each: where a
+        // character differs otherwise, the breaks are not known and stay in what is read back.
+        const std::u16string wanted = AsHeld(unbroken);
+        m_held = HeldText();
+        size_t next = 0;
+        for (size_t at = 0; at < m_held.size(); at++)
+        {
+            if (next < wanted.size() && m_held[at] == wanted[next])
+                next++;
+            else if (m_held[at] == u'\r')
+                m_breaks.push_back(at);
+            else
+                break;
+        }
+        if (next != wanted.size() || m_held.size() != wanted.size() + m_breaks.size())
+            ForgetBreaks();
+    }
+    catch (const std::bad_alloc&)
+    {
+        ForgetBreaks();
+    }
+}
+
+std::u16string SRichEditCtrl::SavedText()
+{
+    std::u16string text = HeldText();
+    // The text before the first change and after the last one since the breaks were last
+    // found keeps those that stood there; breaks in what changed are the user's now.
+    const size_t common = std::min(text.size(), m_held.size());
+    size_t before = 0, after = 0;
+    while (before < common && text[before] == m_held[before])
+        before++;
+    while (after < common - before && text[text.size() - 1 - after] == m_held[m_held.size() - 1 - after])
+        after++;
+    std::vector<size_t> breaks;
+    for (size_t at : m_breaks)
+    {
+        size_t now = SIZE_MAX;
+        if (at < before)
+            now = at;
+        else if (at >= m_held.size() - after)
+            now = at - m_held.size() + text.size();
+        if (now < text.size() && text[now] == u'\r')
+            breaks.push_back(now);
+    }
+    m_held = text;
+    m_breaks.swap(breaks);
+    std::u16string saved;
+    saved.reserve(text.size());
+    size_t next = 0;
+    for (size_t at = 0; at < text.size(); at++)
+    {
+        if (next < m_breaks.size() && m_breaks[next] == at)
+        {
+            next++;
+            continue;
+        }
+        saved += text[at];
+    }
+    return saved;
+}
+
+bool SRichEditCtrl::ReadBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // WM_GETTEXT gives paragraph ends as CR LF in the system's code page; EM_GETTEXTEX as its
+    // flags and code page ask; EM_STREAMOUT of text as CR LF, in UTF-16 with SF_UNICODE, else
+    // in the code page SF_USECODEPAGE names or the system's. A selection and RTF go to the
+    // control as they are.
+    UINT codePage = CP_ACP;
+    bool crlf = true;
+    const char* defaultChar = nullptr;
+    BOOL* usedDefault = nullptr;
+    if (msg == EM_GETTEXTEX)
+    {
+        const GETTEXTEX* get = (const GETTEXTEX*)wParam;
+        if (!get || !lParam || (get->flags & GT_SELECTION))
+            return false;
+        codePage = get->codepage == 1200 ? kUtf16 : get->codepage;
+        crlf = (get->flags & GT_USECRLF) != 0;
+        defaultChar = get->lpDefaultChar;
+        usedDefault = get->lpUsedDefChar;
+    }
+    if (msg == EM_STREAMOUT)
+    {
+        const UINT kind = (UINT)wParam & (SF_TEXT | SF_RTF | SF_RTFNOOBJS | SF_TEXTIZED);
+        if (kind != SF_TEXT || (wParam & SFF_SELECTION) || !lParam)
+            return false;
+        codePage = (wParam & SF_UNICODE) ? kUtf16 : (wParam & SF_USECODEPAGE) ? (UINT)(wParam >> 16) : CP_ACP;
+    }
+    if (msg == WM_GETTEXT && !lParam)
+        return false;
+    std::string bytes;
+    try
+    {
+        bytes = Encoded(SavedText(), crlf, codePage, defaultChar, usedDefault);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    const size_t unit = codePage == kUtf16 ? sizeof(char16_t) : 1;
+    if (msg == WM_GETTEXTLENGTH)
+    {
+        *result = (LRESULT)bytes.size();
+        return true;
+    }
+    if (msg == EM_STREAMOUT)
+    {
+        EDITSTREAM* stream = (EDITSTREAM*)lParam;
+        size_t at = 0;
+        stream->dwError = 0;
+        while (at < bytes.size() && !stream->dwError)
+        {
+            LONG written = 0;
+            const LONG piece = (LONG)std::min(bytes.size() - at, (size_t)4096);
+            stream->dwError = stream->pfnCallback(stream->dwCookie, (LPBYTE)&bytes[at], piece, &written);
+            if (written <= 0 || written > piece)
+                break;
+            at += (size_t)written;
+        }
+        *result = (LRESULT)at;
+        return true;
+    }
+    // As much as fits with its ending zero, in whole units.
+    const size_t room = msg == WM_GETTEXT ? (size_t)wParam : (size_t)((const GETTEXTEX*)wParam)->cb;
+    if (room < unit)
+    {
+        *result = 0;
+        return true;
+    }
+    const size_t count = std::min(bytes.size(), (room - unit) / unit * unit);
+    char* buffer = (char*)lParam;
+    memcpy(buffer, bytes.data(), count);
+    memset(buffer + count, 0, unit);
+    *result = (LRESULT)(count / unit);
+    return true;
 }

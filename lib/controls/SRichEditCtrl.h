@@ -6,6 +6,9 @@
 
 #include <richedit.h>
 
+#include <string>
+#include <vector>
+
 #include "SWnd.h"
 
 class SFile;
@@ -58,5 +61,24 @@ private:
     // A caller's EM_STREAMIN of RTF: reads the caller's stream and streams in its rewrite.
     LRESULT StreamInRewritten(UINT format, EDITSTREAM* stream);
 
+    // The control's text as it holds it, each paragraph end one CR.
+    std::u16string HeldText();
+    // Finds where the control's text has the breaks that plain text handed over whole got
+    // (see SRtfWriter::BreakPlainText), given the text before them; nothing when unbroken is
+    // empty or the control's text is not that text with its breaks.
+    void RememberBreaks(const std::u16string& unbroken);
+    void ForgetBreaks();
+    // The control's text without the breaks that still stand where the library put them.
+    std::u16string SavedText();
+    // Answers a message that reads the whole text back (WM_GETTEXT, WM_GETTEXTLENGTH,
+    // EM_GETTEXTEX, EM_STREAMOUT of text) from SavedText; false when the control answers it.
+    bool ReadBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
     bool m_streaming = false; // the library itself is streaming into the control
+    // The paragraph breaks the library put into plain text it handed over whole, which no
+    // text read back holds: the control's text when they were last looked for, and where they
+    // stood in it. A break stays known as long as the text around it is as it was; one the
+    // user edits about becomes the user's.
+    std::u16string m_held;
+    std::vector<size_t> m_breaks;
 };

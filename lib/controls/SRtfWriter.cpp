@@ -20,10 +20,10 @@ int Clamp(long long value, long long low, long long high)
 }
 
 // Characters of the scripts written right to left (Hebrew to Arabic Extended, and their
-// presentation forms).
+// presentation forms; U+FEFF, the byte order mark, is none of them).
 bool IsRightToLeft(char16_t c)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }
 
 bool In(char32_t c, char32_t first, char32_t last)
@@ -48,7 +48,7 @@ Script ScriptOf(char16_t c)
     if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F))
         return Script::HEBREW;
     if (In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x0870, 0x08FF) || In(c, 0xFB50, 0xFDFF) ||
-        In(c, 0xFE70, 0xFEFF))
+        In(c, 0xFE70, 0xFEFC))
         return Script::ARABIC;
     if (In(c, 0x0700, 0x074F) || In(c, 0x0860, 0x086F))
         return Script::SYRIAC;
@@ -73,50 +73,129 @@ bool IsMark(char16_t c)
     return GetStringTypeW(CT_CTYPE3, (const wchar_t*)&c, 1, &type) && (type & C3_NONSPACING);
 }
 
+// Marks the system's shaping keeps in the run of the letter they follow, so that a mark after
+// them still has its letter (Syriac ch, j and zh with a tilde below and a vowel; a combining
+// grapheme joiner between two Hebrew points): the general diacritics, the combining grapheme
+// joiner among them, and their supplement. Other marks of no script of their own (their
+// extensions, the marks for symbols, the half marks, the variation selectors) part the run
+// as a mark of another script does: an Arabic vowel after them ended the program.
+bool IsSharedMark(char16_t c)
+{
+    return In(c, 0x0300, 0x036F) || In(c, 0x1DC0, 0x1DFF);
+}
+
 // Which combining marks go to the control, given every character of a text in order. The
 // system's shaping of an Arabic mark read before its glyphs and ended the program when no
-// Arabic letter came right before it: at the start of a paragraph, after a space, a tab, a
-// full stop, a digit (Arabic ones too), a zero-width character, a Latin or a Hebrew letter.
-// And where the control wrapped a line among letters that took five marks or more, it ended
-// the program (Arabic, Hebrew) or never finished (Thai). So a mark of a right-to-left script
-// is kept only right after a letter of its own script or a mark of that script kept on one,
-// and no character keeps more than SRtfWriter::kMaxMarks marks in a row; the others are
-// dropped.
+// Arabic letter came before it in the same run: at the start of a paragraph, after a space,
+// a tab, a full stop, a digit (Arabic ones too), a zero-width character, a dotted circle, a
+// Latin or a Hebrew letter, or a mark of a script of its own (Thai) after an Arabic letter;
+// and a Hebrew point on a dotted circle or a no-break space, as teaching texts show one, in
+// the face that stands for Arial. So a mark of a right-to-left script is kept only in the
+// cluster of a letter of its own script, whatever shared marks (see IsSharedMark) stand
+// between; the others are dropped. And where the control wrapped lines
+// among letters that took one mark five times in a row it ended the program (Arabic, Hebrew)
+// or never finished (Thai), while five or more different marks, or the same one parted by
+// another, were laid out as ever: a mark that follows SRtfWriter::kMaxSameMarks of itself on
+// a character is dropped too.
 class MarkKeeper
 {
 public:
     bool Keeps(char16_t c)
     {
-        if (IsMark(c))
+        if (!IsMark(c))
         {
-            if (m_allowed == 0 || (IsRightToLeft(c) && ScriptOf(c) != m_script))
-                return false;
-            m_allowed--;
-            // A mark of another script parts what follows from the letter (an Arabic vowel
-            // after a Thai one on an Arabic letter ended the program too).
-            if (!IsRightToLeft(c))
-                m_script = Script::NONE;
+            WORD type = 0;
+            m_script = ScriptOf(c);
+            m_letter = m_script != Script::NONE && GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) &&
+                       (type & C1_ALPHA);
+            m_last = 0;
+            m_same = 0;
             return true;
         }
-        m_script = ScriptOf(c);
-        WORD type = 0;
-        const bool rightToLeftLetter = m_script != Script::NONE &&
-                                       GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) && (type & C1_ALPHA);
-        m_allowed = m_script == Script::NONE || rightToLeftLetter ? SRtfWriter::kMaxMarks : 0;
+        if (c == m_last && m_same >= SRtfWriter::kMaxSameMarks)
+            return false;
+        if (IsRightToLeft(c))
+        {
+            if (!m_letter || ScriptOf(c) != m_script)
+                return false;
+        }
+        else if (!IsSharedMark(c))
+        {
+            // A mark of a script of its own parts what follows from the letter.
+            m_letter = false;
+        }
+        m_same = c == m_last ? m_same + 1 : 1;
+        m_last = c;
         return true;
     }
     // What comes next follows no letter (a new paragraph, a picture).
-    void Reset() { m_allowed = SRtfWriter::kMaxMarks; m_script = Script::NONE; }
+    void Reset()
+    {
+        m_script = Script::NONE;
+        m_letter = false;
+        m_last = 0;
+        m_same = 0;
+    }
 
 private:
-    Script m_script = Script::NONE;
-    int m_allowed = SRtfWriter::kMaxMarks; // marks the character written last may still take
+    Script m_script = Script::NONE; // the right-to-left script of the cluster's letter
+    bool m_letter = false;          // a mark of m_script may stand on the cluster
+    char16_t m_last = 0;            // the mark kept last
+    int m_same = 0;                 // that mark, kept so many times in a row
 };
 
 // A character of a right-to-left script, in the first plane or past it.
 bool IsRightToLeftPoint(char32_t c)
 {
     return c <= 0xFFFF ? IsRightToLeft((char16_t)c) : In(c, 0x10800, 0x10FFF) || In(c, 0x1E800, 0x1EFFF);
+}
+
+// What a code point of the given UTF-16 units counts for in a word's length (see
+// SRtfWriter::kMaxRightToLeftWord): its units, or SRtfWriter::kWideWordUnits for a wide
+// character (CJK, kana, Hangul, fullwidth forms, emoji), which takes about as much of a line.
+size_t WordUnits(char32_t c, size_t units)
+{
+    const bool wide = In(c, 0x1100, 0x115F) || In(c, 0x2E80, 0x303E) || In(c, 0x3041, 0x33FF) ||
+                      In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xA000, 0xA4CF) ||
+                      In(c, 0xAC00, 0xD7A3) || In(c, 0xF900, 0xFAFF) || In(c, 0xFE30, 0xFE4F) ||
+                      In(c, 0xFF00, 0xFF60) || In(c, 0xFFE0, 0xFFE6) || In(c, 0x1F300, 0x1FAFF) ||
+                      In(c, 0x20000, 0x3FFFD);
+    return wide ? SRtfWriter::kWideWordUnits : units;
+}
+
+// Whether a unit is a space or a line break, which end a word for the control (nothing else does).
+bool EndsWord(char16_t c)
+{
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
+
+// For each unit of a paragraph's text (its marks kept as MarkKeeper keeps them), whether its
+// word holds a letter of a right-to-left script with a mark on it: the system's shaping read
+// past its arrays only on such a word that the control cut for being wider than its line; a
+// word of bare right-to-left letters (a URL, a hashtag, a path) is shaped whole however it
+// is cut.
+std::vector<bool> MarkedWords(const std::u16string& text)
+{
+    std::vector<bool> marked(text.size(), false);
+    size_t start = 0;
+    bool rightToLeftBase = false, markedWord = false;
+    for (size_t at = 0; at <= text.size(); at++)
+    {
+        if (at == text.size() || EndsWord(text[at]))
+        {
+            if (markedWord)
+                std::fill(marked.begin() + start, marked.begin() + at, true);
+            start = at + 1;
+            markedWord = rightToLeftBase = false;
+            continue;
+        }
+        const char16_t c = text[at];
+        if (!IsMark(c))
+            rightToLeftBase = IsRightToLeft(c);
+        else if (rightToLeftBase || IsRightToLeft(c))
+            markedWord = true;
+    }
+    return marked;
 }
 
 // Characters one cluster (see SGraphemeBreaks) may hold before a paragraph break may fall
@@ -152,7 +231,7 @@ int LayoutKind(char32_t c)
     if (c < 0x7F || In(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7 || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9) ||
         c == 0x060C || c == 0x066B || c == 0x3001 || c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF0C)
         return NUMBERS;
-    if (In(c, 0x0600, 0x08FF) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFF))
+    if (In(c, 0x0600, 0x08FF) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFC))
         return ARABIC; // and Syriac and Thaana
     if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F))
         return HEBREW;
@@ -248,9 +327,9 @@ private:
 // paragraph would show as a blank line the text does not have. A longer run is broken all the
 // same: in a longer document the control spends on a paragraph of tens of thousands of spaces
 // as long as on one of letters (44,000 took it 15 s).
-// Apart from the budget, a word (the text between spaces and line breaks) that holds a
-// character of a right-to-left script is broken before the cluster that would make it longer
-// than SRtfWriter::kMaxRightToLeftWord: see there.
+// Apart from the budget, a word (the text between spaces and line breaks) that holds a letter
+// of a right-to-left script with a mark on it (see MarkedWords) is broken before the cluster
+// that would make its right-to-left part longer than SRtfWriter::kMaxRightToLeftWord: see there.
 class ParagraphBreaks
 {
 public:
@@ -280,8 +359,9 @@ public:
         m_blanks = 0;
         StartWord();
     }
-    // Counts the next character of the paragraph, a code point of the given UTF-16 units.
-    Place Before(char32_t c, size_t units)
+    // Counts the next character of the paragraph, a code point of the given UTF-16 units, in
+    // a word that holds a marked right-to-left letter or not.
+    Place Before(char32_t c, size_t units, bool markedWord)
     {
         const bool boundary = m_clusters.Before(c);
         m_clustered = boundary ? 0 : m_clustered + 1;
@@ -318,7 +398,7 @@ public:
         const bool blank = c == U'\n' || c == U' ';
         // A break at the mark leaves the word as it was: the next cluster breaks it.
         if (place != AT_MARK && boundary && !blank && m_word >= SRtfWriter::kMaxRightToLeftWord &&
-            (m_wordRightToLeft || IsRightToLeftPoint(c)))
+            markedWord && (m_wordRightToLeft || IsRightToLeftPoint(c)))
             place = BEFORE;
         if (place == BEFORE)
         {
@@ -329,7 +409,7 @@ public:
             StartWord();
         else
         {
-            m_word += units;
+            m_word += WordUnits(c, units);
             m_wordRightToLeft = m_wordRightToLeft || IsRightToLeftPoint(c);
         }
         m_filled += step;
@@ -363,7 +443,7 @@ private:
     LayoutRuns m_runs;                  // where the runs the control lays out alone start
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
-    size_t m_word = 0;                  // UTF-16 units since the last space, line break or break
+    size_t m_word = 0;                  // units (see WordUnits) since the last space, line break or break
     bool m_wordRightToLeft = false;     // a right-to-left character is among them
 };
 
@@ -416,7 +496,14 @@ public:
     // SRtfWriter::LineLimit); the text that follows fills lines of this many characters.
     void SetLineLimit(size_t lines) { m_breaks.SetLineLimit(lines); }
     void SetCharactersPerLine(size_t perLine) { m_breaks.SetCharactersPerLine(perLine); }
-    void StartParagraph() { m_breaks.StartParagraph(); }
+    // The paragraph's text, as the calls of Text that follow give it, holds these words that
+    // must not be cut (see MarkedWords).
+    void StartParagraph(std::vector<bool> markedWords)
+    {
+        m_breaks.StartParagraph();
+        m_marked = std::move(markedWords);
+        m_markedAt = 0;
+    }
     void Text(const std::u16string& text);
     void Hex(const std::vector<uint8_t>& data);
 
@@ -426,6 +513,8 @@ private:
     std::string* m_text;
     ParagraphBreaks m_breaks;
     size_t m_mark = 0; // where the place the breaks marked last is in the text
+    std::vector<bool> m_marked; // for each unit of the paragraph's text, whether its word is marked
+    size_t m_markedAt = 0;      // the unit Text comes to next
 };
 
 void Output::Text(const std::u16string& text)
@@ -433,13 +522,15 @@ void Output::Text(const std::u16string& text)
     for (size_t at = 0; at < text.size(); at++)
     {
         const char16_t c = text[at];
+        const bool markedWord = m_markedAt < m_marked.size() && m_marked[m_markedAt];
+        m_markedAt++;
         if (!Written(c))
             continue;
         // A surrogate pair is one character to the breaks, counted at its first half.
         char32_t point = c;
         const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
         if (!SGraphemeBreaks::IsSecondHalf(text.data(), at))
-            PutBreak(m_breaks.Before(point, units), "\\par\n", m_text, &m_mark);
+            PutBreak(m_breaks.Before(point, units, markedWord), "\\par\n", m_text, &m_mark);
         switch (c)
         {
         case u'\t': Word("tab"); break;
@@ -764,33 +855,52 @@ void DocumentWriter::CharFormat(const SRtfCharFormat& format)
 void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
 {
     const SRtfParaFormat& format = m_document.FormatOf(paragraph);
-    m_out.StartParagraph();
-    m_marks.Reset();
-    for (const SRtfRun& run : paragraph.runs)
+    // The text each run keeps (see MarkKeeper): right-to-left marks that lead a run stay with
+    // the letter before them, in its format; then the words of it all that must not be cut.
+    struct Kept
     {
-        // Right-to-left marks that lead a run stay with the letter before them, in its format.
+        std::u16string lead, rest;
+        bool marksOnly = false; // the run is right-to-left marks alone, and takes no format of its own
+    };
+    std::vector<Kept> kept(paragraph.runs.size());
+    std::u16string written;
+    m_marks.Reset();
+    for (size_t index = 0; index < paragraph.runs.size(); index++)
+    {
+        const SRtfRun& run = paragraph.runs[index];
+        if (run.picture >= 0)
+        {
+            m_marks.Reset();
+            continue;
+        }
         size_t lead = 0;
-        std::u16string text;
-        for (; run.picture < 0 && lead < run.text.size() && IsRightToLeftMark(run.text[lead]); lead++)
+        for (; lead < run.text.size() && IsRightToLeftMark(run.text[lead]); lead++)
             if (m_marks.Keeps(run.text[lead]))
-                text += run.text[lead];
-        m_out.Text(text);
-        if (run.picture < 0 && lead == run.text.size())
+                kept[index].lead += run.text[lead];
+        for (size_t i = lead; i < run.text.size(); i++)
+            if (m_marks.Keeps(run.text[i]))
+                kept[index].rest += run.text[i];
+        kept[index].marksOnly = lead == run.text.size();
+        written += kept[index].lead;
+        written += kept[index].rest;
+    }
+    m_out.StartParagraph(MarkedWords(written));
+    std::u16string().swap(written);
+    for (size_t index = 0; index < paragraph.runs.size(); index++)
+    {
+        const SRtfRun& run = paragraph.runs[index];
+        m_out.Text(kept[index].lead);
+        if (kept[index].marksOnly)
             continue;
         m_out.SetCharactersPerLine(SRtfWriter::CharactersPerLine(format, columnTwips, run.format));
         CharFormat(run.format);
         if (run.picture >= 0)
         {
-            m_marks.Reset();
             if (run.picture < (int)m_document.pictures.size())
                 Picture(m_document.pictures[run.picture]);
             continue;
         }
-        text.clear();
-        for (size_t i = lead; i < run.text.size(); i++)
-            if (m_marks.Keeps(run.text[i]))
-                text += run.text[i];
-        m_out.Text(text);
+        m_out.Text(kept[index].rest);
     }
 }
 
@@ -988,24 +1098,19 @@ bool DropUnsafeMarks(std::u16string* text)
     return true;
 }
 
-// True when a word of the text (see ParagraphBreaks) holds a right-to-left character and
-// more than SRtfWriter::kMaxRightToLeftWord UTF-16 units.
-bool HasLongRightToLeftWord(const std::u16string& text)
+// True when a word of the text (see ParagraphBreaks) holds a marked right-to-left letter (see
+// MarkedWords) and more than SRtfWriter::kMaxRightToLeftWord units (see WordUnits).
+bool HasLongMarkedWord(const std::u16string& text, const std::vector<bool>& marked)
 {
     size_t word = 0;
-    bool rightToLeft = false;
-    for (char16_t c : text)
+    for (size_t at = 0; at < text.size();)
     {
-        if (c == u' ' || c == u'\r' || c == u'\n')
-        {
-            word = 0;
-            rightToLeft = false;
-            continue;
-        }
-        word++;
-        rightToLeft = rightToLeft || IsRightToLeft(c) || (c >= 0xD802 && c <= 0xD803) || c == 0xD83A || c == 0xD83B;
-        if (rightToLeft && word > SRtfWriter::kMaxRightToLeftWord)
+        char32_t point = text[at];
+        const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), at, &point);
+        word = EndsWord(text[at]) ? 0 : word + WordUnits(point, units);
+        if (marked[at] && word > SRtfWriter::kMaxRightToLeftWord)
             return true;
+        at += units;
     }
     return false;
 }
@@ -1027,8 +1132,10 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 }
 }
 
-bool SRtfWriter::BreakPlainText(std::u16string* text)
+bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken)
 {
+    if (unbroken)
+        unbroken->clear();
     const bool dropped = DropUnsafeMarks(text);
     const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
     try
@@ -1036,7 +1143,8 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
         std::vector<Piece> pieces;
         PlainPieces(*text, LineUnits(perLine), &pieces);
         const size_t lines = LineLimit(pieces, kLayoutBudget);
-        if (lines == SIZE_MAX && !HasLongRightToLeftWord(*text))
+        const std::vector<bool> marked = MarkedWords(*text);
+        if (lines == SIZE_MAX && !HasLongMarkedWord(*text, marked))
             return dropped;
         ParagraphBreaks breaks;
         breaks.SetLineLimit(lines);
@@ -1052,13 +1160,17 @@ bool SRtfWriter::BreakPlainText(std::u16string* text)
             const PlainUnit unit = ReadPlainUnit(*text, at);
             if (unit.end)
                 breaks.StartParagraph();
-            if (!unit.end && PutBreak(breaks.Before(unit.character, unit.characters), u"\r\n", &broken, &mark))
+            if (!unit.end && PutBreak(breaks.Before(unit.character, unit.characters, marked[at]), u"\r\n", &broken, &mark))
                 changed = true;
             broken.append(*text, at, unit.length);
             at += unit.length;
         }
         if (changed)
+        {
             text->swap(broken);
+            if (unbroken)
+                unbroken->swap(broken);
+        }
         return changed || dropped;
     }
     catch (const std::bad_alloc&)

@@ -16,24 +16,30 @@ class SRtfWriter
 public:
     // The document as RTF.
     static std::string Write(const SRtfDocument& document);
-    // Combining marks one character may take in a row; marks past them, and marks of a
-    // right-to-left script that follow no letter of their script, are dropped from RTF and
-    // plain text alike: the system's shaping of them read past its glyphs and ended the
-    // program, or its wrapping of a line among letters with five marks never finished (Thai).
-    // Ordinary text of any script seldom puts more on one letter.
-    static constexpr int kMaxMarks = 4;
+    // Times one combining mark may stand in a row on one character; the mark again is dropped
+    // from RTF and plain text alike, as are marks of a right-to-left script that do not stand
+    // on a letter of their script (see MarkKeeper in the source): the system's wrapping of a
+    // line among letters that took one mark five times ended the program (Arabic, Hebrew) or
+    // never finished (Thai). No writing repeats a mark on a letter; five different ones (a
+    // Hebrew shin with its dagesh, dot, vowel and two accents, a Tibetan stack) are kept.
+    static constexpr int kMaxSameMarks = 4;
     // The UTF-16 units a word (the text between spaces and line breaks; nothing else ends one
     // for the control, not a tab, a digit, punctuation, a joiner or another script) may hold
-    // when a character of a right-to-left script is among them. Longer words are broken into
-    // paragraphs before each cluster (see SGraphemeBreaks) that would start past this many,
-    // so that a part holds at most these and the rest of the cluster it ends in. The control
-    // cuts a word wider than its line inside, and the system's shaping of an Arabic word with
-    // vowel marks on its ligatures so cut read past its arrays (a 64-bit program died, a
-    // 32-bit one read garbage): from about 250 units in a control 500 pixels wide in the
-    // default face, 60 in one 200 wide, 30 in one 100 wide. No word of a right-to-left
-    // language comes near this length, and this many fit twice in 200 pixels of the default
-    // face and in 400 of a 12-point one.
+    // when it holds a letter of a right-to-left script with a mark on it. Longer such words
+    // are broken into paragraphs before each cluster (see SGraphemeBreaks) of their
+    // right-to-left part that would start past this many, so that a part holds at most these
+    // and the rest of the cluster it ends in. The control cuts a word wider than its line
+    // inside, and the system's shaping of an Arabic word with vowel marks so cut read past
+    // its arrays (a 64-bit program died, a 32-bit one read garbage): 20 marked letters in a
+    // control 120 pixels wide, 10 in one 60 wide. A word of bare letters (a URL, a hashtag, a
+    // path, Hebrew between tabs) or of no right-to-left script is never broken: the control
+    // cuts it without harm. No word of a right-to-left language comes near this length.
     static constexpr size_t kMaxRightToLeftWord = 48;
+    // A wide character (CJK, kana, Hangul, fullwidth forms, emoji) counts as this many units
+    // in a word: it is about as wide in the default face (13 pixels, a unit of marked Arabic
+    // about 2.7), so that a part with CJK in it is no wider than one without (a word of CJK and
+    // 4 marked Arabic letters, 16 units, ended the program in a control 140 pixels wide).
+    static constexpr size_t kWideWordUnits = 5;
     // Reads RTF data, turns its pictures into bitmaps (the one kind every rich edit control
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out
@@ -99,10 +105,12 @@ public:
     static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);
     // Plain text as the control reads it, its paragraphs ended by CR, LF or CR LF (CR CR LF
     // it reads as a space): when they would cost more than the budget, counted as paragraphs
-    // outside tables in the default format, or hold right-to-left words longer than
+    // outside tables in the default format, or hold marked right-to-left words longer than
     // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
     // paragraphs, every character kept in order but the right-to-left marks the writer drops
-    // (see kMaxMarks). True when a break was put in or a mark dropped; false, the text left
-    // as it was, when neither is needed or memory runs out.
-    static bool BreakPlainText(std::u16string* text);
+    // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
+    // as it was, when neither is needed or memory runs out. Where breaks were put in, unbroken
+    // (when given) gets the text as it was before them, its marks dropped as in text; else it
+    // is emptied.
+    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);
 };

@@ -14,8 +14,8 @@
 #include "SRichEditCtrl.h"
 #include "SWnd.h"
 
-// The control's whole text as UTF-16, each paragraph end one character as in the
-// control's character positions.
+// The control's whole text as UTF-16, each paragraph end one character, as a program reads
+// it back to save it: without the paragraph breaks the library put in.
 inline std::wstring RichEditText(SWnd& edit)
 {
     GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
@@ -25,6 +25,23 @@ inline std::wstring RichEditText(SWnd& edit)
     std::vector<wchar_t> buffer((size_t)count + 1);
     GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
     LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
+    return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
+}
+
+// The text the control shows as UTF-16, each paragraph end one character, with the paragraph
+// breaks the library put in (which the whole text read back leaves out): the text of a
+// selection of all of it, the selection then put back.
+inline std::wstring RichEditShownText(SWnd& edit)
+{
+    CHARRANGE selection = {0, 0}, all = {0, -1};
+    edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&all);
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    const LRESULT count = edit.SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    std::vector<wchar_t> buffer((size_t)(count > 0 ? count : 0) + 1);
+    GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_SELECTION, 1200, nullptr, nullptr};
+    const LRESULT copied = edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
+    edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
     return std::wstring(buffer.data(), (size_t)(copied > 0 ? copied : 0));
 }
 

@@ -545,7 +545,7 @@ TEST(SRichEditCtrl, RightToLeftMarksStayWithTheirLetters)
         {"a Hebrew point after Latin letters", L"", "ab\\u1456?", L"ab"},
         {"a mark starting the paragraph", L"", "\\u1611?x", L"x"},
         {"39 marks on one letter", L"", "\\u1576?" + Times("\\u1611?", 39),
-         beh + std::wstring(SRtfWriter::kMaxMarks, 0x064B)},
+         beh + std::wstring(SRtfWriter::kMaxSameMarks, 0x064B)},
         {"a word with its vowels", word, "", word},
         {"vowels of another colour", L"", "{\\colortbl;\\red255\\green0\\blue0;}\\u1603?{\\cf1\\u1614?}\\u1578?",
          L"\x0643\x064E\x062A"},

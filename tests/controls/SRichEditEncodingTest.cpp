@@ -364,7 +364,7 @@ bool IsBlankHeld(wchar_t c)
 
 bool IsRightToLeftHeld(wchar_t c)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }
 
 // A character that never starts a cluster: a combining mark or the second half of a pair.
@@ -375,8 +375,8 @@ bool ContinuesCluster(wchar_t c)
 }
 
 // Empty when the text read back is the wanted one (as held) with paragraph ends put in only
-// inside words, between whole clusters, and no word holding a right-to-left character is
-// longer than the library lets one be; else where it is not. breaks gets the paragraph ends put in.
+// inside words, between whole clusters, and no word holding a right-to-left letter with a mark
+// on it is longer than the library lets one be; else where it is not. breaks gets the paragraph ends put in.
 std::string BrokenOnlyInLongWords(const std::wstring& wanted, const std::wstring& read, size_t* breaks)
 {
     *breaks = 0;
@@ -397,15 +397,29 @@ std::string BrokenOnlyInLongWords(const std::wstring& wanted, const std::wstring
     }
     if (next != wanted.size())
         return "the read text ends after " + std::to_string(next) + " of " + std::to_string(wanted.size()) + " units";
-    size_t word = 0;
-    bool rightToLeft = false;
-    for (size_t i = 0; i < read.size(); i++)
+    // Only a word with a right-to-left letter that carries a mark is kept short.
+    for (size_t start = 0; start < read.size();)
     {
-        word = IsBlankHeld(read[i]) ? 0 : word + 1;
-        rightToLeft = !IsBlankHeld(read[i]) && (rightToLeft || IsRightToLeftHeld(read[i]));
-        // A cluster of a letter and its mark may end past the limit.
-        if (rightToLeft && word > SRtfWriter::kMaxRightToLeftWord + 1)
-            return "a right-to-left word reaches unit " + std::to_string(i) + " unbroken";
+        size_t end = start;
+        bool marked = false, rightToLeftBase = false;
+        for (; end < read.size() && !IsBlankHeld(read[end]); end++)
+        {
+            if (!ContinuesCluster(read[end]))
+                rightToLeftBase = IsRightToLeftHeld(read[end]);
+            else if (rightToLeftBase || IsRightToLeftHeld(read[end]))
+                marked = true;
+        }
+        size_t word = 0;
+        bool rightToLeft = false;
+        for (size_t i = start; marked && i < end; i++)
+        {
+            word++;
+            rightToLeft = rightToLeft || IsRightToLeftHeld(read[i]);
+            // A cluster of a letter and its mark may end past the limit.
+            if (rightToLeft && word > SRtfWriter::kMaxRightToLeftWord + 1)
+                return "a marked right-to-left word reaches unit " + std::to_string(i) + " unbroken";
+        }
+        start = end + 1;
     }
     return std::string();
 }
@@ -739,13 +753,13 @@ TEST(SRichEditCtrlInChild, ArabicAndHebrewWithMarksLoadWhole)
         size_t breaks = 0;
         EXPECT_TRUE(LoadFileBytes(f.edit, bytes));
         ShowEveryLine(f.edit);
-        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "LoadFile";
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks)) << "LoadFile";
         f.edit.SetWindowText("");
         DWORD error = 99;
         EXPECT_EQ((LRESULT)bytes.size(), StreamInOddPieces(f.edit, bytes, SF_TEXT, &error));
         EXPECT_EQ(0u, error);
         ShowEveryLine(f.edit);
-        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditText(f.edit), &breaks)) << "EM_STREAMIN";
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks)) << "EM_STREAMIN";
     }
 }
 
@@ -767,7 +781,8 @@ std::wstring Joined(size_t count, const std::wstring& separator, const std::func
     return text;
 }
 
-// The text as RTF, each character past ASCII as \uN, each line end a paragraph end.
+// The text as RTF, each character past ASCII as \uN, each line end a paragraph end, a
+// backslash or a brace escaped.
 std::string AsRtf(const std::wstring& text)
 {
     std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
@@ -778,6 +793,8 @@ std::string AsRtf(const std::wstring& text)
             continue;
         if (c == L'\r' || c == L'\n')
             rtf += "\\par\n";
+        else if (c == L'\\' || c == L'{' || c == L'}')
+            rtf += std::string("\\") + (char)c;
         else if (c < 0x80)
             rtf += (char)c;
         else
@@ -916,9 +933,25 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
             EXPECT_TRUE(route.set(f.edit, c.text));
             ShowEveryLine(f.edit);
             size_t breaks = 0;
-            EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditText(f.edit), &breaks));
+            EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(c.text), RichEditShownText(f.edit), &breaks));
             EXPECT_EQ(c.broken, breaks > 0) << breaks << " breaks";
         }
+    // CJK letters among marked Arabic ones count as wide as they are: a part of 48 units with
+    // 25 of them was wider than a control 160 pixels wide, which cut it and ended the program.
+    RichEditFixture narrow(160, 200);
+    ASSERT_TRUE(narrow.created);
+    const std::wstring mixed = Joined(10, L"\r\n", [](size_t) {
+        return Joined(8, L"", [](size_t) { return L"\u65e5\u672c\u8a9e\u6f22\u5b57" + MarkedArabic(3); });
+    });
+    for (const TextRoute& route : routes)
+    {
+        SCOPED_TRACE(std::string("CJK with marked Arabic, 160 pixels, ") + route.name);
+        EXPECT_TRUE(route.set(narrow.edit, mixed));
+        ShowEveryLine(narrow.edit);
+        size_t breaks = 0;
+        EXPECT_EQ("", BrokenOnlyInLongWords(AsHeld(mixed), RichEditShownText(narrow.edit), &breaks));
+        EXPECT_GE(breaks, 10u * 3);
+    }
 }
 
 // Wine's shaping of an Arabic mark with no Arabic letter right before it read before the
@@ -926,7 +959,7 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
 // Latin letter, a digit, a tab or a line start, which any edit of a text may leave; and the
 // control's wrapping of lines among letters with five marks ended it (Arabic, Hebrew) or never
 // finished (Thai). Such marks (of every right-to-left script, and of any script past
-// SRtfWriter::kMaxMarks on one letter) are dropped by every route; the marks of ordinary
+// SRtfWriter::kMaxSameMarks on one letter) are dropped by every route; the marks of ordinary
 // text, on their own letters, stay. Run in a child process, so that a crash fails this case
 // alone.
 TEST(SRichEditCtrl, MarksWithoutTheirLetterOrPiledAreDropped)
@@ -942,7 +975,7 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
         GTEST_SKIP() << "run in a child process by SRichEditCtrl.MarksWithoutTheirLetterOrPiledAreDropped";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
-    const std::wstring piled(9, L'\u064e'), kept(SRtfWriter::kMaxMarks, L'\u064e');
+    const std::wstring piled(9, L'\u064e'), kept(SRtfWriter::kMaxSameMarks, L'\u064e');
     struct Case
     {
         const char* name;
@@ -959,14 +992,19 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
         {"an Arabic mark after a Hebrew letter", L"\u05e9\u064e\u05e9\u05b4", L"\u05e9\u05e9\u05b4"},
         {"an Arabic mark after a Thai one on an Arabic letter", L"\u0644\u0e31\u064e", L"\u0644\u0e31"},
         {"a Hebrew point after a Latin letter", L"x\u05b4", L"x"},
+        {"Arabic and Hebrew marks on a dotted circle and a no-break space",
+         L"\u25cc\u064e \u00a0\u0651 \u25cc\u05b0 \u00a0\u05b7", L"\u25cc \u00a0 \u25cc \u00a0"},
+        {"an Arabic vowel after a mark for symbols, a half mark, an extended mark or a variation selector",
+         L"\u0628\u20d0\u064e\u0628\ufe20\u064e\u0628\u1ab0\u064e\u0628\ufe00\u064e",
+         L"\u0628\u20d0\u0628\ufe20\u0628\u1ab0\u0628\ufe00"},
         {"nine marks on one letter", L"\u0628" + piled, L"\u0628" + kept},
         {"Thai and Latin marks piled on a letter and at a line start",
          L"\u0e01" + std::wstring(300, L'\u0e38') + L" e" + std::wstring(40, L'\u0301') + L"\r\n" + std::wstring(9, L'\u0e48'),
-         L"\u0e01" + std::wstring(SRtfWriter::kMaxMarks, L'\u0e38') + L" e" + std::wstring(SRtfWriter::kMaxMarks, L'\u0301') +
-             L"\r\n" + std::wstring(SRtfWriter::kMaxMarks, L'\u0e48')},
+         L"\u0e01" + std::wstring(SRtfWriter::kMaxSameMarks, L'\u0e38') + L" e" + std::wstring(SRtfWriter::kMaxSameMarks, L'\u0301') +
+             L"\r\n" + std::wstring(SRtfWriter::kMaxSameMarks, L'\u0e48')},
         {"words of letters with five marks, wrapped",
          Joined(300, L" ", [](size_t i) { return std::wstring(1, L"\u0628\u05e9\u0e01"[i % 3]) + std::wstring(5, L"\u064e\u05b4\u0e38"[i % 3]); }),
-         Joined(300, L" ", [](size_t i) { return std::wstring(1, L"\u0628\u05e9\u0e01"[i % 3]) + std::wstring(SRtfWriter::kMaxMarks, L"\u064e\u05b4\u0e38"[i % 3]); })},
+         Joined(300, L" ", [](size_t i) { return std::wstring(1, L"\u0628\u05e9\u0e01"[i % 3]) + std::wstring(SRtfWriter::kMaxSameMarks, L"\u064e\u05b4\u0e38"[i % 3]); })},
         {"Thai words with their vowels and tones", L"\u0e01\u0e38\u0e48\u0e07 \u0e19\u0e49\u0e33\u0e43\u0e08 \u0e40\u0e1b\u0e47\u0e19",
          L"\u0e01\u0e38\u0e48\u0e07 \u0e19\u0e49\u0e33\u0e43\u0e08 \u0e40\u0e1b\u0e47\u0e19"},
         {"marks on their letters", L"\u0643\u064e\u062a\u064e\u0628\u064e \u0628\u0651\u064e \u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f",
@@ -985,6 +1023,135 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
             const std::wstring wanted = AsHeld(c.shown), read = RichEditText(f.edit);
             EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
         }
+}
+
+// Ordinary text the rules against Wine's crashes once changed comes back from the control
+// exactly as it went in, by every route: a mark belongs to the letter its cluster starts with
+// whatever shared marks stand between (a combining grapheme joiner between two Hebrew points,
+// a Syriac tilde or seyame before a vowel), a letter keeps five different marks, and no paragraph break goes into a long word that has no
+// right-to-left letter with a mark on it (a byte order mark is no right-to-left character). Run
+// in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, OrdinaryTextKeepsEveryCharacter)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OrdinaryTextKeepsEveryCharacter", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OrdinaryTextKeepsEveryCharacter";
+    const std::wstring arabicWord = L"\u0627\u0644\u0639\u0631\u0628\u064a\u0629";
+    const std::wstring hebrewWord = L"\u05de\u05e1\u05de\u05db\u05d9\u05dd";
+    const std::wstring shin = L"\u05e9\u05bc\u05c1\u05b8\u05bd\u05a3";
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"Jerusalem with a grapheme joiner between patah and hiriq",
+         L"\u05d9\u05b0\u05e8\u05d5\u05bc\u05e9\u05c1\u05b8\u05dc\u05b7\u034f\u05b4\u05dd"},
+        {"Sureth ch with its tilde and a vowel, and a plural with seyame",
+         L"\u071f\u0330\u0732\u071d \u0721\u0730\u0720\u071f\u0308\u0736\u0710"},
+        {"an Arabic URL", L"https://ar.wikipedia.org/wiki/" + Joined(4, L"_", [&](size_t) { return arabicWord; })},
+        {"a hashtag of Arabic words", L"#" + Joined(8, L"_", [&](size_t) { return arabicWord; })},
+        {"a tab-separated row of Hebrew", Joined(12, L"\t", [&](size_t) { return hebrewWord; })},
+        {"a Windows path with Hebrew folders", L"C:\\" + Joined(9, L"\\", [&](size_t) { return hebrewWord; }) + L"\\a.txt"},
+        {"Arabic words joined by no-break spaces", Joined(9, L"\u00a0", [&](size_t) { return arabicWord; })},
+        {"Japanese without spaces quoting a Hebrew letter",
+         std::wstring(50, L'\u65e5') + L"\u300c\u05d0\u300d" + std::wstring(50, L'\u672c')},
+        {"Chinese without spaces quoting an Arabic letter", std::wstring(98, L'\u4e2d') + L"\u0639" + std::wstring(30, L'\u6587')},
+        {"a hash after a stray byte order mark", L"sha256:\ufeff" + Joined(4, L"", [](size_t) { return std::wstring(L"0123456789abcdef"); })},
+        {"a shin with five marks and a Tibetan stack", shin + L" \u0f66\u0f9f\u0fb2\u0f71\u0f72\u0f7e"},
+        {"60 wrapped words of five marks in Hebrew and in Thai",
+         Joined(60, L" ", [&](size_t i) { return i % 2 ? shin + L"\u05dc\u05d5\u05b9\u05dd" : std::wstring(L"\u0e01\u0e38\u0e48\u0e4c\u0e31\u0e4d"); })},
+    };
+    for (int width : {500, 160})
+    {
+        RichEditFixture f(width, 300);
+        ASSERT_TRUE(f.created);
+        for (const Case& c : cases)
+            for (const TextRoute& route : TextRoutes())
+            {
+                SCOPED_TRACE(std::string(c.name) + ", " + route.name + ", " + std::to_string(width) + " pixels");
+                EXPECT_TRUE(route.set(f.edit, c.text));
+                ShowEveryLine(f.edit);
+                const std::wstring wanted = AsHeld(c.text), read = RichEditText(f.edit);
+                EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+            }
+    }
+}
+
+namespace
+{
+// Bytes a control streams out, appended to the string the cookie points to.
+DWORD CALLBACK AppendStreamed(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* written)
+{
+    ((std::string*)cookie)->append((const char*)bytes, (size_t)size);
+    *written = size;
+    return 0;
+}
+}
+
+// The paragraph breaks the library puts into long words of marked Arabic keep Wine's shaping
+// away from words the control would cut; the control shows them, but plain text read back
+// whole as a program saves it (WM_GETTEXT, EM_GETTEXTEX, EM_STREAMOUT of text) is the text as
+// it went in, after the user's edits elsewhere too, and a paragraph end the user types is the
+// user's. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, BreaksTheLibraryPutInAreNotReadBack)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.BreaksTheLibraryPutInAreNotReadBack", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, BreaksTheLibraryPutInAreNotReadBack)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.BreaksTheLibraryPutInAreNotReadBack";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring text = MarkedArabic(60) + L" x\r\n" + MarkedArabic(100), wanted = AsHeld(text);
+    std::wstring crlf;
+    for (wchar_t c : wanted)
+        crlf += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    for (const TextRoute& route : TextRoutes())
+    {
+        // RTF and pasted text keep their breaks in what is read back.
+        const std::string name = route.name;
+        if (name.find("RTF") != std::string::npos || name.find("pasted") != std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(route.set(f.edit, text));
+        ShowEveryLine(f.edit);
+        size_t breaks = 0;
+        EXPECT_EQ("", BrokenOnlyInLongWords(wanted, RichEditShownText(f.edit), &breaks));
+        EXPECT_GE(breaks, 4u);
+        std::wstring read = RichEditText(f.edit);
+        EXPECT_TRUE(wanted == read) << "EM_GETTEXTEX " << FirstDifference(wanted, read);
+        std::vector<wchar_t> buffer(crlf.size() + 1);
+        GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
+        read.assign(buffer.data(), (size_t)f.edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data()));
+        EXPECT_TRUE(crlf == read) << "EM_GETTEXTEX with CR LF " << FirstDifference(crlf, read);
+        std::string ansi(crlf.size(), '\0');
+        ansi.resize((size_t)WideCharToMultiByte(CP_ACP, 0, crlf.data(), (int)crlf.size(), &ansi[0], (int)ansi.size(),
+                                                nullptr, nullptr));
+        EXPECT_EQ((LRESULT)ansi.size(), f.edit.SendMessage(WM_GETTEXTLENGTH, 0, 0));
+        EXPECT_EQ(ansi, std::string(f.edit.GetText()));
+        std::string streamed;
+        EDITSTREAM stream = {(DWORD_PTR)&streamed, 0, AppendStreamed};
+        EXPECT_EQ((LRESULT)(crlf.size() * sizeof(wchar_t)), f.edit.SendMessage(EM_STREAMOUT, SF_TEXT | SF_UNICODE, (LPARAM)&stream));
+        EXPECT_TRUE(streamed == std::string((const char*)crlf.data(), crlf.size() * sizeof(wchar_t))) << "EM_STREAMOUT";
+        // Typed before the text, and a paragraph end typed between two letters of the first word.
+        CHARRANGE start = {0, 0}, inside = {12, 12};
+        f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&start);
+        f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "ab");
+        f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&inside);
+        f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "\r");
+        const std::wstring edited = L"ab" + wanted.substr(0, 10) + L"\r" + wanted.substr(10);
+        read = RichEditText(f.edit);
+        EXPECT_TRUE(edited == read) << "after edits " << FirstDifference(edited, read);
+    }
 }
 
 namespace

@@ -13,10 +13,10 @@ namespace
 {
 using PlainFixture = RichEditFixture;
 
-// The control's text and the paragraphs it holds, its paragraph ends left out.
+// The control's text and the paragraphs it shows, its paragraph ends left out.
 std::wstring Flat(SWnd& edit, size_t* paragraphs)
 {
-    std::wstring text = RichEditText(edit);
+    std::wstring text = RichEditShownText(edit);
     *paragraphs = 1 + (size_t)std::count(text.begin(), text.end(), L'\r');
     text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
                text.end());
@@ -31,11 +31,11 @@ std::string Repeated(const std::string& unit, size_t count)
     return text;
 }
 
-// The control's paragraphs, as EM_GETTEXTEX gives them (each ends at a CR).
+// The paragraphs the control shows (each ends at a CR).
 std::vector<std::wstring> Paragraphs(SWnd& edit)
 {
     std::vector<std::wstring> paragraphs(1);
-    for (wchar_t c : RichEditText(edit))
+    for (wchar_t c : RichEditShownText(edit))
     {
         if (c == L'\r')
             paragraphs.emplace_back();
@@ -698,7 +698,7 @@ TEST(SRichEditCtrl, SettingOverALongTextReportsAsOverAShortOne)
         RECT rect = {0, 0, 300, 200};
         EXPECT_TRUE(edit.Create("", WS_VISIBLE, 0, &rect, parent.GetHandle()));
         LoadBytes(edit, old);
-        const LONG end = (LONG)RichEditText(edit).size();
+        const LONG end = (LONG)RichEditShownText(edit).size();
         CHARRANGE range = {selection.start < 0 ? end : selection.start, selection.end < 0 ? end : selection.end};
         edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
         edit.SendMessage(EM_SETMODIFY, TRUE, 0);

@@ -462,7 +462,7 @@ TEST(SRtfWriter, BreaksOnlyBetweenWholeCharacters)
     std::u16string read;
     for (const SRtfRun& run : back.paragraphs[0].runs)
         read += run.text;
-    std::u16string kept(1 + SRtfWriter::kMaxMarks, u'\u0301');
+    std::u16string kept(1 + SRtfWriter::kMaxSameMarks, u'\u0301');
     kept[0] = u'a';
     EXPECT_TRUE(kept == read);
 }
@@ -836,7 +836,7 @@ using rtftest::MarkedArabicWord;
 
 bool IsRightToLeftUnit(char16_t c)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }
 
 // The longest word (text between spaces and line ends) holding a right-to-left character.
@@ -885,6 +885,8 @@ TEST(SRtfWriter, LongRightToLeftWordsAreBroken)
          2},
         {"Latin letters past the limit, then marked Arabic",
          std::u16string(600, u'x') + MarkedArabicWord(limit / 2), 1},
+        // Each as wide as kWideWordUnits units, which ten of them pass.
+        {"CJK letters, then marked Arabic", std::u16string(10, u'\u65e5') + MarkedArabicWord(limit / 2), 1},
         {"a Hebrew word with points", Repeated(u"\u05d1\u05b0", limit), 1},
         {"Latin letters alone", std::u16string(600, u'x'), 0},
         {"ordinary Arabic words", Repeated(MarkedArabicWord(5) + u" ", 300), 0},

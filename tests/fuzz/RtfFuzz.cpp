@@ -3,7 +3,9 @@
 // crash or a hang of a child is the finding.
 //   rtf_fuzz [--route ROUTE] FILE        loads one document, paints it, exits 0; ROUTE is
 //                                        how it reaches the control (LoadFile of RTF by
-//                                        default; see kRoutes)
+//                                        default; see kRoutes). RTF_FUZZ_WIDTH sets the
+//                                        control's width in pixels (400 by default), and
+//                                        RTF_FUZZ_PRINT prints what the control holds
 //   rtf_fuzz --rewrite FILE OUT          writes the form the document reaches the control in
 //   rtf_fuzz --time-rtf FILE [ROUTE]     loads one document (as RTF by LoadFile by default)
 //                                        and prints how long it took and how many
@@ -45,6 +47,7 @@ enum class Way
     SetText,   // WM_SETTEXT with the bytes
     SetTextEx, // EM_SETTEXTEX in the route's code page
     StreamIn,  // EM_STREAMIN in the route's format from the caller's stream
+    Raw,       // EM_SETTEXTEX of the UTF-16 to the system control alone, past the library
 };
 
 // A way with what it is given: the library rewrites RTF and decodes plain text on each,
@@ -71,6 +74,9 @@ const Route kRoutes[] = {
     {"plain-streamin", Way::StreamIn, false, SF_TEXT},
     {"plain-streamin-unicode", Way::StreamIn, false, SF_TEXT | SF_UNICODE},
     {"plain-streamin-utf8", Way::StreamIn, false, SF_TEXT | SF_USECODEPAGE | (UINT)CP_UTF8 << 16},
+    // What Wine's control itself does with text (UTF-16, low byte first, after an optional byte
+    // order mark), to measure which text needs the library's care.
+    {"raw-utf16", Way::Raw, false, 1200},
 };
 const Route& kRtfLoad = kRoutes[0];
 const Route& kPlainLoad = kRoutes[4];
@@ -188,11 +194,46 @@ std::vector<std::string> ReadList(const char* path)
 DWORD LoadOne(SWnd* parent, const char* path, const Route& route, SString* text = nullptr)
 {
     SRichEditCtrl edit;
-    RECT rect = {0, 0, 400, 300};
+    // RTF_FUZZ_WIDTH sets the control's width in pixels: how the control wraps depends on it.
+    const char* widthSetting = getenv("RTF_FUZZ_WIDTH");
+    const int width = widthSetting && atoi(widthSetting) > 0 ? atoi(widthSetting) : 400;
+    RECT rect = {0, 0, width, 300};
     if (!edit.Create("", WS_VISIBLE | WS_VSCROLL, 0, &rect, parent->GetHandle()))
         return 0;
     DWORD start = GetTickCount();
-    Deliver(&edit, path, route);
+    HWND raw = nullptr;
+    if (route.way == Way::Raw)
+    {
+        // A control of the system's own beside the library's, which loaded its library.
+        raw = ::CreateWindowExW(0, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 0, 0, width,
+                                300, parent->GetHandle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+        std::vector<uint8_t> data = ReadBytes(path);
+        std::wstring wide(data.size() / sizeof(wchar_t), L'\0');
+        if (!wide.empty())
+            memcpy(&wide[0], data.data(), wide.size() * sizeof(wchar_t));
+        if (!wide.empty() && wide[0] == 0xFEFF)
+            wide.erase(0, 1);
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        ::SendMessageW(raw, EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+        ::UpdateWindow(raw);
+    }
+    else
+        Deliver(&edit, path, route);
+    if (getenv("RTF_FUZZ_PRINT"))
+    {
+        // What the control holds, as UTF-16 units in hex, and the lines it lays it out in.
+        HWND shown = raw ? raw : edit.GetHandle();
+        GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+        const LRESULT count = ::SendMessageW(shown, EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+        std::vector<wchar_t> buffer((size_t)(count > 0 ? count : 0) + 1);
+        GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+        const LRESULT copied = ::SendMessageW(shown, EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data());
+        printf("lines %ld units", (long)::SendMessageW(shown, EM_GETLINECOUNT, 0, 0));
+        for (LRESULT i = 0; i < copied; i++)
+            printf(" %04x", (unsigned)buffer[(size_t)i]);
+        printf("\n");
+        fflush(stdout);
+    }
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
@@ -207,6 +248,8 @@ DWORD LoadOne(SWnd* parent, const char* path, const Route& route, SString* text 
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&message);
     DWORD took = GetTickCount() - start;
+    if (raw)
+        ::DestroyWindow(raw);
     if (text)
         *text = edit.GetText();
     return took;
