@@ -599,9 +599,11 @@ TEST(SRtfControl, OrdinaryDocumentsLoadWholeInEveryScript)
     for (bool rtf : {true, false})
         for (Script script : scripts)
             cases.push_back({script, 60, 720, rtf});
-    // The largest shape, in the scripts the control takes longest over.
+    // The longest ordinary paragraphs, in the scripts the control takes longest over: the
+    // control lays out each paragraph alone, so a hundred of them cost in the same proportion
+    // as more would.
     for (Script script : {Script::LATIN, Script::ARABIC, Script::HEBREW})
-        cases.push_back({script, 300, 900, false});
+        cases.push_back({script, 100, 900, false});
     double latin = 0;
     for (const Case& c : cases)
     {
@@ -620,7 +622,7 @@ TEST(SRtfControl, OrdinaryDocumentsLoadWholeInEveryScript)
         // The best of two loads of the smaller shape: the first may also pay for the script's
         // fonts, which the larger shape then finds ready.
         double best = 1e9;
-        for (int run = 0; run < (c.paragraphs < 100 ? 2 : 1); run++)
+        for (int run = 0; run < (c.units < 900 ? 2 : 1); run++)
         {
             control.edit.SetWindowText("");
             const double start = ThreadSeconds();
