@@ -192,6 +192,11 @@ def cover_question(h, index, key):
         keys("Escape")
         return False
     click(items[3])
+    # On a busy machine Wine can lose the click's release, which leaves the menu open with
+    # Make Cover highlighted under the pointer: Enter then chooses it, as it would for a user.
+    if not h.wait(lambda: h.driver("popup-menu", 0).get("menu") == "0", 5):
+        print("%s: the menu stayed open after the click on Make Cover; Enter chooses it" % what, flush=True)
+        keys("Return")
     values = dialog(h, "Confirmation", "melvora.exe", MAIN, what)
     if not values or not answer_box(h, values, "Do you wish to delete the existing file?", key, what):
         return False
