@@ -124,7 +124,7 @@ bool PWndExtract::CreatePlain()
     RECT captionRect = {10, 65, 160, 85};
     if (!status->Create("Updating files...", WS_VISIBLE, 0, &statusRect, GetHandle(), 1) ||
             !bar->Create(WS_VISIBLE, 0, &barRect, GetHandle(), 2) ||
-            !errors->Create(WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, &listRect, GetHandle(), 3) ||
+            !errors->Create(WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, &listRect, GetHandle(), 3) ||
             !caption->Create("Errors:", WS_VISIBLE, 0, &captionRect, GetHandle(), 4))
         return false;
     status->SetAlignment(0x11);
@@ -160,7 +160,27 @@ void PWndExtract::ShowProgress(int permille)
 void PWndExtract::ShowFailed(const SStringArray& paths)
 {
     if (list != nullptr)
+    {
         list->InsertItems(&paths);
+        // An error line names a path and its reason, far wider than the list: let it scroll.
+        HWND box = list->GetHandle();
+        HDC dc = ::GetDC(box);
+        if (dc != nullptr)
+        {
+            HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(box, WM_GETFONT, 0, 0));
+            int widest = 0;
+            for (int i = 0; i < paths.GetCount(); i++)
+            {
+                SString line = paths.GetAt(i);
+                SIZE size = {0, 0};
+                if (::GetTextExtentPoint32A(dc, line, line.GetLength(), &size) && size.cx > widest)
+                    widest = size.cx;
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(box, dc);
+            ::SendMessageA(box, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + 6), 0);
+        }
+    }
     if (label != nullptr)
     {
         label->SetWindowText("Failed.");

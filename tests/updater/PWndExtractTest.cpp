@@ -48,6 +48,21 @@ bool HasText(const ChildTexts& children, const char* text)
     return false;
 }
 
+// After a failure whose line is far wider than the error list, the list scrolls sideways
+// to show the line's end.
+void ExpectScrollsToTheWidestLine(PWndExtract& window, HWND list)
+{
+    SStringArray paths;
+    paths.Add("C:\\Program Files\\Melvora Browser\\Skins\\a.dll: the name is no valid file name in code page 1252 "
+              "(was the package made in another?)");
+    window.ShowFailed(paths);
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_GT(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 2 * client.right);
+    SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_GT(GetScrollPos(list, SB_HORZ), 0);
+}
+
 // Closing either window ends the program's message loop: the test takes that WM_QUIT back.
 void DropQuit()
 {
@@ -90,6 +105,7 @@ TEST(PWndExtract, ShowsProgressAndFailure)
         paths.Add("C:\\p\\b.dll");
         window.ShowFailed(paths);
         EXPECT_EQ(SendMessageA(before.list, LB_GETCOUNT, 0, 0), 2);
+        ExpectScrollsToTheWidestLine(window, before.list);
         // The window stays until the user closes it.
         EXPECT_TRUE(IsWindow(window.GetHandle()));
         window.Close();
@@ -134,6 +150,7 @@ TEST(PWndExtract, KeepsItsLayoutWithoutADescriptionBuilder)
         EXPECT_NE(children.list, nullptr);
         EXPECT_TRUE(HasText(children, "Errors:"));
         ASSERT_TRUE(PumpUntil([&] { return HasText(Children(extract.GetHandle()), "Failed."); }, 5000));
+        ExpectScrollsToTheWidestLine(extract, children.list);
         extract.Destroy();
         PWndMake make;
         ASSERT_TRUE(make.Open());
