@@ -51,8 +51,12 @@ def keys(h):
     proc = started(h)
     if not proc:
         return
-    # Into "Aurora Lane" with Enter typed in the folder list, back out with Backspace.
-    click(center(box(h.driver("rects"), "folder_0")))
+    # Into "Aurora Lane" with Enter typed in the folder list, back out with Backspace. The
+    # list may still be filling when the window first shows: wait for its first item.
+    first = h.wait(lambda: box(h.driver("rects"), "folder_0"), 10)
+    if not h.check(first is not None, "the folder list shows its first folder"):
+        return
+    click(center(first))
     press("Return")
     h.check(h.wait(lambda: folder_count(h) == 3, 10), "Enter opens the selected folder (%d)" % folder_count(h))
     press("BackSpace")
