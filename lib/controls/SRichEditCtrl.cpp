@@ -291,20 +291,6 @@ bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string
     return Decode(text, size, codePage, broken) && SRtfWriter::BreakPlainText(broken, unbroken);
 }
 
-// Plain text as the control holds it: each CR LF, CR or LF one paragraph end (CR).
-std::u16string AsHeld(const std::u16string& text)
-{
-    std::u16string held;
-    held.reserve(text.size());
-    for (size_t at = 0; at < text.size(); at++)
-    {
-        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
-            at++;
-        held += text[at] == u'\n' ? u'\r' : text[at];
-    }
-    return held;
-}
-
 // The text with each paragraph end (CR) written as CR LF when asked, in a code page (1200:
 // UTF-16), as the bytes the control would give.
 std::string Encoded(const std::u16string& text, bool crlf, UINT codePage, const char* defaultChar, BOOL* usedDefault)
@@ -331,6 +317,61 @@ std::string Encoded(const std::u16string& text, bool crlf, UINT codePage, const 
                         utf ? nullptr : defaultChar, utf ? nullptr : usedDefault);
     return bytes;
 }
+
+// A hash of a text (FNV-1a over its units), by which a text an undo or redo brings back is known.
+uint64_t TextHash(const std::u16string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char16_t unit : text)
+    {
+        hash ^= unit;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Where a text was changed into another: the units [*start, *start + *removed) of the old text
+// were replaced. A change may slide along repeated units (a CR typed beside a CR): it then
+// starts at the hint where the texts allow.
+void Difference(const std::u16string& old, const std::u16string& now, size_t hint, size_t* start, size_t* removed)
+{
+    const size_t shorter = std::min(old.size(), now.size());
+    size_t prefix = 0, suffix = 0;
+    while (prefix < shorter && old[prefix] == now[prefix])
+        prefix++;
+    while (suffix < shorter && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+        suffix++;
+    *start = std::max(std::min(hint, prefix), std::min(prefix, shorter - suffix));
+    *removed = old.size() - *start - std::min(suffix, shorter - *start);
+}
+
+// Whether the old text became the new one by the replacement of the selection's units (given
+// in old) by others, as typing and pasting change it.
+bool ReplacedSelection(const std::u16string& old, const std::u16string& now, const CHARRANGE& selection)
+{
+    if (selection.cpMin < 0 || selection.cpMax < selection.cpMin || (size_t)selection.cpMax > old.size())
+        return false;
+    const size_t start = (size_t)selection.cpMin, tail = old.size() - (size_t)selection.cpMax;
+    if (start + tail > now.size())
+        return false;
+    return old.compare(0, start, now, 0, start) == 0 && old.compare(old.size() - tail, tail, now, now.size() - tail, tail) == 0;
+}
+
+// Counts the library's messages and loads under way while it lives.
+class Nesting
+{
+public:
+    explicit Nesting(int* depth) : m_depth(depth) { ++*m_depth; }
+    ~Nesting() { --*m_depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int* m_depth;
+};
+
+// The most texts whose breaks are kept for undo and redo, and the most breaks over all of them.
+const size_t kMaxBreakStates = 1000, kMaxKeptBreaks = 1u << 20;
 
 // Copies the rest of the source into the memory stream; false when a read fails.
 bool ReadRest(SFile* source, SFileMem* target)
@@ -374,6 +415,7 @@ bool SRichEditCtrl::LoadFile(SFile* source, bool rtf)
 {
     if (!source || !GetHandle())
         return false;
+    Nesting nesting(&m_depth);
     Empty();
     SFileMem text;
     if (!rtf)
@@ -621,8 +663,93 @@ void SRichEditCtrl::PrintClient(HDC dc)
 
 LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The messages the library's own work sends go to the control as they are.
+    if (m_depth > 0)
+        return Answer(msg, wParam, lParam);
+    const Edit edit = EditOf(msg, wParam, lParam);
+    const bool caller = msg == EM_SETSEL || msg == EM_EXSETSEL;
+    const bool moves = msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_LBUTTONUP ||
+                       (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON));
+    if (edit == EDIT_NONE && !caller && !moves)
+    {
+        Nesting nesting(&m_depth);
+        return Answer(msg, wParam, lParam);
+    }
+    CHARRANGE before = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+    if (edit == EDIT_SELECTION)
+    {
+        KeepSelectionOffClusters(before, false);
+        SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+    }
+    LRESULT result = 0;
+    {
+        Nesting nesting(&m_depth);
+        result = Answer(msg, wParam, lParam);
+    }
+    if (!GetHandle())
+        return result;
+    CHARRANGE after = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&after);
+    if (edit != EDIT_NONE && !m_states.empty())
+        FollowBreaks(edit, before, after);
+    if (caller || moves)
+        KeepSelectionOffClusters(before, moves);
+    return result;
+}
+
+SRichEditCtrl::Edit SRichEditCtrl::EditOf(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+    switch (msg)
+    {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        // The control types a character (a paragraph end for CR or LF), and no other control character.
+        return wParam >= 0x20 || wParam == '\r' || wParam == '\n' || wParam == '\t' ? EDIT_SELECTION : EDIT_OTHER;
+    case WM_UNICHAR:
+        return wParam == UNICODE_NOCHAR ? EDIT_NONE : EDIT_SELECTION;
+    case WM_IME_COMPOSITION:
+    case EM_REPLACESEL:
+    case WM_PASTE:
+    case EM_PASTESPECIAL:
+    case WM_CUT:
+    case WM_CLEAR:
+        return EDIT_SELECTION;
+    case EM_SETTEXTEX:
+        return wParam && (((const SETTEXTEX*)wParam)->flags & ST_SELECTION) ? EDIT_SELECTION : EDIT_NONE;
+    case EM_STREAMIN:
+        return (wParam & SFF_SELECTION) && lParam ? EDIT_SELECTION : EDIT_NONE;
+    case EM_UNDO:
+    case WM_UNDO:
+        return EDIT_UNDO;
+    case EM_REDO:
+        return EDIT_REDO;
+    case WM_SYSKEYDOWN:
+        return wParam == VK_BACK ? EDIT_UNDO : EDIT_NONE;
+    case WM_KEYDOWN:
+        if (alt)
+            return EDIT_NONE;
+        if (control && wParam == 'Z')
+            return shift ? EDIT_REDO : EDIT_UNDO;
+        if (control && wParam == 'Y')
+            return EDIT_REDO;
+        if ((control && (wParam == 'X' || wParam == 'V')) || (shift && !control && (wParam == VK_INSERT || wParam == VK_DELETE)))
+            return EDIT_SELECTION;
+        if (wParam == VK_RETURN)
+            return EDIT_SELECTION;
+        if (wParam == VK_BACK || wParam == VK_DELETE)
+            return EDIT_OTHER;
+        return EDIT_NONE;
+    default:
+        return EDIT_NONE;
+    }
+}
+
+LRESULT SRichEditCtrl::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
+{
     // Text read back, as a program saves it, leaves out the breaks the library put in.
-    if (!m_breaks.empty() && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || msg == EM_GETTEXTEX || msg == EM_STREAMOUT))
+    if (!m_states.empty() && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || msg == EM_GETTEXTEX || msg == EM_STREAMOUT))
     {
         LRESULT result = 0;
         if (ReadBack(msg, wParam, lParam, &result))
@@ -725,6 +852,8 @@ void SRichEditCtrl::ForgetBreaks()
 {
     std::u16string().swap(m_held);
     std::vector<size_t>().swap(m_breaks);
+    std::vector<BreakState>().swap(m_states);
+    m_state = 0;
 }
 
 void SRichEditCtrl::RememberBreaks(const std::u16string& unbroken)
@@ -734,22 +863,103 @@ void SRichEditCtrl::RememberBreaks(const std::u16string& unbroken)
         return;
     try
     {
-        // The control's text is the text before its breaks with a CR more at each: where a
-        // character differs otherwise, the breaks are not known and stay in what is read back.
-        const std::u16string wanted = AsHeld(unbroken);
+        // The control's text is the text before its breaks with a CR more at each, each CR LF,
+        // CR or LF of it one CR and each CR CR LF a space (or two CRs where the control keeps
+        // them): where a character differs otherwise, the breaks are not known and stay in
+        // what is read back.
         m_held = HeldText();
-        size_t next = 0;
-        for (size_t at = 0; at < m_held.size(); at++)
+        size_t next = 0, at = 0;
+        for (; at < m_held.size(); at++)
         {
-            if (next < wanted.size() && m_held[at] == wanted[next])
-                next++;
-            else if (m_held[at] == u'\r')
-                m_breaks.push_back(at);
-            else
+            if (next < unbroken.size())
+            {
+                if (m_held[at] == u' ' && unbroken.compare(next, 3, u"\r\r\n") == 0)
+                {
+                    next += 3;
+                    continue;
+                }
+                const bool lineEnd = unbroken[next] == u'\r' || unbroken[next] == u'\n';
+                if (m_held[at] == (lineEnd ? u'\r' : unbroken[next]))
+                {
+                    next += unbroken.compare(next, 2, u"\r\n") == 0 ? 2 : 1;
+                    continue;
+                }
+            }
+            if (m_held[at] != u'\r')
                 break;
+            m_breaks.push_back(at);
         }
-        if (next != wanted.size() || m_held.size() != wanted.size() + m_breaks.size())
+        if (at != m_held.size() || next != unbroken.size() || m_breaks.empty())
             ForgetBreaks();
+        else
+            m_states.push_back({TextHash(m_held), m_held.size(), m_breaks});
+    }
+    catch (const std::bad_alloc&)
+    {
+        ForgetBreaks();
+    }
+}
+
+void SRichEditCtrl::MoveBreaks(std::u16string& text, size_t start, size_t removed)
+{
+    std::vector<size_t> breaks;
+    for (size_t at : m_breaks)
+    {
+        size_t now = at;
+        if (at >= start + removed)
+            now = at - m_held.size() + text.size();
+        else if (at >= start)
+            continue;
+        if (now < text.size() && text[now] == u'\r')
+            breaks.push_back(now);
+    }
+    m_breaks.swap(breaks);
+    m_held.swap(text);
+    // A new text: the ones undone before it cannot be done again.
+    m_states.resize(std::min(m_state + 1, m_states.size()));
+    m_states.push_back({TextHash(m_held), m_held.size(), m_breaks});
+    size_t kept = 0;
+    for (const BreakState& state : m_states)
+        kept += state.breaks.size();
+    size_t dropped = 0;
+    while (dropped + 1 < m_states.size() && (m_states.size() - dropped > kMaxBreakStates || kept > kMaxKeptBreaks))
+        kept -= m_states[dropped++].breaks.size();
+    m_states.erase(m_states.begin(), m_states.begin() + (ptrdiff_t)dropped);
+    m_state = m_states.size() - 1;
+}
+
+void SRichEditCtrl::FollowBreaks(Edit edit, const CHARRANGE& before, const CHARRANGE& after)
+{
+    try
+    {
+        std::u16string text = HeldText();
+        const bool same = text == m_held;
+        if (edit == EDIT_UNDO || edit == EDIT_REDO)
+        {
+            // Back or on to a text the edits made: its breaks are as they were then. One step of
+            // typing (Backspace over a break, then Enter) may end on the text it started from:
+            // an undo or redo that leaves the text as it was goes to the nearest such text whose
+            // breaks differ (a step of formatting alone finds none).
+            const uint64_t hash = TextHash(text);
+            const bool back = edit == EDIT_UNDO;
+            for (size_t at = m_state; back ? at-- > 0 : ++at < m_states.size();)
+                if (m_states[at].length == text.size() && m_states[at].hash == hash && (!same || m_states[at].breaks != m_breaks))
+                {
+                    m_state = at;
+                    m_breaks = m_states[at].breaks;
+                    m_held.swap(text);
+                    return;
+                }
+        }
+        // Typing over a selection replaces it, even by the same text (a CR over a break).
+        const bool replaced = edit == EDIT_SELECTION && ReplacedSelection(m_held, text, before) &&
+                              (!same || before.cpMax > before.cpMin) && !(GetStyle() & ES_READONLY);
+        if (same && !replaced)
+            return;
+        size_t start = (size_t)std::max(before.cpMin, 0L), removed = (size_t)(before.cpMax - before.cpMin);
+        if (!replaced)
+            Difference(m_held, text, (size_t)std::max(std::min(before.cpMin, after.cpMin), 0L), &start, &removed);
+        MoveBreaks(text, start, removed);
     }
     catch (const std::bad_alloc&)
     {
@@ -760,40 +970,127 @@ void SRichEditCtrl::RememberBreaks(const std::u16string& unbroken)
 std::u16string SRichEditCtrl::SavedText()
 {
     std::u16string text = HeldText();
-    // The text before the first change and after the last one since the breaks were last
-    // found keeps those that stood there; breaks in what changed are the user's now.
-    const size_t common = std::min(text.size(), m_held.size());
-    size_t before = 0, after = 0;
-    while (before < common && text[before] == m_held[before])
-        before++;
-    while (after < common - before && text[text.size() - 1 - after] == m_held[m_held.size() - 1 - after])
-        after++;
-    std::vector<size_t> breaks;
-    for (size_t at : m_breaks)
+    // A change the library did not see (through the text object model) is followed as any edit.
+    if (text != m_held)
     {
-        size_t now = SIZE_MAX;
-        if (at < before)
-            now = at;
-        else if (at >= m_held.size() - after)
-            now = at - m_held.size() + text.size();
-        if (now < text.size() && text[now] == u'\r')
-            breaks.push_back(now);
+        size_t start = 0, removed = 0;
+        Difference(m_held, text, SIZE_MAX, &start, &removed);
+        MoveBreaks(text, start, removed);
     }
-    m_held = text;
-    m_breaks.swap(breaks);
     std::u16string saved;
-    saved.reserve(text.size());
+    saved.reserve(m_held.size());
     size_t next = 0;
-    for (size_t at = 0; at < text.size(); at++)
+    for (size_t at = 0; at < m_held.size(); at++)
     {
         if (next < m_breaks.size() && m_breaks[next] == at)
         {
             next++;
             continue;
         }
-        saved += text[at];
+        saved += m_held[at];
     }
     return saved;
+}
+
+std::u16string SRichEditCtrl::TextBetween(LONG from, LONG to)
+{
+    std::u16string text;
+    IRichEditOle* ole = nullptr;
+    if (!SWnd::OnMessage(EM_GETOLEINTERFACE, 0, (LPARAM)&ole) || !ole)
+        return text;
+    ITextDocument* document = nullptr;
+    if (FAILED(ole->QueryInterface(kTextDocumentIid, (void**)&document)))
+        document = nullptr;
+    ole->Release();
+    if (!document)
+        return text;
+    ITextRange* range = nullptr;
+    if (SUCCEEDED(document->Range(from, to, &range)) && range)
+    {
+        BSTR got = nullptr;
+        if (SUCCEEDED(range->GetText(&got)) && got)
+            text.assign((const char16_t*)got, SysStringLen(got));
+        SysFreeString(got);
+        range->Release();
+    }
+    document->Release();
+    return text;
+}
+
+bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)
+{
+    // Marks far from their letter are no cluster a reader sees as one: a window about the
+    // place, from the paragraph's start where it holds one, is enough.
+    const LONG reach = 64;
+    if (at <= 0)
+        return false;
+    const LONG from = std::max(at - reach, 0L);
+    const std::u16string text = TextBetween(from, at + reach);
+    const size_t offset = (size_t)(at - from);
+    if (offset >= text.size())
+        return false;
+    size_t first = 0;
+    for (size_t i = offset; i-- > 0;)
+        if (text[i] == u'\r' || text[i] == u'\n')
+        {
+            first = i + 1;
+            break;
+        }
+    SGraphemeBreaks breaks;
+    breaks.Reset();
+    size_t last = first;
+    for (size_t i = first; i < text.size();)
+    {
+        char32_t point = 0;
+        const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), i, &point);
+        if (breaks.Before(point) || i == first)
+        {
+            if (i == offset)
+                return false;
+            if (i > offset)
+            {
+                *start = from + (LONG)last;
+                *end = from + (LONG)i;
+                return true;
+            }
+            last = i;
+        }
+        i += units;
+    }
+    *start = from + (LONG)last;
+    *end = from + (LONG)text.size();
+    return true;
+}
+
+void SRichEditCtrl::KeepSelectionOffClusters(const CHARRANGE& before, bool moved)
+{
+    CHARRANGE now = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&now);
+    if (moved && now.cpMin == before.cpMin && now.cpMax == before.cpMax)
+        return;
+    auto outside = [&](LONG at, LONG was, bool toEnd) {
+        LONG start = 0, end = 0;
+        if (!ClusterAround(at, &start, &end))
+            return at;
+        if (moved && at != was)
+            return at > was ? end : start;
+        return toEnd ? end : start;
+    };
+    LONG low = now.cpMin, high = now.cpMax;
+    if (low == high)
+        low = high = outside(low, low != before.cpMin ? before.cpMin : before.cpMax, false);
+    else
+    {
+        low = outside(low, before.cpMin, false);
+        high = outside(high, before.cpMax, true);
+    }
+    if (low == now.cpMin && high == now.cpMax)
+        return;
+    // The end the keys or the mouse moved stays the one that moves.
+    if (moved && now.cpMin != before.cpMin && now.cpMax == before.cpMax)
+        SWnd::OnMessage(EM_SETSEL, (WPARAM)high, (LPARAM)low);
+    else
+        SWnd::OnMessage(EM_SETSEL, (WPARAM)low, (LPARAM)high);
 }
 
 bool SRichEditCtrl::ReadBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -6,6 +6,8 @@
 
 #include <richedit.h>
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -68,17 +70,58 @@ private:
     // empty or the control's text is not that text with its breaks.
     void RememberBreaks(const std::u16string& unbroken);
     void ForgetBreaks();
-    // The control's text without the breaks that still stand where the library put them.
+    // The control's text without the library's breaks.
     std::u16string SavedText();
     // Answers a message that reads the whole text back (WM_GETTEXT, WM_GETTEXTLENGTH,
     // EM_GETTEXTEX, EM_STREAMOUT of text) from SavedText; false when the control answers it.
     bool ReadBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+    // How a message may change the text: it replaces the selection (typing, pasting,
+    // EM_REPLACESEL), edits otherwise (other keys), takes back an edit or does one again.
+    enum Edit
+    {
+        EDIT_NONE,
+        EDIT_SELECTION,
+        EDIT_OTHER,
+        EDIT_UNDO,
+        EDIT_REDO,
+    };
+    Edit EditOf(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The messages a caller sends, as the system control answers them (with the library's rewrites).
+    LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Follows the library's breaks through a change of the text from m_held to the control's
+    // text now; the selection before and after the change tells where it was.
+    void FollowBreaks(Edit edit, const CHARRANGE& before, const CHARRANGE& after);
+    // Moves the library's breaks through a change of m_held into text that replaced the units
+    // [start, start + removed) of m_held, and makes text m_held.
+    void MoveBreaks(std::u16string& text, size_t start, size_t removed);
+
+    // The text from one character position to another, through the text object model.
+    std::u16string TextBetween(LONG from, LONG to);
+    // The start and end of the cluster (a letter and its marks) a position falls inside;
+    // false when it falls on a boundary.
+    bool ClusterAround(LONG at, LONG* start, LONG* end);
+    // Moves the selection's ends that fall inside a cluster out of it, so that text typed or
+    // pasted never lands between a letter and its marks: where the keys or the mouse moved an
+    // end, the way it moved from before; else a caret and the selection's start to their
+    // cluster's start, the selection's end to its cluster's end.
+    void KeepSelectionOffClusters(const CHARRANGE& before, bool moved);
+
     bool m_streaming = false; // the library itself is streaming into the control
+    int m_depth = 0;          // messages and loads of the library under way
     // The paragraph breaks the library put into plain text it handed over whole, which no
-    // text read back holds: the control's text when they were last looked for, and where they
-    // stood in it. A break stays known as long as the text around it is as it was; one the
-    // user edits about becomes the user's.
+    // text read back holds: the control's text as last seen, and where they stand in it. They
+    // are followed through each edit (a CR typed or pasted is the user's), and each text the
+    // edits have made is remembered with its breaks (by a hash of it), so that an undo or redo
+    // to it brings them back as the library's.
+    struct BreakState
+    {
+        uint64_t hash;
+        size_t length;
+        std::vector<size_t> breaks;
+    };
     std::u16string m_held;
     std::vector<size_t> m_breaks;
+    std::vector<BreakState> m_states; // empty where no break of the library's is followed
+    size_t m_state = 0;               // the state of the text now
 };

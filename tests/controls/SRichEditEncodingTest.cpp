@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "../window/InputTestSupport.h"
+#include "../window/PumpSupport.h"
 #include "InactiveParent.h"
 #include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
@@ -1222,4 +1225,345 @@ TEST(SRichEditCtrlCodePage932, TextWithALeadByteAtEveryPiecesEndLoadsWhole)
     f.edit.SendMessage(WM_SETTEXT, 0, (LPARAM)bytes.c_str());
     const std::wstring wanted = AsHeld(text), set = RichEditText(f.edit);
     EXPECT_TRUE(wanted == set) << "WM_SETTEXT " << FirstDifference(wanted, set);
+}
+
+namespace
+{
+// Presses a key through the system input queue with the modifiers held, and dispatches this
+// thread's messages until the control's text, selection, or whether it can undo or redo has
+// changed (bounded); false when nothing changed.
+bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {})
+{
+    const std::wstring text = RichEditShownText(edit);
+    CHARRANGE before = {0, 0};
+    edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+    const LRESULT canUndo = edit.SendMessage(EM_CANUNDO, 0, 0), canRedo = edit.SendMessage(EM_CANREDO, 0, 0);
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, true);
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    const bool changed = PumpUntil([&] {
+        CHARRANGE now = {0, 0};
+        edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
+        return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditShownText(edit) != text ||
+               edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo;
+    }, 10000);
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, false);
+    PumpPending();
+    return changed;
+}
+
+// Gives the control the keyboard, as a user's click would.
+bool FocusForKeys(RichEditFixture& f)
+{
+    f.parent.SetForegroundWindow();
+    f.edit.SetFocus();
+    return PumpUntil([&] { return GetFocus() == f.edit.GetHandle(); }, 10000);
+}
+
+// Empty when every route that reads the whole text back as a program saves it gives the text
+// wanted (as the control holds it, each paragraph end one CR); else the routes that do not.
+std::string ReadBackDifferences(SRichEditCtrl& edit, const std::wstring& wanted)
+{
+    std::wstring crlf;
+    for (wchar_t c : wanted)
+        crlf += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    std::string wrong;
+    std::wstring read = RichEditText(edit);
+    if (read != wanted)
+        wrong += "EM_GETTEXTEX " + FirstDifference(wanted, read) + "; ";
+    std::vector<wchar_t> buffer(crlf.size() + 8);
+    GETTEXTEX get = {(DWORD)(buffer.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
+    read.assign(buffer.data(), (size_t)edit.SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)buffer.data()));
+    if (read != crlf)
+        wrong += "EM_GETTEXTEX with CR LF " + FirstDifference(crlf, read) + "; ";
+    std::string ansi(crlf.size() * 2 + 1, '\0');
+    ansi.resize((size_t)WideCharToMultiByte(CP_ACP, 0, crlf.data(), (int)crlf.size(), &ansi[0], (int)ansi.size(), nullptr, nullptr));
+    if (edit.SendMessage(WM_GETTEXTLENGTH, 0, 0) != (LRESULT)ansi.size())
+        wrong += "WM_GETTEXTLENGTH " + std::to_string(edit.SendMessage(WM_GETTEXTLENGTH, 0, 0)) + "; ";
+    if (std::string(edit.GetText()) != ansi)
+        wrong += "GetText; ";
+    std::vector<char> bytes(ansi.size() + 8);
+    const LRESULT got = edit.SendMessage(WM_GETTEXT, bytes.size(), (LPARAM)bytes.data());
+    if (std::string(bytes.data(), (size_t)std::max(got, (LRESULT)0)) != ansi)
+        wrong += "WM_GETTEXT; ";
+    std::string streamed;
+    EDITSTREAM stream = {(DWORD_PTR)&streamed, 0, AppendStreamed};
+    edit.SendMessage(EM_STREAMOUT, SF_TEXT | SF_UNICODE, (LPARAM)&stream);
+    if (streamed != std::string((const char*)crlf.data(), crlf.size() * sizeof(wchar_t)))
+        wrong += "EM_STREAMOUT; ";
+    return wrong;
+}
+
+// Puts UTF-16 text on the clipboard.
+bool PutTextOnClipboard(HWND owner, const std::wstring& text)
+{
+    if (!OpenClipboard(owner))
+        return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (block)
+    {
+        memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+    }
+    const bool set = block && SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    if (block && !set)
+        GlobalFree(block);
+    CloseClipboard();
+    return set;
+}
+}
+
+// After a plain load puts a paragraph break into a long marked Arabic hashtag, what every
+// route reads back after the user's edits is what the user has: a CR the user typed, pasted or
+// put in by EM_REPLACESEL is never left out, even where the library's break stood or beside it;
+// the library's break is never read back, wherever undo or redo puts it back, whether the text
+// was read between or not. The keys come through the system's input queue, as a user types
+// them. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, ReadBackAfterEditsIsWhatTheUserHas)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.ReadBackAfterEditsIsWhatTheUserHas", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, ReadBackAfterEditsIsWhatTheUserHas)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.ReadBackAfterEditsIsWhatTheUserHas";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    // A hashtag of 61 units, its one mark a tanwin on its last letter.
+    const std::wstring tag = L"#" + MarkedArabic(58, 1000) + L"\u0627\u064b";
+    const std::wstring text = L"ab " + tag + L" cd\r\nef", wanted = AsHeld(text);
+    const size_t word = 3, wordEnd = word + tag.size();
+    // Edits at a break that stands at unit at of the control's text (of wanted, the unit
+    // after it), and the text then wanted.
+    struct Case
+    {
+        const char* name;
+        std::function<bool(SRichEditCtrl&, LONG at)> edit;
+        std::function<std::wstring(size_t at)> result;
+    };
+    auto caret = [](SRichEditCtrl& edit, LONG from, LONG to) { edit.SendMessage(EM_SETSEL, from, to); };
+    auto type = [](SRichEditCtrl& edit) { return PressKeyIn(edit, 'X'); };
+    auto enter = [](SRichEditCtrl& edit) { return PressKeyIn(edit, VK_RETURN); };
+    auto undo = [](SRichEditCtrl& edit) { return PressKeyIn(edit, 'Z', {VK_CONTROL}); };
+    auto redo = [](SRichEditCtrl& edit) { return PressKeyIn(edit, 'Y', {VK_CONTROL}); };
+    auto read = [](SRichEditCtrl& edit) { return !RichEditText(edit).empty(); };
+    auto with = [&](size_t at, const std::wstring& put, size_t removed = 0) {
+        return wanted.substr(0, at) + put + wanted.substr(at + removed);
+    };
+    const Case cases[] = {
+        {"typed before the word", [&](SRichEditCtrl& e, LONG) { caret(e, (LONG)word, (LONG)word); return type(e); },
+         [&](size_t) { return with(word, L"x"); }},
+        {"typed inside the word before the break", [&](SRichEditCtrl& e, LONG at) { caret(e, at - 5, at - 5); return type(e); },
+         [&](size_t at) { return with(at - 5, L"x"); }},
+        {"typed inside the word after the break", [&](SRichEditCtrl& e, LONG at) { caret(e, at + 4, at + 4); return type(e); },
+         [&](size_t at) { return with(at + 3, L"x"); }},
+        {"typed after the word", [&](SRichEditCtrl& e, LONG) { caret(e, (LONG)wordEnd + 1, (LONG)wordEnd + 1); return type(e); },
+         [&](size_t) { return with(wordEnd, L"x"); }},
+        {"Enter just before the break", [&](SRichEditCtrl& e, LONG at) { caret(e, at, at); return enter(e); },
+         [&](size_t at) { return with(at, L"\r"); }},
+        {"Enter just after the break", [&](SRichEditCtrl& e, LONG at) { caret(e, at + 1, at + 1); return enter(e); },
+         [&](size_t at) { return with(at, L"\r"); }},
+        {"Enter just after the break, then Backspace",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, at + 1, at + 1); return enter(e) && PressKeyIn(e, VK_BACK); },
+         [&](size_t) { return wanted; }},
+        {"deleted across the break", [&](SRichEditCtrl& e, LONG at) { caret(e, at - 2, at + 3); return PressKeyIn(e, VK_DELETE); },
+         [&](size_t at) { return with(at - 2, L"", 4); }},
+        {"deleted across the break, read, undone",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, at - 2, at + 3); return PressKeyIn(e, VK_DELETE) && read(e) && undo(e); },
+         [&](size_t) { return wanted; }},
+        {"deleted across the break, undone, redone",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, at - 2, at + 3); return PressKeyIn(e, VK_DELETE) && undo(e) && redo(e); },
+         [&](size_t at) { return with(at - 2, L"", 4); }},
+        {"deleted across the break, undone, read, redone, read, undone",
+         [&](SRichEditCtrl& e, LONG at) {
+             caret(e, at - 2, at + 3);
+             return PressKeyIn(e, VK_DELETE) && undo(e) && read(e) && redo(e) && read(e) && undo(e);
+         },
+         [&](size_t) { return wanted; }},
+        {"the break taken by Backspace, then Enter",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, at + 1, at + 1); return PressKeyIn(e, VK_BACK) && enter(e); },
+         [&](size_t at) { return with(at, L"\r"); }},
+        // Typed in a row, as one step of undo: the text after it is the text before it.
+        {"the break taken by Backspace, then Enter, undone",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, at + 1, at + 1); return PressKeyIn(e, VK_BACK) && enter(e) && undo(e); },
+         [&](size_t) { return wanted; }},
+        {"the break taken by Backspace, then Enter, undone, redone",
+         [&](SRichEditCtrl& e, LONG at) {
+             caret(e, at + 1, at + 1);
+             return PressKeyIn(e, VK_BACK) && enter(e) && undo(e) && read(e) && redo(e);
+         },
+         [&](size_t at) { return with(at, L"\r"); }},
+        {"the word's start through the break selected, a letter and Enter typed",
+         [&](SRichEditCtrl& e, LONG at) { caret(e, (LONG)word, at + 1); return type(e) && enter(e); },
+         [&](size_t at) { return wanted.substr(0, word) + L"x\r" + wanted.substr(at); }},
+        {"a CR put over the break by EM_REPLACESEL",
+         [&](SRichEditCtrl& e, LONG at) {
+             caret(e, at, at + 1);
+             e.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "\r");
+             return true;
+         },
+         [&](size_t at) { return with(at, L"\r"); }},
+        {"text with a line end pasted over the break by Ctrl+V",
+         [&](SRichEditCtrl& e, LONG at) {
+             caret(e, at, at + 1);
+             return PutTextOnClipboard(e.GetHandle(), L"p\r\nq") && PressKeyIn(e, 'V', {VK_CONTROL});
+         },
+         [&](size_t at) { return with(at, L"p\rq"); }},
+        {"all selected and typed over", [&](SRichEditCtrl& e, LONG) { caret(e, 0, -1); return type(e); },
+         [&](size_t) { return std::wstring(L"x"); }},
+        {"all selected, typed over, undone", [&](SRichEditCtrl& e, LONG) { caret(e, 0, -1); return type(e) && undo(e); },
+         [&](size_t) { return wanted; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        ASSERT_TRUE(f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str()));
+        const std::wstring shown = RichEditShownText(f.edit);
+        // The library's break: the first unit where the control's text has a CR more.
+        size_t at = 0;
+        while (at < wanted.size() && at < shown.size() && wanted[at] == shown[at])
+            at++;
+        ASSERT_TRUE(at > word + 5 && at + 4 < wordEnd && shown[at] == L'\r' && shown.size() == wanted.size() + 1)
+            << "the hashtag is not broken once: " << FirstDifference(wanted, shown);
+        ASSERT_EQ("", ReadBackDifferences(f.edit, wanted));
+        ASSERT_TRUE(c.edit(f.edit, (LONG)at));
+        EXPECT_EQ("", ReadBackDifferences(f.edit, c.result(at)));
+        // And again once read.
+        EXPECT_EQ("", ReadBackDifferences(f.edit, c.result(at)));
+    }
+}
+
+// A CR CR LF, which the control reads as a space, leaves the library's breaks out of what is
+// read back, on every route plain text is set whole on. Run in a child process, so that a
+// crash fails this case alone.
+TEST(SRichEditCtrl, BreaksAreLeftOutBesideACrCrLf)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.BreaksAreLeftOutBesideACrCrLf", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, BreaksAreLeftOutBesideACrCrLf)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.BreaksAreLeftOutBesideACrCrLf";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    const std::wstring tag = L"#" + MarkedArabic(58, 1000) + L"\u0627\u064b";
+    const std::wstring texts[] = {L"ab\r\r\ncd " + tag + L" ef", L"ab " + tag + L" cd\r\r\nef\r\n" + tag};
+    for (const std::wstring& text : texts)
+        for (const TextRoute& route : TextRoutes())
+        {
+            const std::string name = route.name;
+            if (name.find("RTF") != std::string::npos || name.find("pasted") != std::string::npos)
+                continue;
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(route.set(f.edit, text));
+            std::wstring spaced = text;
+            for (size_t at; (at = spaced.find(L"\r\r\n")) != std::wstring::npos;)
+                spaced.replace(at, 3, L" ");
+            const std::wstring wanted = AsHeld(spaced), shown = RichEditShownText(f.edit);
+            EXPECT_GT(shown.size(), wanted.size()) << "no break put in";
+            EXPECT_EQ("", ReadBackDifferences(f.edit, wanted));
+        }
+}
+
+// Typed or pasted text never lands between a letter and its marks (typing a Latin letter
+// between an alef and its tanwin ended the program in Wine's shaping): the caret and the
+// selection's ends stay out of a cluster, whether a caller (EM_SETSEL, EM_EXSETSEL), the arrow
+// keys with or without Shift, or a click put them there. Run in a child process, so that a
+// crash fails this case alone.
+TEST(SRichEditCtrl, TypedTextNeverLandsInsideACluster)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.TypedTextNeverLandsInsideACluster", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, TypedTextNeverLandsInsideACluster)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.TypedTextNeverLandsInsideACluster";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    // Clusters at [1, 3) of each text: an alef and its tanwin, e and two accents, a surrogate pair.
+    const std::wstring texts[] = {L"\u0628\u0627\u064b \u0628", L"ae\u0301 b", L"a\U0001F600 b"};
+    auto setText = [&](const std::wstring& text) {
+        SETTEXTEX options = {ST_DEFAULT, 1200};
+        f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text.c_str());
+    };
+    auto selection = [&] {
+        CHARRANGE range = {0, 0};
+        f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+        return range;
+    };
+    auto outside = [](LONG at) { return at <= 1 || at >= 3; };
+    for (const std::wstring& text : texts)
+    {
+        SCOPED_TRACE(FirstDifference(text, L""));
+        const std::wstring before = text.substr(0, 1) + L"x" + text.substr(1), after = text.substr(0, 3) + L"x" + text.substr(3);
+        // A caret a caller puts inside, then a letter typed.
+        struct Place
+        {
+            const char* name;
+            std::function<void()> put;
+        };
+        const Place places[] = {
+            {"EM_SETSEL", [&] { f.edit.SendMessage(EM_SETSEL, 2, 2); }},
+            {"EM_EXSETSEL", [&] { CHARRANGE range = {2, 2}; f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range); }},
+            {"Home, Right, Right", [&] {
+                 f.edit.SendMessage(EM_SETSEL, 0, 0);
+                 PressKeyIn(f.edit, VK_RIGHT);
+                 PressKeyIn(f.edit, VK_RIGHT);
+             }},
+            {"End, Left, Left, Left", [&] {
+                 f.edit.SendMessage(EM_SETSEL, 5, 5);
+                 PressKeyIn(f.edit, VK_LEFT);
+                 PressKeyIn(f.edit, VK_LEFT);
+                 PressKeyIn(f.edit, VK_LEFT);
+             }},
+        };
+        for (const Place& place : places)
+        {
+            SCOPED_TRACE(place.name);
+            setText(text);
+            place.put();
+            const CHARRANGE put = selection();
+            EXPECT_TRUE(outside(put.cpMin) && put.cpMin == put.cpMax) << put.cpMin << "-" << put.cpMax;
+            ASSERT_TRUE(PressKeyIn(f.edit, 'X'));
+            const std::wstring read = RichEditText(f.edit);
+            EXPECT_TRUE(read == before || read == after) << FirstDifference(before, read);
+        }
+        // A selection a caller or Shift with the arrows gives ends outside too.
+        setText(text);
+        f.edit.SendMessage(EM_SETSEL, 2, 4);
+        CHARRANGE range = selection();
+        EXPECT_TRUE(outside(range.cpMin) && outside(range.cpMax)) << range.cpMin << "-" << range.cpMax;
+        f.edit.SendMessage(EM_SETSEL, 0, 0);
+        for (int press = 0; press < 4; press++)
+        {
+            PressKeyIn(f.edit, VK_RIGHT, {VK_SHIFT});
+            range = selection();
+            EXPECT_TRUE(outside(range.cpMin) && outside(range.cpMax)) << range.cpMin << "-" << range.cpMax;
+        }
+        ASSERT_TRUE(PressKeyIn(f.edit, 'X'));
+        EXPECT_EQ(text.substr(range.cpMax), RichEditText(f.edit).substr(1));
+        // A click anywhere on the line.
+        setText(text);
+        for (int x = 0; x < 120; x++)
+        {
+            f.edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+            f.edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+            range = selection();
+            EXPECT_TRUE(outside(range.cpMin) && outside(range.cpMax)) << "click at " << x << ": " << range.cpMin;
+        }
+    }
 }
