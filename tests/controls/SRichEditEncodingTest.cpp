@@ -812,10 +812,10 @@ bool SetTextEx(SRichEditCtrl& edit, const void* text, UINT codePage)
     return edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)text) != 0;
 }
 
-bool PasteUtf16(SRichEditCtrl& edit, const std::wstring& text)
+// Puts UTF-16 text on the clipboard.
+bool PutTextOnClipboard(HWND owner, const std::wstring& text)
 {
-    edit.SetWindowText("");
-    if (!OpenClipboard(edit.GetHandle()))
+    if (!OpenClipboard(owner))
         return false;
     EmptyClipboard();
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
@@ -828,6 +828,13 @@ bool PasteUtf16(SRichEditCtrl& edit, const std::wstring& text)
     if (block && !set)
         GlobalFree(block);
     CloseClipboard();
+    return set;
+}
+
+bool PasteUtf16(SRichEditCtrl& edit, const std::wstring& text)
+{
+    edit.SetWindowText("");
+    const bool set = PutTextOnClipboard(edit.GetHandle(), text);
     edit.SendMessage(WM_PASTE, 0, 0);
     return set;
 }
@@ -1294,25 +1301,6 @@ std::string ReadBackDifferences(SRichEditCtrl& edit, const std::wstring& wanted)
     if (streamed != std::string((const char*)crlf.data(), crlf.size() * sizeof(wchar_t)))
         wrong += "EM_STREAMOUT; ";
     return wrong;
-}
-
-// Puts UTF-16 text on the clipboard.
-bool PutTextOnClipboard(HWND owner, const std::wstring& text)
-{
-    if (!OpenClipboard(owner))
-        return false;
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    if (block)
-    {
-        memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(block);
-    }
-    const bool set = block && SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-    if (block && !set)
-        GlobalFree(block);
-    CloseClipboard();
-    return set;
 }
 }
 
