@@ -5,6 +5,7 @@
 #include "PSideText.h"
 #include "SCodePage.h"
 #include "SFileAtomic.h"
+#include "STextEncoding.h"
 
 bool PPlaylistFile::IsValidName(const char* name)
 {
@@ -49,24 +50,9 @@ bool PPlaylistFile::Read(const char* path, SStringArray* entries)
         return false;
     while (!file.IsEof())
     {
-        SString line = file.ReadLine(true);
-        // A CR or LF that ends no line is dropped, as a disk file's line reader drops it.
-        // These, blanks and tabs are below 0x40, never the second byte of a character.
-        if (strpbrk(line, "\r\n"))
-        {
-            SString kept;
-            for (int i = 0; i < line.GetLength(); i++)
-                if (line[i] != '\r' && line[i] != '\n')
-                    kept.AppendChar(line[i]);
-            line = kept;
-        }
-        int start = 0, end = line.GetLength();
-        while (start < end && (line[start] == ' ' || line[start] == '\t'))
-            start++;
-        while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-            end--;
-        if (end > start)
-            entries->Add(line.Mid(start, end - start));
+        const SString line = STextEncoding::ReadLine(&file, false);
+        if (!line.IsEmpty())
+            entries->Add(line);
     }
     return true;
 }

@@ -13,7 +13,8 @@ public:
     // control character, no trailing dot or blank and no device name (CON, NUL,
     // COM1, ...), so that a playlist never leaves "Playlists\".
     static bool IsValidName(const char* name);
-    // Reads the entries, trimmed of blanks and tabs, empty lines skipped; false
+    // Reads the entries, each line's zero bytes dropped and the line then trimmed of
+    // blanks and tabs, empty lines skipped; false
     // (and nothing added) when the file cannot be opened. The file is in the system
     // code page, or UTF-8 after a byte order mark (converted; see PSideText).
     static bool Read(const char* path, SStringArray* entries);

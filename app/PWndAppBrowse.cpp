@@ -17,6 +17,7 @@
 #include "SControl.h"
 #include "SFilePath.h"
 #include "SMessages.h"
+#include "STextEncoding.h"
 
 namespace
 {
@@ -131,7 +132,7 @@ SString PWndApp::ReadSite(const char* path)
     text.Rewind();
     while (!text.IsEof())
     {
-        SString line = text.ReadLine(true, -1, nullptr);
+        const SString line = STextEncoding::ReadLine(&text, true);
         if (line.GetLength() > 0 && line[0] == '[')
             break;
         if (line.GetLength() > 5 && _strnicmp(line, "site=", 5) == 0)

@@ -129,12 +129,60 @@ SString SCodePage::Convert(const char* text, int length, unsigned int from, unsi
         return SString("");
     std::vector<wchar_t> wide((size_t)units);
     MultiByteToWideChar(from, 0, text, length, wide.data(), units);
-    const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* fallback = to == CP_UTF8 ? nullptr : "?";
-    const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, fallback, nullptr);
+    const int bytes = FromWide(wide.data(), units, to, nullptr, 0);
     if (bytes <= 0)
         return SString("");
     std::vector<char> out((size_t)bytes);
-    WideCharToMultiByte(to, flags, wide.data(), units, out.data(), bytes, fallback, nullptr);
+    if (FromWide(wide.data(), units, to, out.data(), bytes) != bytes)
+        return SString("");
     return SString(out.data(), bytes);
+}
+
+int SCodePage::FromWide(const wchar_t* wide, int count, unsigned int to, char* out, int size)
+{
+    if (!wide || count <= 0)
+        return 0;
+    if (to == CP_UTF8)
+        return WideCharToMultiByte(to, 0, wide, count, out, out ? size : 0, nullptr, nullptr);
+    // The system turns each unit of a pair it cannot map into a '?' of its own; a pair is
+    // converted alone and stands for one character. Lone surrogates are units of their own.
+    int written = 0;
+    int run = 0;
+    for (int at = 0; at <= count;)
+    {
+        const bool pair = at + 1 < count && IS_HIGH_SURROGATE(wide[at]) && IS_LOW_SURROGATE(wide[at + 1]);
+        if (at < count && !pair)
+        {
+            at++;
+            continue;
+        }
+        if (at > run)
+        {
+            const int bytes = WideCharToMultiByte(to, WC_NO_BEST_FIT_CHARS, wide + run, at - run,
+                                                  out ? out + written : nullptr, out ? size - written : 0, "?",
+                                                  nullptr);
+            if (bytes <= 0)
+                return 0;
+            written += bytes;
+        }
+        if (at == count)
+            break;
+        char character[8];
+        BOOL lacking = FALSE;
+        int bytes = WideCharToMultiByte(to, WC_NO_BEST_FIT_CHARS, wide + at, 2, character, (int)sizeof(character),
+                                        "?", &lacking);
+        if (bytes <= 0 || lacking)
+        {
+            character[0] = '?';
+            bytes = 1;
+        }
+        if (out && written + bytes > size)
+            return 0;
+        if (out)
+            memcpy(out + written, character, (size_t)bytes);
+        written += bytes;
+        at += 2;
+        run = at;
+    }
+    return written;
 }

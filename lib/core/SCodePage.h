@@ -61,6 +61,11 @@ public:
     // a character that code page to lacks becomes '?', never a best-fit look-alike, which
     // could be a '\\' or a '/' in a path. "" for no text or text that does not convert.
     static SString Convert(const char* text, int length, unsigned int from, unsigned int to);
+    // count UTF-16 units as text of code page to, as WideCharToMultiByte gives it (the bytes
+    // needed when out is null, else those written into out's size bytes; 0 when they do not
+    // fit or do not convert), but a character that code page lacks is one '?' whatever its
+    // length in units (a surrogate pair too), never a best-fit look-alike.
+    static int FromWide(const wchar_t* wide, int count, unsigned int to, char* out, int size);
 
 private:
     bool m_lead[256];

@@ -1,6 +1,7 @@
 #include "SIni.h"
 #include "SCodePage.h"
 #include "SFilePath.h"
+#include "STextEncoding.h"
 
 #include <windows.h>
 #include <stdlib.h>
@@ -43,7 +44,7 @@ bool IsUtf8Text(SFile* stream)
 // A line of the text as the system code page reads it.
 SString ReadTextLine(SFile* stream, bool keepSpaces, bool utf8)
 {
-    SString line = stream->ReadLine(keepSpaces, -1, nullptr);
+    SString line = STextEncoding::ReadLine(stream, keepSpaces);
     return utf8 ? SCodePage::Convert(line, line.GetLength(), CP_UTF8, CP_ACP) : line;
 }
 

@@ -4,6 +4,7 @@
 #include "SFilePath.h"
 #include "SStreamReader.h"
 
+#include <windows.h>
 #include <string.h>
 
 namespace
@@ -42,6 +43,11 @@ bool SResource::IsSafeName(const char* name)
     if (name == nullptr || name[0] == 0 || (int)strlen(name) > maxNameLength)
         return false;
     if (name[0] == '\\' || name[0] == '/' || strchr(name, ':') != nullptr)
+        return false;
+    // Bytes that are no character of the system code page (a lead byte before a byte that
+    // cannot follow it, as a name made in another code page may hold) name no file here:
+    // the system would make another name of them, or none.
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0) == 0)
         return false;
     // A name is read by characters: the second byte of 表 or ポ is neither '\\' nor '|'.
     const SCodePage& codePage = SCodePage::System();

@@ -61,7 +61,8 @@ public:
     bool GetLengths(SArray<int>* lengths);
 
     // A relative path that stays inside the folder it is joined to: no root, drive,
-    // ':', leading separator, empty, "." or ".." component; at most 259 bytes.
+    // ':', leading separator, empty, "." or ".." component; at most 259 bytes, each a
+    // byte or a pair of bytes that is a character of the system code page.
     static bool IsSafeName(const char* name);
     // Why a name that IsSafeName refuses is no file name here; a name with bytes of 128 and
     // above may be one of another code page.

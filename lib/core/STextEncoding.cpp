@@ -1,4 +1,5 @@
 #include "STextEncoding.h"
+#include "SCodePage.h"
 
 #include <windows.h>
 #include <string.h>
@@ -88,10 +89,7 @@ bool ToWide(const uint8_t* text, int size, STextEncoding::Encoding encoding, std
 // Bytes of the units in the system code page; with out, writes them there (room for bytes).
 int Narrow(const std::vector<wchar_t>& wide, char* out, int bytes)
 {
-    if (wide.empty())
-        return 0;
-    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), out, bytes, "?",
-                               nullptr);
+    return SCodePage::FromWide(wide.data(), (int)wide.size(), CP_ACP, out, bytes);
 }
 } // namespace
 
@@ -176,4 +174,27 @@ SFile* STextEncoding::DecodeStream(SFile* stream, SFileMem* text, Encoding* foun
         return nullptr;
     text->Rewind();
     return text;
+}
+
+SString STextEncoding::ReadLine(SFile* text, bool keepSpaces)
+{
+    SString line = text ? text->ReadLine(true) : SString();
+    // A zero byte (of a zero-filled tail, say) is no character of a line. Zero, CR and LF
+    // are below 0x40, never the second byte of a double-byte character.
+    const char* bytes = line;
+    const int length = line.GetLength();
+    int clean = 0;
+    while (clean < length && bytes[clean] != 0 && bytes[clean] != '\r' && bytes[clean] != '\n')
+        clean++;
+    if (clean < length)
+    {
+        SString kept(bytes, clean);
+        for (int i = clean; i < length; i++)
+            if (bytes[i] != 0 && bytes[i] != '\r' && bytes[i] != '\n')
+                kept.AppendChar(bytes[i]);
+        line = kept;
+    }
+    if (!keepSpaces)
+        line.Trim();
+    return line;
 }

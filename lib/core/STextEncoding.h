@@ -34,4 +34,8 @@ public:
     // itself, at the same position, when no mark starts the rest; else text, filled with the
     // rest decoded and at its start. Null when the stream cannot be read or memory runs out.
     static SFile* DecodeStream(SFile* stream, SFileMem* text, Encoding* found = nullptr);
+    // The next line of a decoded text, up to CR LF (not returned), as a disk file's line
+    // reader gives it: every zero byte and every CR or LF that ends no line dropped, then
+    // blanks and tabs trimmed at both ends unless keepSpaces.
+    static SString ReadLine(SFile* text, bool keepSpaces);
 };

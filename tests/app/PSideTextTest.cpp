@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "LibraryTestSupport.h"
 #include "PDescriptionPage.h"
@@ -222,6 +223,78 @@ void EditsKeepTheirEncoding(const Texts& t)
 }
 } // namespace
 
+namespace
+{
+// Text of a case: '%' stands for the entry (or site) of the code page's texts, '0' for a
+// zero byte.
+std::string Filled(const char* pattern, const std::string& entry)
+{
+    std::string text;
+    for (const char* c = pattern; *c; c++)
+        text += *c == '%' ? entry : *c == '0' ? std::string(1, '\0') : std::string(1, *c);
+    return text;
+}
+
+// Damaged playlists and folder settings, in the system code page and in UTF-8 after the
+// mark: a zero byte in a line is dropped, then the line trimmed of blanks and tabs; a line
+// left empty is no entry. A list read so and written back reads the same.
+void ZeroBytesInLinesAreDropped(const Texts& t)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bytes;
+        std::vector<const char*> entries;
+    };
+    const Case cases[] = {
+        {"a line of one zero", "0", {}},
+        {"a zero, then an entry", "0\r\n%\r\n", {"%"}},
+        {"a blank before a zero", "ok.mp3 0\r\n% \t0", {"ok.mp3", "%"}},
+        {"a zero-filled tail", "a.mp3\r\n0000", {"a.mp3"}},
+        {"a zero-filled tail after an entry", "%\r\n00000000", {"%"}},
+        {"zeros inside and around", "0 %0 \t0\r\n0a0.mp30\r\n", {"%", "a.mp3"}},
+        {"lines of zeros and blanks", "0000\r\n0 0\t\r\n\r\n", {}},
+    };
+    ScratchFolder root("side-zeros");
+    for (const Case& c : cases)
+        for (bool marked : {false, true})
+        {
+            const std::string what = std::string(c.what) + (marked ? ", UTF-8 after the mark" : "");
+            const std::string path = root + "Playlists\\Mix.lst";
+            ASSERT_TRUE(root.File("Playlists\\Mix.lst",
+                                  (marked ? kMark : std::string()) + Filled(c.bytes, marked ? t.entryUtf8 : t.entry)));
+            std::vector<std::string> expected;
+            for (const char* entry : c.entries)
+                expected.push_back(Filled(entry, t.entry));
+            SStringArray entries;
+            ASSERT_TRUE(PPlaylistFile::Read(path.c_str(), &entries)) << what;
+            std::vector<std::string> read;
+            for (int i = 0; i < entries.GetCount(); i++)
+                read.push_back(std::string(entries.GetAt(i), (size_t)entries.GetAt(i).GetLength()));
+            EXPECT_EQ(expected, read) << what;
+            ASSERT_TRUE(PPlaylistFile::Write(path.c_str(), entries)) << what;
+            SStringArray again;
+            ASSERT_TRUE(PPlaylistFile::Read(path.c_str(), &again)) << what;
+            EXPECT_EQ(entries.GetCount(), again.GetCount()) << what;
+            for (int i = 0; i < entries.GetCount() && i < again.GetCount(); i++)
+                EXPECT_STREQ(entries.GetAt(i), again.GetAt(i)) << what;
+        }
+
+    // The folder's site, whether its settings name it in the unnamed section or in lines
+    // before any section.
+    const char* const sites[] = {"site=%0000", "si0te=%\r\n", "0\r\nsite=0%\r\n", "[]\r\nsite=%0\r\n",
+                                 "site=%\r\n00\r\n[x]\r\nsite=other", "00 \r\nsite=%"};
+    for (const char* site : sites)
+        for (bool marked : {false, true})
+        {
+            ASSERT_TRUE(root.File("Folder.ini", (marked ? kMark : std::string()) + Filled(site, marked ? t.siteUtf8 : t.site)));
+            const SString read = PWndApp::ReadSite((root + "Folder.ini").c_str());
+            EXPECT_EQ(t.site, std::string(read.GetBuffer(), (size_t)read.GetLength()))
+                << site << (marked ? ", UTF-8 after the mark" : "");
+        }
+}
+} // namespace
+
 // The cases above in code page 1252 (app_tests) and in code page 932 (app_cp932).
 TEST(PSideText, Utf8TextIsReadInCodePage1252)
 {
@@ -253,4 +326,20 @@ TEST(PSideTextCodePage932, EditedNotesAndDescriptionsKeepTheirEncodingInCodePage
     if (GetACP() != 932 || !TextsOfThisCodePage(&t))
         GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
     EditsKeepTheirEncoding(t);
+}
+
+TEST(PSideText, ZeroBytesInLinesAreDroppedInCodePage1252)
+{
+    Texts t;
+    if (GetACP() != 1252 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    ZeroBytesInLinesAreDropped(t);
+}
+
+TEST(PSideTextCodePage932, ZeroBytesInLinesAreDroppedInCodePage932)
+{
+    Texts t;
+    if (GetACP() != 932 || !TextsOfThisCodePage(&t))
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ZeroBytesInLinesAreDropped(t);
 }

@@ -597,3 +597,55 @@ TEST(SCodeEditText, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
     ASSERT_TRUE(text.Load(&stream));
     EXPECT_EQ(encoded_text_test::System(L"caf\u00e9 \u03a9||\t\u00e9t\u00e9\rz"), Joined(text));
 }
+
+namespace
+{
+// A character beyond U+FFFF (two UTF-16 units: 😀 U+1F600, 𠮷 U+20BB7, 🎵 U+1F3B5) is in no
+// ANSI code page: in a marked UTF-8 or UTF-16 file each is one '?' in the editor's lines, as
+// a lacking character of one unit is, and ordinary text of the code page loads as its bytes.
+void ExpectOneQuestionMarkEach(const std::wstring& ordinary, const std::string& ordinaryLines)
+{
+    using namespace encoded_text_test;
+    struct Case
+    {
+        std::wstring text;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {L"a\U0001F600b\r\n\U00020BB7 \U0001F3B5\U0001F3B6", "a?b|? ??"},
+        {L"\U0001F600", "?"},
+        {ordinary, ordinaryLines},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string forms[][2] = {
+            {"UTF-8", kUtf8Mark + Utf8(c.text)},
+            {"UTF-16 LE", kUtf16LeMark + Utf16(c.text, false)},
+            {"UTF-16 BE", kUtf16BeMark + Utf16(c.text, true)},
+        };
+        for (const auto& form : forms)
+        {
+            SFileMem stream;
+            file_test::Fill(stream, form[1]);
+            SCodeEditText text;
+            ASSERT_TRUE(text.Load(&stream)) << form[0];
+            EXPECT_EQ(c.lines, Joined(text)) << form[0] << ": " << c.lines;
+        }
+    }
+}
+} // namespace
+
+TEST(SCodeEditText, ACharacterBeyondUFFFFLoadsAsOneQuestionMarkInCodePage1252)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    ExpectOneQuestionMarkEach(L"caf\u00e9 \u20ac\u2014\u00bd\r\n\u03a9\U0001F600", "caf\xE9 \x80\x97\xBD|??");
+}
+
+TEST(SCodeEditTextCodePage932, ACharacterBeyondUFFFFLoadsAsOneQuestionMark)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectOneQuestionMarkEach(L"\u8868\u30bd\u30dd \uff71\u3042\r\n\u00e9\U0001F600",
+                              "\x95\x5C\x83\x5C\x83| \xB1\x82\xA0|??");
+}

@@ -1095,3 +1095,46 @@ TEST(STable, MarkedUtf8AndUtf16LoadAsTheSystemCodePage)
     EXPECT_EQ(System(L"\u03a9"), (const char*)*table.GetCell(0, 1));
     EXPECT_EQ(System(L"caf\u00e9"), (const char*)table.GetColumnName("0"));
 }
+
+namespace
+{
+// A CSV file in UTF-8 or UTF-16 after its mark: a character beyond U+FFFF (😀 U+1F600,
+// 𠮷 U+20BB7) is one '?' in its cell, and ordinary text of the code page is its bytes.
+void ExpectCsvCells(const std::wstring& text, const std::vector<std::string>& cells)
+{
+    using namespace encoded_text_test;
+    const std::string forms[][2] = {
+        {"UTF-8", kUtf8Mark + Utf8(text)},
+        {"UTF-16 LE", kUtf16LeMark + Utf16(text, false)},
+        {"UTF-16 BE", kUtf16BeMark + Utf16(text, true)},
+    };
+    for (const auto& form : forms)
+    {
+        SFileMem file;
+        Fill(file, form[1]);
+        STable csv;
+        ASSERT_TRUE(csv.LoadTable(&file, true, true, true)) << form[0];
+        std::vector<std::string> read;
+        for (int row = 0; row < csv.GetRowCount(); row++)
+            for (int column = 0; column < 2; column++)
+                read.push_back(csv.GetCell(row, column) ? (const char*)*csv.GetCell(row, column) : "(none)");
+        EXPECT_EQ(cells, read) << form[0];
+    }
+}
+} // namespace
+
+TEST(STable, CsvCharactersBeyondUFFFFAreOneQuestionMarkInCodePage1252)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    ExpectCsvCells(L"a\U0001F600b,\"\U00020BB7\U0001F600\"\r\ncaf\u00e9 \u20ac,\u03a9\U0001F600\u00bd",
+                   {"a?b", "??", "caf\xE9 \x80", "??\xBD"});
+}
+
+TEST(STableCodePage932, CsvCharactersBeyondUFFFFAreOneQuestionMark)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectCsvCells(L"a\U0001F600b,\"\U00020BB7\U0001F600\"\r\n\u8868\u30dd \uff71,\u00e9\U0001F600\u30bd",
+                   {"a?b", "??", "\x95\x5C\x83| \xB1", "??\x83\x5C"});
+}

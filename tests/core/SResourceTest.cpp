@@ -312,3 +312,81 @@ TEST(SResourceCodePage932, EntryNamesAreReadByCharacters)
     RemoveDirectoryA((folder + "\\" + hyo).c_str());
     RemoveDirectoryA(folder.c_str());
 }
+
+namespace
+{
+// Names a package may hold, each with whether it is a file name in the system code page; a
+// refused name with bytes past ASCII is described as one of another code page.
+struct NameCase
+{
+    const char* what;
+    std::string name;
+    bool safe;
+};
+
+void ExpectNamesChecked(const std::vector<NameCase>& cases)
+{
+    const std::string reason = "the name is no valid file name in code page " + std::to_string(GetACP()) +
+                               " (was the package made in another?)";
+    for (const NameCase& c : cases)
+    {
+        EXPECT_EQ(c.safe, SResource::IsSafeName(c.name.c_str())) << c.what;
+        if (!c.safe)
+        {
+            EXPECT_EQ(reason, (const char*)SResource::DescribeBadName(c.name.c_str())) << c.what;
+        }
+    }
+}
+} // namespace
+
+// Every byte past ASCII is a character of code page 1252: a name made in 932 (ｱ B1, ｶﾀ B6 C0,
+// ア 83 41) is a name there, of other characters.
+TEST(SResource, EveryByteOfCodePage1252IsACharacterOfAName)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    for (int byte = 0x80; byte <= 0xFF; byte++)
+    {
+        const std::string name = std::string(1, (char)byte) + ".txt";
+        EXPECT_TRUE(SResource::IsSafeName(name.c_str())) << byte;
+    }
+    ExpectNamesChecked({{"ｱ.txt made in 932", "\xB1.txt", true},
+                        {"ｶﾀ\\ア.txt made in 932", "\xB6\xC0\\\x83" "A.txt", true},
+                        {"表\\ア.txt made in 932", "\x95\\\\\x83" "A.txt", false}});
+}
+
+// In code page 932 a lead byte before a byte that cannot follow it, or at a name's end, is
+// no character, so no name; halfwidth katakana (single bytes) and whole characters are.
+TEST(SResourceCodePage932, BytesThatAreNoCharacterAreNoName)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ExpectNamesChecked({
+        {"ｱ.txt", "\xB1.txt", true},
+        {"ｶﾀｶﾅ\\表\\ア.txt", "\xB6\xC0\xB6\xC5\\\x95\\\\\x83" "A.txt", true},
+        {"a lead byte before a '.'", "\x95.txt", false},
+        {"a lead byte before a blank", "\x95 a.txt", false},
+        {"a lead byte before 7F", "\x81\x7F.txt", false},
+        {"a lead byte at the end", "dir\\a\x95", false},
+        {"a lead byte ending a folder", "dir\x95\\a.txt", true},
+    });
+}
+
+// In code page 936 the halfwidth katakana of a package made in 932 are lead bytes: before a
+// '.' or at the end they are no character, so no name; two of them make a character.
+TEST(SResourceCodePage936, BytesThatAreNoCharacterAreNoName)
+{
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
+    ExpectNamesChecked({
+        {"ｱ.txt made in 932", "\xB1.txt", false},
+        {"ｱ.\\a.txt made in 932", "\xB1.\\a.txt", false},
+        {"ｶﾀｱ.txt made in 932", "\xB6\xC0\xB1.txt", false},
+        {"a lead byte before a blank", "\xB1 a.txt", false},
+        {"a lead byte before 7F", "\x81\x7F.txt", false},
+        {"a lead byte at the end", "dir\\\xB1", false},
+        {"ｶﾀ.txt made in 932", "\xB6\xC0.txt", true},
+        {"表\\ア.txt made in 932", "\x95\\\\\x83" "A.txt", true},
+        {"a character of 936", "\xC4\xE3\\\xBA\xC3.txt", true},
+    });
+}

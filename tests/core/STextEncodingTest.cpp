@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "EncodedTextTestSupport.h"
+#include "SCodePage.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SFileTestSupport.h"
@@ -136,4 +138,129 @@ TEST(STextEncoding, StreamsThatCannotBeRead)
     STextEncoding::Encoding found = STextEncoding::Utf8;
     EXPECT_EQ(&empty, STextEncoding::DecodeStream(&empty, &text, &found)) << "a closed stream is read as it is";
     EXPECT_EQ(STextEncoding::SystemCodePage, found);
+}
+
+namespace {
+
+// A text and the bytes of the system code page that every route of reading it gives.
+struct Reading
+{
+    const char* what;
+    std::wstring text;
+    std::string read;
+};
+
+// Characters beyond U+FFFF (two UTF-16 units each: 😀 U+1F600, 𠮷 U+20BB7, U+10FFFF) are
+// in no ANSI code page: each becomes one '?', as a lacking character of one unit does. Lone
+// and reversed surrogates are one '?' per unit.
+std::vector<Reading> BeyondTheBasicPlane()
+{
+    return {
+        {"one between letters", L"a\U0001F600b", "a?b"},
+        {"two in a row", L"\U0001F600\U0001F600", "??"},
+        {"a CJK character and the last code point", L"x \U00020BB7\r\n\U0010FFFF", "x ?\r\n?"},
+        {"alone", L"\U0001F600", "?"},
+        {"after a lone high surrogate", std::wstring(L"\xD83D") + L"\U0001F600z", "??z"},
+        {"a low surrogate before a high one", std::wstring(L"\xDE00\xD83D") + L"z", "??z"},
+    };
+}
+
+// The text by every route of the library's readers: Decode and DecodeStream of UTF-8, UTF-16
+// LE and UTF-16 BE after their marks, and SCodePage::Convert of the UTF-8 (as settings files
+// in UTF-8 are read).
+void ExpectReadings(const std::vector<Reading>& readings)
+{
+    using namespace encoded_text_test;
+    for (const Reading& reading : readings)
+    {
+        const std::string forms[][2] = {
+            {"UTF-8", kUtf8Mark + Utf8(reading.text)},
+            {"UTF-16 LE", kUtf16LeMark + Utf16(reading.text, false)},
+            {"UTF-16 BE", kUtf16BeMark + Utf16(reading.text, true)},
+        };
+        for (const auto& form : forms)
+        {
+            const std::string name = std::string(reading.what) + ", " + form[0];
+            EXPECT_EQ(reading.read, Decoded(form[1], nullptr)) << name;
+            SFileMem stream, text;
+            file_test::Fill(stream, form[1]);
+            SFile* source = STextEncoding::DecodeStream(&stream, &text);
+            ASSERT_EQ(&text, source) << name;
+            EXPECT_EQ(reading.read, file_test::Content(text)) << name;
+        }
+        const std::string utf8 = Utf8(reading.text);
+        const SString converted = SCodePage::Convert(utf8.data(), (int)utf8.size(), CP_UTF8, CP_ACP);
+        EXPECT_EQ(reading.read, std::string(converted.GetBuffer(), (size_t)converted.GetLength())) << reading.what;
+    }
+}
+
+} // namespace
+
+TEST(STextEncoding, ACharacterBeyondUFFFFIsOneQuestionMarkInCodePage1252)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    std::vector<Reading> readings = BeyondTheBasicPlane();
+    // Ordinary text of every script 1252 has reads as its bytes; Ω and 表, which it lacks, as one '?'.
+    readings.push_back({"Western European text",
+                        L"caf\u00e9 na\u00efve \u00c0\u00c9\u00ce\u00d5\u00dc \u00df\u00e6\u0153 \u0152 \u0160 "
+                        L"\u017e \u0178 \u20ac \u201cq\u201d \u2018q\u2019 \u2013 \u2014 \u2026 \u2022 \u2122 "
+                        L"\u00a9 \u00b1 \u00bf\u00a1 \u00bd \u03a9\u8868",
+                        "caf\xE9 na\xEFve \xC0\xC9\xCE\xD5\xDC \xDF\xE6\x9C \x8C \x8A \x9E \x9F \x80 \x93q\x94 \x91q\x92 "
+                        "\x96 \x97 \x85 \x95 \x99 \xA9 \xB1 \xBF\xA1 \xBD ??"});
+    ExpectReadings(readings);
+}
+
+TEST(STextEncodingCodePage932, ACharacterBeyondUFFFFIsOneQuestionMark)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    std::vector<Reading> readings = BeyondTheBasicPlane();
+    // Ordinary text of every script 932 has reads as its bytes (表 95 5C, ソ 83 5C and ポ 83 7C
+    // whole); é, which it lacks, is one '?'.
+    readings.push_back({"Japanese text",
+                        L"\u65e5\u672c\u8a9e \u3072\u3089\u304c\u306a \u30ab\u30bf\u30ab\u30ca \uff76\uff80\uff76\uff85 "
+                        L"\uff21\uff22\uff23 \u03b1\u03b2\u03b3 \u0410\u0411\u0412 \u2460 \u2252 \u2200 "
+                        L"\u8868\u30bd\u30dd \u00e9\U0001F600",
+                        "\x93\xFA\x96{\x8C\xEA \x82\xD0\x82\xE7\x82\xAA\x82\xC8 \x83J\x83^\x83J\x83i \xB6\xC0\xB6\xC5 "
+                        "\x82`\x82\x61\x82\x62 \x83\xBF\x83\xC0\x83\xC1 \x84@\x84\x41\x84\x42 \x87@ \x81\xE0 \x81\xCD "
+                        "\x95\x5C\x83\x5C\x83| ??"});
+    ExpectReadings(readings);
+}
+
+// Lines of a decoded text read as a disk file's line reader reads them: a zero byte is no
+// character of a line (a zero-filled tail holds no line), nor is a CR or LF that ends no line;
+// blanks and tabs go at both ends after them unless kept.
+TEST(STextEncoding, LinesDropZeroBytesBeforeTheyAreTrimmed)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> trimmed;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"a line of one zero", std::string("\0", 1), {""}, {""}},
+        {"a blank, then a zero", std::string("ok.mp3 \0\r\nb", 11), {"ok.mp3", "b"}, {"ok.mp3 ", "b"}},
+        {"a zero-filled tail", std::string("a.mp3\r\n\0\0\0\0", 11), {"a.mp3", ""}, {"a.mp3", ""}},
+        {"zeros inside and around", std::string("\0 a\0b \t\0", 8), {"ab"}, {" ab \t"}},
+        {"a lone CR and LF", "a\rb\nc \r\n", {"abc"}, {"abc "}},
+        {"no line end", "  x  ", {"x"}, {"  x  "}},
+        {"double-byte characters of 932", std::string("\x95\x5C \x83\x7C\0\r\n", 8), {"\x95\x5C \x83\x7C"}, {"\x95\x5C \x83\x7C"}},
+    };
+    for (const Case& c : cases)
+        for (bool keepSpaces : {false, true})
+        {
+            SFileMem text;
+            file_test::Fill(text, c.bytes);
+            std::vector<std::string> lines;
+            while (!text.IsEof())
+            {
+                const SString line = STextEncoding::ReadLine(&text, keepSpaces);
+                lines.push_back(std::string(line.GetBuffer(), (size_t)line.GetLength()));
+            }
+            EXPECT_EQ(keepSpaces ? c.kept : c.trimmed, lines) << c.what << (keepSpaces ? ", blanks kept" : "");
+        }
+    EXPECT_STREQ("", STextEncoding::ReadLine(nullptr, false));
 }

@@ -507,7 +507,37 @@ namespace
 {
 // 表\ア.txt as a package made in code page 932 stores it: the second byte of 表 is 0x5C.
 const std::string madeIn932 = cp932::hyo + "\\" + cp932::a + ".txt";
+
+// A package that the update refuses for one of its names.
+struct RefusedPackage
+{
+    const char* what;
+    std::vector<Entry> entries;
+    std::string named;
+    const char* reason;
+};
+
+// The update of the package fails, its error list naming the entry and why, and changes nothing.
+void ExpectRefused(TestHttpServer& server, const RefusedPackage& c)
+{
+    TestHttpReply reply;
+    reply.body = Pack(c.entries, true);
+    server.SetReply("/package.bin", reply);
+    ScratchFolder program;
+    FillInstalled(program);
+    const std::map<std::string, std::string> before = Snapshot(program.path);
+    PUpdateJob job;
+    SStringArray failed;
+    EXPECT_NE(job.Install(Decimal(Crc(reply.body)).c_str(), server.GetUrl("/package.bin").c_str(),
+                          program.path.c_str(), &failed),
+              PUpdateJob::UpdateDone)
+        << c.what;
+    ASSERT_EQ(failed.GetCount(), 1) << c.what << Listed(failed);
+    EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], program.path + c.named, c.reason)) << c.what << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path), before) << c.what;
+    EXPECT_FALSE(Exists(std::string(job.GetTempPath()))) << c.what;
 }
+} // namespace
 
 // A package made in code page 932 holds that code page's bytes. Where they make no file name
 // here (表's second byte reads as a '\\', so 表\ア.txt as "•", "" and "ƒA.txt"; ポ's as a '|'),
@@ -518,39 +548,15 @@ TEST(PUpdateJob, NamesMadeInAnotherCodePageFailWithTheirReason)
         GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
     using namespace cp932;
     const char* invalid = "is no valid file name in code page 1252";
-    struct Case
-    {
-        const char* what;
-        std::vector<Entry> entries;
-        std::string named;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const RefusedPackage cases[] = {
         {"a name with 表", {{"melvora.exe", "new program"}, {madeIn932, "hyo a"}}, madeIn932, invalid},
         {"a name with ポ", {{"a.dll", "new a"}, {pops + ".txt", "pops"}}, pops + ".txt", invalid},
         {"ア and ヂ", {{a + ".txt", "a"}, {di + ".txt", "di"}}, di + ".txt", "another entry of this name"},
     };
     TestHttpServer server;
     ASSERT_TRUE(server.Start());
-    for (const Case& c : cases)
-    {
-        TestHttpReply reply;
-        reply.body = Pack(c.entries, true);
-        server.SetReply("/package.bin", reply);
-        ScratchFolder program;
-        FillInstalled(program);
-        const std::map<std::string, std::string> before = Snapshot(program.path);
-        PUpdateJob job;
-        SStringArray failed;
-        EXPECT_NE(job.Install(Decimal(Crc(reply.body)).c_str(), server.GetUrl("/package.bin").c_str(),
-                              program.path.c_str(), &failed),
-                  PUpdateJob::UpdateDone)
-            << c.what;
-        ASSERT_EQ(failed.GetCount(), 1) << c.what << Listed(failed);
-        EXPECT_TRUE(NamesFileAndReason(Lines(failed)[0], program.path + c.named, c.reason)) << c.what << Listed(failed);
-        EXPECT_EQ(Snapshot(program.path), before) << c.what;
-        EXPECT_FALSE(Exists(std::string(job.GetTempPath()))) << c.what;
-    }
+    for (const RefusedPackage& c : cases)
+        ExpectRefused(server, c);
     // A name whose bytes do make a file name here installs as other characters (ア.txt as ƒA.txt).
     TestHttpReply reply;
     reply.body = Pack({{a + ".txt", "a"}}, true);
@@ -588,6 +594,64 @@ TEST(PUpdateInstallCodePage932, APackageOfItsOwnCodePageInstallsItsNames)
     SStringArray failed;
     EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
     EXPECT_EQ(Snapshot(program.path), expected);
+}
+
+namespace
+{
+// Halfwidth katakana as a package made in code page 932 stores them: one byte each (ｱ B1,
+// ｶ B6, ﾀ C0), which are lead bytes in code page 936.
+const std::string halfwidthA = "\xB1.txt";                 // ｱ.txt
+const std::string halfwidthFolder = "\xB1.d\\a.txt";      // ｱ.d\a.txt
+const std::string halfwidthKata = "\xB6\xC0\xB1.txt";      // ｶﾀｱ.txt
+const std::string halfwidthKa = "\xB6\xC0.txt";            // ｶﾀ.txt
+} // namespace
+
+// Under code page 936 a lead byte before a byte that cannot follow it (B1 before '.') is no
+// character: the name is no valid file name there, as a name split by a '\\' is in 1252,
+// and the update fails naming the entry and why, changing nothing. Two such bytes that make
+// a character of 936 (ｶﾀ as B6 C0) install as that character.
+TEST(PUpdateJobCodePage936, NamesOfBytesThatAreNoCharacterFailWithTheirReason)
+{
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
+    const char* invalid = "is no valid file name in code page 936";
+    const RefusedPackage cases[] = {
+        {"ｱ.txt", {{"melvora.exe", "new program"}, {halfwidthA, "a"}}, halfwidthA, invalid},
+        {"a folder ｱ.d", {{"a.dll", "new a"}, {halfwidthFolder, "folder a"}}, halfwidthFolder, invalid},
+        {"ｶﾀｱ.txt", {{halfwidthKata, "kata"}}, halfwidthKata, invalid},
+    };
+    TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    for (const RefusedPackage& c : cases)
+        ExpectRefused(server, c);
+
+    ScratchFolder program;
+    ScratchFolder packs;
+    SResource pack;
+    ASSERT_TRUE(OpenPack(&pack, packs, Pack({{halfwidthKa, "ka ta"}, {madeIn932, "hyo a"}}, true)));
+    PUpdateInstall install;
+    SStringArray failed;
+    EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path), (std::map<std::string, std::string>{
+                                          {halfwidthKa, "ka ta"}, {cp932::hyo + "\\", ""}, {madeIn932, "hyo a"}}));
+}
+
+// In the code page they were made in, the same names install byte for byte.
+TEST(PUpdateJobCodePage932, HalfwidthNamesInstallInTheirOwnCodePage)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    ScratchFolder program;
+    ScratchFolder packs;
+    SResource pack;
+    ASSERT_TRUE(OpenPack(&pack, packs,
+                         Pack({{halfwidthA, "a"}, {halfwidthFolder, "folder a"}, {halfwidthKata, "kata"}}, true)));
+    PUpdateInstall install;
+    SStringArray failed;
+    EXPECT_TRUE(install.Install(&pack, program.path.c_str(), &failed)) << Listed(failed);
+    EXPECT_EQ(Snapshot(program.path),
+              (std::map<std::string, std::string>{
+                  {halfwidthA, "a"}, {"\xB1.d\\", ""}, {halfwidthFolder, "folder a"}, {halfwidthKata, "kata"}}));
 }
 
 // A volume that fills up during the download fails it as a download, not as a package
