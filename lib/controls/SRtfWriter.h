@@ -3,6 +3,11 @@
 // safely: every destination in braces of its own, groups at most three deep, short font
 // names, bounded sizes, tables in the shape writers give them, pictures as PNG, JPEG or
 // device-independent bitmaps, and every character past ASCII as \uN.
+// Under Wine alone (see SSystem::IsWine) its text is changed besides, for faults of Wine's
+// shaping and layout: the marks kMaxSameMarks and MarkKeeper (in the source) drop, the
+// breaks of long marked right-to-left words (kMaxRightToLeftWord) and of long runs (the
+// layout budget) in RTF and in BreakPlainText. On Windows, whose control shows all of that
+// text, the control gets the writer's characters, runs and paragraphs as they are.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -104,12 +109,12 @@ public:
     // The same for the given pieces.
     static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);
     // Plain text as the control reads it, its paragraphs ended by CR, LF or CR LF (CR CR LF
-    // it reads as a space): when they would cost more than the budget, counted as paragraphs
+    // it reads as a space), changed only under Wine: when they would cost more than the budget, counted as paragraphs
     // outside tables in the default format, or hold marked right-to-left words longer than
     // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
     // paragraphs, every character kept in order but the right-to-left marks the writer drops
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
-    // as it was, when neither is needed or memory runs out. Where breaks were put in, unbroken
+    // as it was, when neither is needed, memory runs out or the program runs on Windows. Where breaks were put in, unbroken
     // (when given) gets the text as it was before them, its marks dropped as in text; else it
     // is emptied.
     static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);
