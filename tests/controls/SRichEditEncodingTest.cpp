@@ -1045,7 +1045,8 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
 // exactly as it went in, by every route: a mark belongs to the letter its cluster starts with
 // whatever shared marks stand between (a combining grapheme joiner between two Hebrew points,
 // a Syriac tilde or seyame before a vowel), a letter keeps five different marks, and no paragraph break goes into a long word that has no
-// right-to-left letter with a mark on it (a byte order mark is no right-to-left character). Run
+// right-to-left letter with a mark on it (a byte order mark is no right-to-left character),
+// nor into a CJK sentence that quotes a marked word, as the control shows it. Run
 // in a child process, so that a crash fails this case alone.
 TEST(SRichEditCtrl, OrdinaryTextKeepsEveryCharacter)
 {
@@ -1080,6 +1081,13 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
         {"Chinese without spaces quoting an Arabic letter", std::wstring(98, L'\u4e2d') + L"\u0639" + std::wstring(30, L'\u6587')},
         {"a hash after a stray byte order mark", L"sha256:\ufeff" + Joined(4, L"", [](size_t) { return std::wstring(L"0123456789abcdef"); })},
         {"a shin with five marks and a Tibetan stack", shin + L" \u0f66\u0f9f\u0fb2\u0f71\u0f72\u0f7e"},
+        {"a Japanese sentence quoting a vowelled Arabic word",
+         L"\u30a2\u30e9\u30d3\u30a2\u8a9e\u306e\u300c\u0643\u0650\u062a\u064e\u0627\u0628\u300d\u306f\u672c\u3092\u610f\u5473\u3059\u308b\u3002"},
+        {"a Japanese sentence quoting a pointed Hebrew word",
+         L"\u30d8\u30d6\u30e9\u30a4\u8a9e\u306e\u300c\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea\u300d\u306f"
+         L"\u300c\u521d\u3081\u306b\u300d\u3068\u3044\u3046\u610f\u5473\u3067\u3059\u3002"},
+        {"a Chinese sentence quoting a vowelled Arabic word",
+         L"\u963f\u62c9\u4f2f\u8bed\u7684\u300c\u0633\u064e\u0644\u064e\u0627\u0645\u064c\u300d\u610f\u601d\u662f\u548c\u5e73\u3002"},
         {"60 wrapped words of five marks in Hebrew and in Thai",
          Joined(60, L" ", [&](size_t i) { return i % 2 ? shin + L"\u05dc\u05d5\u05b9\u05dd" : std::wstring(L"\u0e01\u0e38\u0e48\u0e4c\u0e31\u0e4d"); })},
     };
@@ -1095,6 +1103,8 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
                 ShowEveryLine(f.edit);
                 const std::wstring wanted = AsHeld(c.text), read = RichEditText(f.edit);
                 EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+                const std::wstring shown = RichEditShownText(f.edit);
+                EXPECT_TRUE(wanted == shown) << "shown: " << FirstDifference(wanted, shown);
             }
     }
 }
