@@ -11,6 +11,7 @@
 #include "SGraphemeBreaks.h"
 #include "SRtfPictures.h"
 #include "SRtfReader.h"
+#include "SSystem.h"
 
 namespace
 {
@@ -84,15 +85,21 @@ bool IsSharedMark(char16_t c)
     return In(c, 0x0300, 0x036F) || In(c, 0x1DC0, 0x1DFF);
 }
 
-// Which combining marks go to the control, given every character of a text in order. The
+// Which combining marks go to Wine's control, given every character of a text in order. The
 // system's shaping of an Arabic mark read before its glyphs and ended the program when no
-// Arabic letter came before it in the same run: at the start of a paragraph, after a space,
-// a tab, a full stop, a digit (Arabic ones too), a zero-width character, a dotted circle, a
-// Latin or a Hebrew letter, or a mark of a script of its own (Thai) after an Arabic letter;
-// and a Hebrew point on a dotted circle or a no-break space, as teaching texts show one, in
-// the face that stands for Arial. So a mark of a right-to-left script is kept only in the
-// cluster of a letter of its own script, whatever shared marks (see IsSharedMark) stand
-// between; the others are dropped. And where the control wrapped lines
+// Arabic letter came before it in the same run: at the start of a paragraph, after a tab, a
+// full stop, a digit (Arabic ones too), a zero-width character, a dotted circle, a Latin or a
+// Hebrew letter, or a mark of a script of its own (Thai) after an Arabic letter; and a Hebrew
+// point on a dotted circle or a no-break space, as teaching texts show one, in the face that
+// stands for Arial. So a mark of a right-to-left script is kept in the cluster of a letter of
+// its own script, whatever shared marks (see IsSharedMark) stand between, or on a space
+// right after such a letter, which is in the letter's run, as Quran text puts its pause
+// marks (U+06D6 to U+06DC) after a word; it is dropped elsewhere. On such a space every
+// right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
+// marks, Hebrew to Arabic Extended) and wrapped 120 times at 160 and 500 (Arabic vowels,
+// every Quranic mark, Hebrew points and accents, Syriac, Thaana); on a space after Latin
+// letters, where it starts a run of its own, a hamza ended the program, as every Arabic
+// vowel and sign (U+0610 to U+065F, U+0670) did at a paragraph's start. And where the control wrapped lines
 // among letters that took one mark five times in a row it ended the program (Arabic, Hebrew)
 // or never finished (Thai), while five or more different marks, or the same one parted by
 // another, were laid out as ever: a mark that follows SRtfWriter::kMaxSameMarks of itself on
@@ -104,25 +111,34 @@ public:
     {
         if (!IsMark(c))
         {
+            m_last = 0;
+            m_same = 0;
+            // A space right after a letter of a right-to-left script is in that letter's run:
+            // a mark of the script may stand on it.
+            m_space = c == u' ' && m_letter;
+            if (m_space)
+            {
+                m_letter = false;
+                return true;
+            }
             WORD type = 0;
             m_script = ScriptOf(c);
             m_letter = m_script != Script::NONE && GetStringTypeW(CT_CTYPE1, (const wchar_t*)&c, 1, &type) &&
                        (type & C1_ALPHA);
-            m_last = 0;
-            m_same = 0;
             return true;
         }
         if (c == m_last && m_same >= SRtfWriter::kMaxSameMarks)
             return false;
         if (IsRightToLeft(c))
         {
-            if (!m_letter || ScriptOf(c) != m_script)
+            if (!(m_letter || m_space) || ScriptOf(c) != m_script)
                 return false;
         }
         else if (!IsSharedMark(c))
         {
-            // A mark of a script of its own parts what follows from the letter.
+            // A mark of a script of its own parts what follows from the letter or the space.
             m_letter = false;
+            m_space = false;
         }
         m_same = c == m_last ? m_same + 1 : 1;
         m_last = c;
@@ -133,6 +149,7 @@ public:
     {
         m_script = Script::NONE;
         m_letter = false;
+        m_space = false;
         m_last = 0;
         m_same = 0;
     }
@@ -140,6 +157,7 @@ public:
 private:
     Script m_script = Script::NONE; // the right-to-left script of the cluster's letter
     bool m_letter = false;          // a mark of m_script may stand on the cluster
+    bool m_space = false;           // the cluster is a space after a letter of m_script, in its run
     char16_t m_last = 0;            // the mark kept last
     int m_same = 0;                 // that mark, kept so many times in a row
 };
@@ -396,9 +414,11 @@ public:
             m_markFilled = m_filled;
         }
         const bool blank = c == U'\n' || c == U' ';
-        // A break at the mark leaves the word as it was: the next cluster breaks it.
+        // A break at the mark leaves the word as it was: the next cluster breaks it. What
+        // follows a right-to-left part (the rest of a CJK sentence quoting a word) the control
+        // cuts without harm: only a cluster of the part itself gets a break.
         if (place != AT_MARK && boundary && !blank && m_word >= SRtfWriter::kMaxRightToLeftWord &&
-            markedWord && (m_wordRightToLeft || IsRightToLeftPoint(c)))
+            markedWord && IsRightToLeftPoint(c))
             place = BEFORE;
         if (place == BEFORE)
         {
@@ -408,10 +428,7 @@ public:
         if (blank)
             StartWord();
         else
-        {
             m_word += WordUnits(c, units);
-            m_wordRightToLeft = m_wordRightToLeft || IsRightToLeftPoint(c);
-        }
         m_filled += step;
         m_afterSpace = m_afterSpace || (c == U' ' && m_filled >= m_spaceBreak);
         m_blanks = c == U' ' || c == U'\n' ? m_blanks + 1 : 0;
@@ -425,11 +442,7 @@ private:
         m_afterSpace = false;
         m_marked = false;
     }
-    void StartWord()
-    {
-        m_word = 0;
-        m_wordRightToLeft = false;
-    }
+    void StartWord() { m_word = 0; }
 
     uint64_t m_filled = 0;              // the lines the part fills so far, in line units
     uint64_t m_step = 1;                // the line units a character fills
@@ -444,7 +457,6 @@ private:
     size_t m_clustered = 0;             // code points of the current cluster after its first
     size_t m_blanks = 0;                // the spaces and line breaks just counted
     size_t m_word = 0;                  // units (see WordUnits) since the last space, line break or break
-    bool m_wordRightToLeft = false;     // a right-to-left character is among them
 };
 
 // Puts the paragraph break where the breaks place it into the text written so far; mark is
@@ -573,7 +585,8 @@ class DocumentWriter
 {
 public:
     DocumentWriter(const SRtfDocument& document, std::string* text)
-        : m_document(document), m_out(text), m_lines(SRtfWriter::LineLimit(document, SRtfWriter::kLayoutBudget))
+        : m_document(document), m_out(text), m_wine(SSystem::IsWine()),
+          m_lines(m_wine ? SRtfWriter::LineLimit(document, SRtfWriter::kLayoutBudget) : SIZE_MAX)
     {
         m_out.SetLineLimit(m_lines);
     }
@@ -596,6 +609,7 @@ private:
     SRtfCharFormat m_format;
     bool m_formatWritten = false;
     int m_defaultFont = -1; // the index written for runs of the default font; -1 when there are no fonts
+    const bool m_wine;       // the text is changed for Wine's faults (see SRtfWriter::BreakPlainText)
     size_t m_lines;          // the most lines a piece of text may fill
     MarkKeeper m_marks;
 };
@@ -873,6 +887,12 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
             m_marks.Reset();
             continue;
         }
+        if (!m_wine)
+        {
+            // Elsewhere the system's control takes the writer's text and formats as they are.
+            kept[index].rest = run.text;
+            continue;
+        }
         size_t lead = 0;
         for (; lead < run.text.size() && IsRightToLeftMark(run.text[lead]); lead++)
             if (m_marks.Keeps(run.text[lead]))
@@ -884,7 +904,7 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
         written += kept[index].lead;
         written += kept[index].rest;
     }
-    m_out.StartParagraph(MarkedWords(written));
+    m_out.StartParagraph(m_wine ? MarkedWords(written) : std::vector<bool>());
     std::u16string().swap(written);
     for (size_t index = 0; index < paragraph.runs.size(); index++)
     {
@@ -1136,6 +1156,8 @@ bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken)
 {
     if (unbroken)
         unbroken->clear();
+    if (!SSystem::IsWine())
+        return false;
     const bool dropped = DropUnsafeMarks(text);
     const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
     try

@@ -3,6 +3,11 @@
 // safely: every destination in braces of its own, groups at most three deep, short font
 // names, bounded sizes, tables in the shape writers give them, pictures as PNG, JPEG or
 // device-independent bitmaps, and every character past ASCII as \uN.
+// Under Wine alone (see SSystem::IsWine) its text is changed besides, for faults of Wine's
+// shaping and layout: the marks kMaxSameMarks and MarkKeeper (in the source) drop, the
+// breaks of long marked right-to-left words (kMaxRightToLeftWord) and of long runs (the
+// layout budget) in RTF and in BreakPlainText. On Windows, whose control shows all of that
+// text, the control gets the writer's characters, runs and paragraphs as they are.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -33,7 +38,11 @@ public:
     // its arrays (a 64-bit program died, a 32-bit one read garbage): 20 marked letters in a
     // control 120 pixels wide, 10 in one 60 wide. A word of bare letters (a URL, a hashtag, a
     // path, Hebrew between tabs) or of no right-to-left script is never broken: the control
-    // cuts it without harm. No word of a right-to-left language comes near this length.
+    // cuts it without harm; nor is what follows the right-to-left part of a word (the rest of
+    // a CJK sentence quoting it). No word of a right-to-left language comes near this length.
+    // A unit is 2.7 to 6 pixels wide: a part of this many is safe in a control at least 320
+    // pixels wide (measured: the wide vowelled shin, 20 to 24 times, ended the program at
+    // 120 to 280 pixels and not at 320 or 360); a narrower control can cut one.
     static constexpr size_t kMaxRightToLeftWord = 48;
     // A wide character (CJK, kana, Hangul, fullwidth forms, emoji) counts as this many units
     // in a word: it is about as wide in the default face (13 pixels, a unit of marked Arabic
@@ -104,12 +113,12 @@ public:
     // The same for the given pieces.
     static size_t LineLimit(const std::vector<Piece>& pieces, unsigned long long budget);
     // Plain text as the control reads it, its paragraphs ended by CR, LF or CR LF (CR CR LF
-    // it reads as a space): when they would cost more than the budget, counted as paragraphs
+    // it reads as a space), changed only under Wine: when they would cost more than the budget, counted as paragraphs
     // outside tables in the default format, or hold marked right-to-left words longer than
     // kMaxRightToLeftWord, they get paragraph breaks (CR LF) where the writer breaks
     // paragraphs, every character kept in order but the right-to-left marks the writer drops
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
-    // as it was, when neither is needed or memory runs out. Where breaks were put in, unbroken
+    // as it was, when neither is needed, memory runs out or the program runs on Windows. Where breaks were put in, unbroken
     // (when given) gets the text as it was before them, its marks dropped as in text; else it
     // is emptied.
     static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);

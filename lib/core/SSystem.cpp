@@ -8,6 +8,7 @@
 namespace
 {
 SSystem::ExitWindowsCall exitWindowsCall = nullptr;
+SSystem::WineAnswer wineAnswer = SSystem::WineAnswer::ASK_SYSTEM;
 
 SString LowerCasePath(const char* path)
 {
@@ -132,6 +133,22 @@ void SSystem::ShutdownWindows()
         exitWindowsCall(flags, reason);
     else
         ExitWindowsEx(flags, reason);
+}
+
+bool SSystem::IsWine()
+{
+    static const bool wine = [] {
+        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    if (wineAnswer != WineAnswer::ASK_SYSTEM)
+        return wineAnswer == WineAnswer::WINE;
+    return wine;
+}
+
+void SSystem::SetWineAnswer(WineAnswer answer)
+{
+    wineAnswer = answer;
 }
 
 void SSystem::SetExitWindowsCall(ExitWindowsCall call)

@@ -48,6 +48,13 @@ public:
     // Number of modules of one open process whose file is path, ignoring case.
     static int CountModules(HANDLE process, const char* path);
 
+    // Whether the program runs under Wine, as its ntdll's wine_get_version export tells; asked
+    // of the system once. Workarounds for Wine's faults run only where this is true.
+    static bool IsWine();
+    // What IsWine answers: the system's answer, or one a test sets to take the other side.
+    enum class WineAnswer { ASK_SYSTEM, WINE, WINDOWS };
+    static void SetWineAnswer(WineAnswer answer);
+
     // Folder of this program's file, with its trailing backslash.
     static SString GetAppFolder();
     // Full path of this program's file.

@@ -4,9 +4,40 @@
 #include <vector>
 
 #include "SRtfDocument.h"
+#include "SSystem.h"
 
 namespace rtftest
 {
+// Makes the library take the program as running on Windows, or under Wine, while it lives.
+struct WineAnswerScope
+{
+    explicit WineAnswerScope(SSystem::WineAnswer answer) { SSystem::SetWineAnswer(answer); }
+    ~WineAnswerScope() { SSystem::SetWineAnswer(SSystem::WineAnswer::ASK_SYSTEM); }
+    WineAnswerScope(const WineAnswerScope&) = delete;
+    WineAnswerScope& operator=(const WineAnswerScope&) = delete;
+};
+
+// Ordinary text the library changes for Wine's faults alone: a teaching text's Hebrew points
+// and an Arabic vowel on a dotted circle and a no-break space, a fifth mark of a kind on a
+// letter, and a vowelled Arabic word longer than a part.
+struct WineChangedText
+{
+    const char* name;
+    std::u16string text;
+};
+
+inline std::vector<WineChangedText> WineChangedTexts()
+{
+    std::u16string vowelled;
+    for (int i = 0; i < 12; i++)
+        vowelled += u"\u0671\u0644\u0652\u0645\u064f\u0633\u0652\u062a\u064e\u0634\u0652";
+    return {
+        {"points and a vowel on a dotted circle and a no-break space",
+         u"\u05e9\u05c1 \u25cc\u05b0 \u25cc\u05b7 \u00a0\u05b8 \u25cc\u064e"},
+        {"a fifth fatha on a letter", u"\u0628\u064e\u064e\u064e\u064e\u064e \u0643\u062a\u0628"},
+        {"a long vowelled word", vowelled},
+    };
+}
 // Arabic letters, every one (or every every-th) with a vowel mark after it, as one word.
 inline std::u16string MarkedArabicWord(size_t letters, size_t every = 1)
 {

@@ -21,6 +21,7 @@
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
 #include "SRtfWriter.h"
+#include "SSystem.h"
 
 namespace
 {
@@ -964,6 +965,18 @@ TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
     }
 }
 
+namespace
+{
+// Words of Quran text, each followed by a space and a pause mark (or a vowel or a
+// superscript alef) on that space, as the Quran's common layout puts them.
+std::wstring PauseMarked(size_t words)
+{
+    return Joined(words, L" ", [](size_t i) {
+        return L"\u0642\u064e\u064a\u0651\u064f\u0648\u0645\u064f " + std::wstring(1, L"\u06da\u06d7\u06d6\u064e\u06dc\u0670"[i % 6]);
+    });
+}
+}
+
 // Wine's shaping of an Arabic mark with no Arabic letter right before it read before the
 // start of its glyphs: a 64-bit program died on a file holding a lone fatha, or one after a
 // Latin letter, a digit, a tab or a line start, which any edit of a text may leave; and the
@@ -994,7 +1007,7 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
     const Case cases[] = {
         {"a lone fatha", L"\u064e", L""},
         {"a shadda and a fatha starting a line", L"x\r\n\u0651\u064e\u0628", L"x\r\n\u0628"},
-        {"after Latin letters", L"ab\u064e \u0654c", L"ab c"},
+        {"after Latin letters, and on a space after them", L"ab\u064e \u0654c", L"ab c"},
         {"after digits", L"1\u064e \u0661\u064e", L"1 \u0661"},
         {"after a tab, a full stop, a joiner", L"\u0628\t\u064e\u0628.\u064e\u0628\u200d\u064e",
          L"\u0628\t\u0628.\u0628\u200d"},
@@ -1023,6 +1036,9 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
         {"Hebrew points and Syriac vowels on their letters", L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730",
          L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730"},
         {"Latin accents", L"e\u0301a\u0308", L"e\u0301a\u0308"},
+        {"Quranic pause marks and vowels on the spaces after words, wrapped", PauseMarked(40), PauseMarked(40)},
+        {"a pause mark on a space after a Latin word, and a Hebrew point on one after an Arabic word",
+         L"\u0642\u064e x \u06da \u0642\u064e \u05b0", L"\u0642\u064e x  \u0642\u064e "},
     };
     for (const Case& c : cases)
         for (const TextRoute& route : TextRoutes())
@@ -1039,7 +1055,8 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
 // exactly as it went in, by every route: a mark belongs to the letter its cluster starts with
 // whatever shared marks stand between (a combining grapheme joiner between two Hebrew points,
 // a Syriac tilde or seyame before a vowel), a letter keeps five different marks, and no paragraph break goes into a long word that has no
-// right-to-left letter with a mark on it (a byte order mark is no right-to-left character). Run
+// right-to-left letter with a mark on it (a byte order mark is no right-to-left character),
+// nor into a CJK sentence that quotes a marked word, as the control shows it. Run
 // in a child process, so that a crash fails this case alone.
 TEST(SRichEditCtrl, OrdinaryTextKeepsEveryCharacter)
 {
@@ -1074,6 +1091,13 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
         {"Chinese without spaces quoting an Arabic letter", std::wstring(98, L'\u4e2d') + L"\u0639" + std::wstring(30, L'\u6587')},
         {"a hash after a stray byte order mark", L"sha256:\ufeff" + Joined(4, L"", [](size_t) { return std::wstring(L"0123456789abcdef"); })},
         {"a shin with five marks and a Tibetan stack", shin + L" \u0f66\u0f9f\u0fb2\u0f71\u0f72\u0f7e"},
+        {"a Japanese sentence quoting a vowelled Arabic word",
+         L"\u30a2\u30e9\u30d3\u30a2\u8a9e\u306e\u300c\u0643\u0650\u062a\u064e\u0627\u0628\u300d\u306f\u672c\u3092\u610f\u5473\u3059\u308b\u3002"},
+        {"a Japanese sentence quoting a pointed Hebrew word",
+         L"\u30d8\u30d6\u30e9\u30a4\u8a9e\u306e\u300c\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea\u300d\u306f"
+         L"\u300c\u521d\u3081\u306b\u300d\u3068\u3044\u3046\u610f\u5473\u3067\u3059\u3002"},
+        {"a Chinese sentence quoting a vowelled Arabic word",
+         L"\u963f\u62c9\u4f2f\u8bed\u7684\u300c\u0633\u064e\u0644\u064e\u0627\u0645\u064c\u300d\u610f\u601d\u662f\u548c\u5e73\u3002"},
         {"60 wrapped words of five marks in Hebrew and in Thai",
          Joined(60, L" ", [&](size_t i) { return i % 2 ? shin + L"\u05dc\u05d5\u05b9\u05dd" : std::wstring(L"\u0e01\u0e38\u0e48\u0e4c\u0e31\u0e4d"); })},
     };
@@ -1089,8 +1113,110 @@ TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
                 ShowEveryLine(f.edit);
                 const std::wstring wanted = AsHeld(c.text), read = RichEditText(f.edit);
                 EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+                const std::wstring shown = RichEditShownText(f.edit);
+                EXPECT_TRUE(wanted == shown) << "shown: " << FirstDifference(wanted, shown);
             }
     }
+}
+
+namespace
+{
+// The text in the system's code page; false when it has a character the code page lacks.
+bool InSystemCodePage(const std::wstring& text, std::string* bytes)
+{
+    BOOL lost = FALSE;
+    bytes->assign(text.size() * 2 + 1, '\0');
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), &(*bytes)[0], (int)bytes->size(),
+                                         nullptr, &lost);
+    bytes->resize((size_t)std::max(size, 0));
+    return !lost;
+}
+
+// The routes of TextRoutes, and those of plain text in the system's code page (for text the
+// code page holds) and of UTF-8 streamed in.
+std::vector<TextRoute> EveryTextRoute()
+{
+    std::vector<TextRoute> routes = TextRoutes();
+    routes.push_back({"WM_SETTEXT in the system's code page", [](SRichEditCtrl& edit, const std::wstring& text) {
+                          std::string bytes;
+                          InSystemCodePage(text, &bytes);
+                          return edit.SendMessage(WM_SETTEXT, 0, (LPARAM)bytes.c_str()) != 0;
+                      }});
+    routes.push_back({"EM_SETTEXTEX in the system's code page", [](SRichEditCtrl& edit, const std::wstring& text) {
+                          std::string bytes;
+                          InSystemCodePage(text, &bytes);
+                          return SetTextEx(edit, bytes.c_str(), CP_ACP);
+                      }});
+    routes.push_back({"EM_STREAMIN of text in the system's code page", [](SRichEditCtrl& edit, const std::wstring& text) {
+                          std::string bytes;
+                          InSystemCodePage(text, &bytes);
+                          DWORD error = 99;
+                          edit.SetWindowText("");
+                          return StreamInOddPieces(edit, bytes, SF_TEXT, &error) == (LRESULT)bytes.size() && !error;
+                      }});
+    routes.push_back({"EM_STREAMIN of UTF-8", [](SRichEditCtrl& edit, const std::wstring& text) {
+                          const std::string bytes = Utf8Bytes(text);
+                          DWORD error = 99;
+                          edit.SetWindowText("");
+                          return StreamInOddPieces(edit, bytes, SF_TEXT | SF_USECODEPAGE | (CP_UTF8 << 16), &error) ==
+                                     (LRESULT)bytes.size() &&
+                                 !error;
+                      }});
+    return routes;
+}
+}
+
+// On Windows the system's control shows every text the library changes for Wine's faults, so
+// there the control gets exactly the writer's characters and paragraphs, by every route: a
+// fifth mark on a letter, a vowelled word longer than the library's parts, Quranic pause marks
+// after a space, ordinary text in every script. (A text that ends Wine's control when it is
+// given as it is, such as a Hebrew point on a dotted circle in RTF's Arial, is checked as the
+// library writes it.) Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, OutsideWineTextReachesTheControlAsWritten)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OutsideWineTextReachesTheControlAsWritten", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, OutsideWineTextReachesTheControlAsWritten)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OutsideWineTextReachesTheControlAsWritten";
+    rtftest::WineAnswerScope windows(SSystem::WineAnswer::WINDOWS);
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"Latin with accents, two paragraphs", L"Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, na\u00efve fa\u00e7ade\r\n\u00c6r\u00f8sk\u00f8bing"},
+        {"a fifth fatha on a letter", L"\u0628\u064e\u064e\u064e\u064e\u064e \u0643\u062a\u0628"},
+        {"a vowelled word of 66 units", Joined(6, L"", [](size_t) { return std::wstring(L"\u0671\u0644\u0652\u0645\u064f\u0633\u0652\u062a\u064e\u0634\u0652"); })},
+        {"Quranic pause marks after a space",
+         L"\u0671\u0644\u0652\u0642\u064e\u064a\u0651\u064f\u0648\u0645\u064f \u06da \u0644\u064e\u0627 "
+         L"\u0646\u064e\u0648\u0652\u0645\u064c \u06da \u0627\u0644\u0652\u0623\u064e\u0631\u0652\u0636\u0650 \u06d7 "
+         L"\u062e\u064e\u0644\u0652\u0641\u064e\u0647\u064f\u0645\u0652 \u06d6 \u0648\u064e"},
+        {"Hebrew with points and accents", L"\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea \u05e9\u05bc\u05c1\u05b8\u05bd\u05a3\u05dc\u05d5\u05b9\u05dd"},
+        {"Japanese quoting a vowelled Arabic word",
+         L"\u30a2\u30e9\u30d3\u30a2\u8a9e\u306e\u300c\u0643\u0650\u062a\u064e\u0627\u0628\u300d\u306f\u672c\u3092\u610f\u5473\u3059\u308b\u3002"},
+        {"Cyrillic, Thai, Devanagari and emoji",
+         L"\u0421\u044a\u0435\u0448\u044c \u0435\u0449\u0451 \u0e01\u0e38\u0e48\u0e07 \u0e19\u0e49\u0e33\u0e43\u0e08 "
+         L"\u0915\u094d\u0937\u0924\u094d\u0930\u093f\u092f \U0001f44d\U0001f3fd"},
+    };
+    RichEditFixture f(900, 300);
+    ASSERT_TRUE(f.created);
+    for (const Case& c : cases)
+        for (const TextRoute& route : EveryTextRoute())
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + route.name);
+            std::string bytes;
+            if (std::string(route.name).find("system's code page") != std::string::npos && !InSystemCodePage(c.text, &bytes))
+                continue;
+            EXPECT_TRUE(route.set(f.edit, c.text));
+            ShowEveryLine(f.edit);
+            const std::wstring wanted = AsHeld(c.text), read = RichEditShownText(f.edit);
+            EXPECT_TRUE(wanted == read) << FirstDifference(wanted, read);
+        }
 }
 
 namespace

@@ -839,17 +839,16 @@ bool IsRightToLeftUnit(char16_t c)
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }
 
-// The longest word (text between spaces and line ends) holding a right-to-left character.
+// The furthest, in units, a right-to-left character lies into its word (text between spaces
+// and line ends): what follows a right-to-left part the control may cut without harm.
 size_t LongestRightToLeftWord(const std::u16string& text)
 {
     size_t longest = 0, word = 0;
-    bool rightToLeft = false;
     for (char16_t c : text)
     {
         const bool blank = c == u' ' || c == u'\r' || c == u'\n';
         word = blank ? 0 : word + 1;
-        rightToLeft = !blank && (rightToLeft || IsRightToLeftUnit(c));
-        if (rightToLeft)
+        if (IsRightToLeftUnit(c))
             longest = std::max(longest, word);
     }
     return longest;
@@ -887,6 +886,20 @@ TEST(SRtfWriter, LongRightToLeftWordsAreBroken)
          std::u16string(600, u'x') + MarkedArabicWord(limit / 2), 1},
         // Each as wide as kWideWordUnits units, which ten of them pass.
         {"CJK letters, then marked Arabic", std::u16string(10, u'\u65e5') + MarkedArabicWord(limit / 2), 1},
+        // A sentence that quotes a word is cut by the control, if at all, in its CJK; only a
+        // right-to-left part that would start past the limit is broken off, and what follows
+        // it never is.
+        {"a Japanese sentence quoting a vowelled Arabic word",
+         u"\u30a2\u30e9\u30d3\u30a2\u8a9e\u306e\u300c\u0643\u0650\u062a\u064e\u0627\u0628\u300d\u306f\u672c"
+         u"\u3092\u610f\u5473\u3059\u308b\u3002", 0},
+        {"a Japanese sentence quoting a pointed Hebrew word",
+         u"\u30d8\u30d6\u30e9\u30a4\u8a9e\u306e\u300c\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9"
+         u"\u05ea\u300d\u306f\u300c\u521d\u3081\u306b\u300d\u3068\u3044\u3046\u610f\u5473\u3067\u3059\u3002", 0},
+        {"a Chinese sentence quoting a vowelled Arabic word",
+         u"\u963f\u62c9\u4f2f\u8bed\u7684\u300c\u0633\u064e\u0644\u064e\u0627\u0645\u064c\u300d\u610f\u601d\u662f"
+         u"\u548c\u5e73\u3002", 0},
+        {"a vowelled word after ten CJK letters, and thirty after it",
+         std::u16string(10, u'\u65e5') + MarkedArabicWord(4) + std::u16string(30, u'\u672c'), 1},
         {"a Hebrew word with points", Repeated(u"\u05d1\u05b0", limit), 1},
         {"Latin letters alone", std::u16string(600, u'x'), 0},
         {"ordinary Arabic words", Repeated(MarkedArabicWord(5) + u" ", 300), 0},
@@ -905,5 +918,63 @@ TEST(SRtfWriter, LongRightToLeftWordsAreBroken)
         // A document breaks the same words in the same places.
         std::vector<std::u16string> paragraphs = PlainParagraphs(c.text);
         EXPECT_TRUE(WrittenParagraphs(paragraphs) == PlainParagraphs(broken));
+    }
+}
+
+// On Windows the system's control shows every text the library changes for Wine's faults:
+// there plain text goes to it as it is, and a document is written with its own text, its
+// paragraphs and a mark in its own run and format; under Wine, where the tests run, the same
+// texts are changed, and ordinary text in every script is not, there or here.
+TEST(SRtfWriter, OutsideWineTextIsWrittenAsItIs)
+{
+    std::vector<WineChangedText> changed = WineChangedTexts();
+    changed.push_back({"a paragraph of 60,000 Latin letters in words", ScriptParagraph(Script::LATIN, 60000, 1)});
+    changed.push_back({"a paragraph of 10,000 Arabic letters in words", ScriptParagraph(Script::ARABIC, 10000, 2)});
+    std::vector<WineChangedText> ordinary;
+    const Script scripts[] = {Script::LATIN, Script::ARABIC, Script::HEBREW, Script::CYRILLIC,
+                              Script::CJK, Script::DEVANAGARI, Script::THAI, Script::LATIN_WITH_EMOJI};
+    for (Script script : scripts)
+        ordinary.push_back({ScriptName(script), ScriptParagraph(script, 900, 3)});
+    auto check = [](const WineChangedText& c, bool changedHere) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = c.text, unbroken = u"x";
+        EXPECT_EQ(changedHere, SRtfWriter::BreakPlainText(&text, &unbroken));
+        EXPECT_EQ(changedHere, text != c.text);
+        const std::vector<std::u16string> paragraphs = {c.text, u"end"};
+        EXPECT_EQ(changedHere, WrittenParagraphs(paragraphs) != paragraphs);
+        if (!changedHere)
+        {
+            EXPECT_TRUE(unbroken.empty());
+        }
+    };
+    {
+        WineAnswerScope windows(SSystem::WineAnswer::WINDOWS);
+        for (const WineChangedText& c : changed)
+            check(c, false);
+        for (const WineChangedText& c : ordinary)
+            check(c, false);
+    }
+    for (const WineChangedText& c : changed)
+        check(c, true);
+    for (const WineChangedText& c : ordinary)
+        check(c, false);
+
+    // A vowel formatted apart from its letter keeps its own run and format on Windows; under
+    // Wine it takes its letter's, since a run that starts with a mark ended the program.
+    SRtfDocument document;
+    SRtfCharFormat bold, plain;
+    bold.bold = true;
+    document.paragraphs.push_back(Paragraph(u"\u0643\u062a\u0628", bold));
+    SRtfDocument::AppendText(&document.paragraphs[0], plain, u"\u064e x", 3);
+    for (bool wine : {false, true})
+    {
+        SCOPED_TRACE(wine ? "under Wine" : "on Windows");
+        WineAnswerScope answer(wine ? SSystem::WineAnswer::WINE : SSystem::WineAnswer::WINDOWS);
+        const SRtfDocument back = ReadBack(SRtfWriter::Write(document));
+        ASSERT_EQ(1u, back.paragraphs.size());
+        ASSERT_EQ(2u, back.paragraphs[0].runs.size());
+        EXPECT_TRUE(back.paragraphs[0].runs[0].text == (wine ? u"\u0643\u062a\u0628\u064e" : u"\u0643\u062a\u0628"));
+        EXPECT_TRUE(back.paragraphs[0].runs[1].text == (wine ? u" x" : u"\u064e x"));
+        EXPECT_FALSE(back.paragraphs[0].runs[1].format.bold);
     }
 }

@@ -142,3 +142,14 @@ TEST(SSystemCodePage932, PrivateFontsKeepTheirPaths)
     EXPECT_TRUE(system.AddFont(copy));
     EXPECT_EQ(system.GetFontCount(), 1);
 }
+
+// The tests run under Wine: the system's own answer says so, whatever a test set before.
+TEST(SSystem, KnowsItRunsUnderWine)
+{
+    SSystem::SetWineAnswer(SSystem::WineAnswer::WINDOWS);
+    EXPECT_FALSE(SSystem::IsWine());
+    SSystem::SetWineAnswer(SSystem::WineAnswer::WINE);
+    EXPECT_TRUE(SSystem::IsWine());
+    SSystem::SetWineAnswer(SSystem::WineAnswer::ASK_SYSTEM);
+    EXPECT_TRUE(SSystem::IsWine());
+}
