@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestTime.h"
 #include "InactiveParent.h"
 #include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
@@ -540,7 +541,7 @@ bool RunCaseInChild(const char* name, std::string* why)
         return false;
     }
     DWORD code = 0;
-    const bool ended = WaitForSingleObject(process.hProcess, 200000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(process.hProcess, ScaledWait(200000)) == WAIT_OBJECT_0;
     if (!ended)
         TerminateProcess(process.hProcess, 1);
     GetExitCodeProcess(process.hProcess, &code);
