@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TestTime.h"
+
 namespace real_dialog
 {
 
@@ -129,8 +131,9 @@ inline Outcome RunAndAnswer(const std::function<void(HWND owner)>& call,
     if (!thread)
         return outcome;
     std::vector<HWND> answered;
+    const DWORD limit = ScaledWait(limitMs);
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < limitMs)
+    while (GetTickCount() - start < limit)
     {
         if (MsgWaitForMultipleObjects(1, &thread, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
@@ -158,7 +161,8 @@ inline Outcome RunAndAnswer(const std::function<void(HWND owner)>& call,
     if (!outcome.returned)
     {
         // Closes what is open, innermost first, as Escape would, then gives up on the thread.
-        for (int round = 0; round < 50 && WaitForSingleObject(thread, 100) == WAIT_TIMEOUT; round++)
+        const DWORD rounds = ScaledWait(5000) / 100;
+        for (DWORD round = 0; round < rounds && WaitForSingleObject(thread, 100) == WAIT_TIMEOUT; round++)
             for (HWND dialog : AnswerableDialogs(threadId))
                 Press(dialog, IDCANCEL);
         if (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestTime.h"
 #include "../window/InputTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "InactiveParent.h"
@@ -544,7 +545,7 @@ bool RunCaseInChild(const char* name, std::string* why)
         return false;
     }
     DWORD code = 0;
-    const bool ended = WaitForSingleObject(process.hProcess, 200000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(process.hProcess, ScaledWait(200000)) == WAIT_OBJECT_0;
     if (!ended)
         TerminateProcess(process.hProcess, 1);
     GetExitCodeProcess(process.hProcess, &code);

@@ -325,7 +325,8 @@ struct RealMover
         SetCursorPos(mover->to.x, mover->to.y);
         mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
         RECT now = mover->before;
-        for (int i = 0; i < 1000 && EqualRect(&now, &mover->before); i++)
+        const DWORD rounds = ScaledWait(10000) / 10;
+        for (DWORD i = 0; i < rounds && EqualRect(&now, &mover->before); i++)
         {
             Sleep(10);
             GetWindowRect(mover->pane, &now);

@@ -517,7 +517,8 @@ struct RealDropper
                     (DWORD)(dropper->to.y * 65535 / (height - 1)), 0, 0);
         CURSORINFO shown = {};
         shown.cbSize = sizeof(shown);
-        for (int i = 0; i < 1000 && !(GetCursorInfo(&shown) && shown.hCursor == dropper->dropCursor); i++)
+        const DWORD rounds = ScaledWait(10000) / 10;
+        for (DWORD i = 0; i < rounds && !(GetCursorInfo(&shown) && shown.hCursor == dropper->dropCursor); i++)
             Sleep(10);
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
         return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../TestTime.h"
 #include "SChecksum.h"
 #include "SDisk.h"
 #include "SPath.h"
@@ -445,7 +446,7 @@ TEST_F(SDiskTest, RunOfAMissingProgramFailsWithoutABox)
     for (bool wait : {false, true}) {
         DWORD start = GetTickCount();
         EXPECT_FALSE(m_disk.Run(missing.c_str(), nullptr, wait, false, SW_SHOWNORMAL)) << wait;
-        EXPECT_LT(GetTickCount() - start, 10000u) << "the start blocked: wait=" << wait;
+        EXPECT_LT(GetTickCount() - start, ScaledWait(10000)) << "the start blocked: wait=" << wait;
     }
 }
 

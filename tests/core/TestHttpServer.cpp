@@ -1,5 +1,7 @@
 #include "TestHttpServer.h"
 
+#include "../TestTime.h"
+
 #include <stdio.h>
 
 namespace
@@ -82,7 +84,7 @@ void TestHttpServer::Stop()
     }
     if (thread != nullptr)
     {
-        WaitForSingleObject(thread, 5000);
+        WaitForSingleObject(thread, ScaledWait(5000));
         CloseHandle(thread);
         thread = nullptr;
     }

@@ -21,6 +21,7 @@
 //   app_driver menu-keys VK...           presses keys in the program's open popup menu
 //   app_driver focus ID                  gives the focus to a child (0: the main window); prints the focused id
 #include "AppDriver.h"
+#include "../TestTime.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -83,23 +84,24 @@ int Mouse(const DriverArgs& args)
 
 int PostTop(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     return window && PostMessageA(window, MessageArg(args.argv[3]), WParamArg(args.argv[4]), LParamArg(args.argv[5]))
                ? 0 : 1;
 }
 
 int Navigate(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     COPYDATASTRUCT data = {1, (DWORD)strlen(args.argv[3]) + 1, args.argv[3]};
     DWORD_PTR answer = 0;
-    return window && SendMessageTimeoutA(window, WM_COPYDATA, 0, (LPARAM)&data, SMTO_ABORTIFHUNG, 10000, &answer)
+    return window &&
+           SendMessageTimeoutA(window, WM_COPYDATA, 0, (LPARAM)&data, SMTO_ABORTIFHUNG, ScaledWait(10000), &answer)
                ? 0 : 1;
 }
 
 int ClickTop(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     if (!window)
         return 1;
     HWND control = DirectChild(window, atoi(args.argv[3]));
@@ -111,7 +113,7 @@ int ClickTop(const DriverArgs& args)
 
 int ClickText(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     for (HWND child = window ? GetWindow(window, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
     {
         char text[256] = "";
@@ -124,7 +126,7 @@ int ClickText(const DriverArgs& args)
 
 int DialogClose(const DriverArgs& args)
 {
-    HWND dialog = WaitTop(args.argv[2], 5000);
+    HWND dialog = WaitTop(args.argv[2], ScaledWait(5000));
     if (!dialog)
         return 1;
     return PostMessageA(dialog, WM_CLOSE, 0, 0) ? 0 : 1;
@@ -133,7 +135,7 @@ int DialogClose(const DriverArgs& args)
 // The control ID of the window with the caption, at any depth.
 HWND DialogControl(const DriverArgs& args)
 {
-    HWND dialog = WaitTop(args.argv[2], 5000);
+    HWND dialog = WaitTop(args.argv[2], ScaledWait(5000));
     return dialog ? Child(dialog, atoi(args.argv[3])) : nullptr;
 }
 

@@ -14,6 +14,7 @@
 //   app_driver playlist-key VK           sends a key to the playlist's track list
 //   app_driver playlist-click ID         clicks a button of the playlists pane (1002-1009)
 #include "AppDriver.h"
+#include "../TestTime.h"
 
 #include <commctrl.h>
 
@@ -48,7 +49,7 @@ int SelectFile(const DriverArgs& args)
 
 int TreeSelect(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     HWND tree = window ? ChildOfClass(window, WC_TREEVIEWA) : nullptr;
     if (!tree)
         return 1;

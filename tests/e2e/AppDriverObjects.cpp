@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../GuiObjects.h"
+#include "../TestTime.h"
 #include "GuiCountHook.h"
 
 namespace
@@ -54,7 +55,8 @@ long AskUserObjects(HWND window)
         HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hookProc, library, thread);
         DWORD_PTR result = 0;
         // Generous: a busy machine may be slow to answer; the program's thread is idle between rounds.
-        if (hook && SendMessageTimeoutA(window, WM_NULL, kGuiCountAsk, kGuiCountAskToo, SMTO_NORMAL, 60000, &result))
+        if (hook && SendMessageTimeoutA(window, WM_NULL, kGuiCountAsk, kGuiCountAskToo, SMTO_NORMAL, ScaledWait(60000),
+                                        &result))
             count = *answer;
         if (hook)
             UnhookWindowsHookEx(hook);
@@ -115,10 +117,10 @@ void PrintWindowClasses(DWORD process)
 // process's USER objects comes in one.
 bool WaitAnswering(HANDLE event)
 {
-    const DWORD start = GetTickCount();
-    for (DWORD waited = 0; waited < 60000; waited = GetTickCount() - start)
+    const DWORD limit = ScaledWait(60000), start = GetTickCount();
+    for (DWORD waited = 0; waited < limit; waited = GetTickCount() - start)
     {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &event, FALSE, 60000 - waited, QS_ALLINPUT);
+        const DWORD woken = MsgWaitForMultipleObjects(1, &event, FALSE, limit - waited, QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0)
             return true;
         if (woken != WAIT_OBJECT_0 + 1)
@@ -234,14 +236,14 @@ int GuiSelfTest(int made)
     bool ok = true;
     for (int step = 0; step < 3 && ok; step++)
     {
-        ok = WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0;
+        ok = WaitForSingleObject(ready, ScaledWait(30000)) == WAIT_OBJECT_0;
         if (ok)
             counts[step] = CountGuiObjects(child.dwProcessId,
                                            [&] { return AskUserObjects(TopWindowOf(child.dwProcessId)); });
         own[step] = CountGuiObjects(GetCurrentProcessId());
         SetEvent(go);
     }
-    WaitForSingleObject(child.hProcess, 10000);
+    WaitForSingleObject(child.hProcess, ScaledWait(10000));
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
     if (!ok)

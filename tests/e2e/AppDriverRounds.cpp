@@ -9,6 +9,7 @@
 //   app_driver playlist-rounds N         N rounds over the playlists, their tracks, the drop-down
 //                                        and the rename dialog of the playlists pane
 #include "AppDriver.h"
+#include "../TestTime.h"
 
 #include <commctrl.h>
 
@@ -93,13 +94,13 @@ int PlayRounds(HWND main, int rounds)
     for (int round = 0; round < rounds; round++)
     {
         PostMessageA(main, toolbarCommand, 0, 3);
-        if (!WaitFor(stoppable, 15000))
+        if (!WaitFor(stoppable, ScaledWait(15000)))
         {
             printf("error=round %d: nothing plays\n", round);
             return 1;
         }
         PostMessageA(main, toolbarCommand, 0, 11);
-        if (!WaitFor([&] { return !stoppable(); }, 15000))
+        if (!WaitFor([&] { return !stoppable(); }, ScaledWait(15000)))
         {
             printf("error=round %d: the playing does not stop\n", round);
             return 1;
@@ -123,21 +124,21 @@ int CycleTop(HWND main, int rounds, const char* caption, Open open, bool report 
             window = FindTopWindows(caption).window;
             return window && IsWindowVisible(window);
         };
-        if (!WaitFor(shown, 20000))
+        if (!WaitFor(shown, ScaledWait(20000)))
         {
             printf("error=round %d: no window \"%s\"\n", round, caption);
             return 1;
         }
         // What painting the window makes belongs to the round; a close posted at once
         // would be handled before the paint, which comes only when nothing else is queued.
-        if (!WaitPainted(window, 20000))
+        if (!WaitPainted(window, ScaledWait(20000)))
         {
             printf("error=round %d: \"%s\" is not painted\n", round, caption);
             return 1;
         }
         Settled(window, 10000);
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (!WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 20000))
+        if (!WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, ScaledWait(20000)))
         {
             printf("error=round %d: \"%s\" stays open\n", round, caption);
             return 1;

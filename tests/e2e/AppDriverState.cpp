@@ -16,6 +16,7 @@
 //   app_driver code-page                 the system code page of the driver, which the program started
 //                                        in the same environment shares
 #include "AppDriver.h"
+#include "../TestTime.h"
 
 #include <commctrl.h>
 
@@ -241,7 +242,7 @@ bool RemoteQuery(HWND window, UINT msg, WPARAM wParam, void* data, SIZE_T size, 
         SIZE_T done = 0;
         DWORD_PTR answer = 0;
         if (WriteProcessMemory(process, remote, data, size, &done) &&
-            SendMessageTimeoutA(window, msg, wParam, (LPARAM)remote, SMTO_ABORTIFHUNG, 5000, &answer))
+            SendMessageTimeoutA(window, msg, wParam, (LPARAM)remote, SMTO_ABORTIFHUNG, ScaledWait(5000), &answer))
         {
             ok = ReadProcessMemory(process, remote, data, size, &done) && done == size;
             if (result)
@@ -353,7 +354,7 @@ int Rects(const DriverArgs& args)
 
 int ChildrenTop(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     if (!window)
         return 1;
     PrintWindowRect("window", window);
@@ -363,7 +364,7 @@ int ChildrenTop(const DriverArgs& args)
 
 int TextsTop(const DriverArgs& args)
 {
-    HWND window = WaitTop(args.argv[2], 5000);
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
     if (!window)
         return 1;
     int index = 0;

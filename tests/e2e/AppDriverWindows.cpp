@@ -13,6 +13,7 @@
 //   app_driver answers CAPTION MS        whether the top-level window with that caption handles a
 //                                        message within MS
 #include "AppDriver.h"
+#include "../TestTime.h"
 
 #include <commctrl.h>
 
@@ -108,7 +109,7 @@ BOOL CALLBACK FindShown(HWND window, LPARAM param)
 
 int WaitWindow(const DriverArgs& args)
 {
-    HWND main = WaitTop(kCaption, args.argc > 2 ? atoi(args.argv[2]) : 10000);
+    HWND main = WaitTop(kCaption, args.argc > 2 ? (DWORD)atoi(args.argv[2]) : ScaledWait(10000));
     printf("hwnd=%llu\n", (unsigned long long)(ULONG_PTR)main);
     return main ? 0 : 1;
 }

@@ -19,6 +19,7 @@ import time
 
 import leftovers
 import reruns
+from time_factor import scaled, scaled_ms
 from e2e_input import box, center, click, control_point, keys, type_text
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
@@ -27,7 +28,7 @@ WM_APP = 0x8000
 REMOTE = WM_APP + 500
 TOOLBAR_COMMAND = WM_APP + 3300
 VK_F1, VK_F8 = 0x70, 0x77
-TIMEOUT = 30
+TIMEOUT = scaled(30)
 # The programs a scenario started end by themselves within this once it is over.
 SETTLE_LIMIT = 10
 # Scenario modules beside this script, one per feature area; each holds a list
@@ -189,7 +190,7 @@ class Harness:
         return self.driver("state")
 
     def wait(self, condition, seconds=15):
-        end = time.time() + seconds
+        end = time.time() + scaled(seconds)
         while time.time() < end:
             value = condition()
             if value:
@@ -198,7 +199,7 @@ class Harness:
         return condition()
 
     def wait_window(self, seconds=40):
-        return self.driver("wait-window", seconds * 1000, timeout=seconds + 30)["rc"] == 0
+        return self.driver("wait-window", scaled_ms(seconds * 1000), timeout=scaled(seconds) + TIMEOUT)["rc"] == 0
 
     def wait_dialog(self, caption):
         """Waits until the modal window is shown: before that it has not taken its texts yet."""
@@ -223,7 +224,7 @@ class Harness:
             if proc.poll() is None:
                 self.driver("post", WM_CLOSE, 0, 0)
                 try:
-                    proc.wait(timeout=10)
+                    proc.wait(timeout=scaled(10))
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()

@@ -10,6 +10,8 @@ import tempfile
 import time
 import zlib
 
+from time_factor import scaled
+
 from e2e_input import box, center, click, keys, type_text
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
@@ -72,10 +74,10 @@ def pixel(h, state, view, x, y):
     sx, sy = origin[0] + rect[1] + x, origin[1] + rect[2] + y
     shot = os.path.join(h.work, "browse-shot.png")
     if subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (sx, sy), "+repage", shot],
-                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30).returncode:
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=scaled(30)).returncode:
         return None
     out = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, timeout=30).stdout
+                         stderr=subprocess.DEVNULL, timeout=scaled(30)).stdout
     return tuple(out[:3]) if len(out) >= 3 else None
 
 

@@ -16,6 +16,7 @@ import zlib
 from e2e_input import box, center, child_point, children, click, folder_names, grab, keys, menu_items, rects, start, \
     type_text
 from e2e_library import near, png, png_file, read, serve, win_path
+from time_factor import scaled, scaled_ms
 
 WM_CLOSE = 0x0010
 MAIN = "Melvora Browser 1.0.3.0"
@@ -38,8 +39,9 @@ def dialog(h, caption, program, owner, what):
     """The driver's values of the shown system dialog of that caption once it shows, checked
     to be the program's and owned by the window of caption owner ("" none); None (a failed
     check) when it does not show within DIALOG_LIMIT."""
-    values = h.driver("wait-dialog", caption, DIALOG_LIMIT * 1000, timeout=DIALOG_LIMIT + 30)
-    if not h.check(values["rc"] == 0, "%s: the system dialog %r shows within %d s" % (what, caption, DIALOG_LIMIT)):
+    values = h.driver("wait-dialog", caption, scaled_ms(DIALOG_LIMIT * 1000), timeout=scaled(DIALOG_LIMIT + 30))
+    if not h.check(values["rc"] == 0,
+                   "%s: the system dialog %r shows within %d s" % (what, caption, scaled(DIALOG_LIMIT))):
         return None
     h.check(values.get("program", "").lower() == program.lower() and values.get("owner") == owner,
             "%s: %r is %s's, owned by %r (%s, %r)" % (what, caption, program, owner, values.get("program"),
@@ -53,7 +55,7 @@ def closed(h, caption, seconds=DIALOG_LIMIT):
 
 
 def answers(h, caption):
-    return h.driver("answers", caption, ANSWER_LIMIT * 1000).get("answers") == "1"
+    return h.driver("answers", caption, scaled_ms(ANSWER_LIMIT * 1000)).get("answers") == "1"
 
 
 def answer_box(h, values, text, key, what):
@@ -172,7 +174,7 @@ def dialogs_make(h):
         h.check(answers(h, MAKE), "make: the make window answers after the cancelled save dialog")
     h.driver("post-top", MAKE, WM_CLOSE, 0, 0)
     try:
-        code = proc.wait(timeout=30)
+        code = proc.wait(timeout=scaled(30))
     except subprocess.TimeoutExpired:
         code = None
     h.check(code == 0, "make: the update program ends when its window is closed (%s)" % code)
@@ -184,7 +186,8 @@ def cover_question(h, index, key):
     the menu or the question does not show."""
     what = "cover: %s" % key.upper()
     click(center(box(rects(h), "folder_%d" % index)), button=3)
-    if not h.check(h.driver("popup-menu", 5000).get("menu") == "1", "%s: a right click opens the folder menu" % what):
+    if not h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1",
+                   "%s: a right click opens the folder menu" % what):
         return False
     # Add to current playlist, Add to, -, Explore Folder, -, Make Cover, two Download Cover, -, Properties.
     items = menu_items(h, "iisisiiisi")
@@ -224,7 +227,7 @@ def dialogs_make_cover(h):
     h.check(cover is not None, "cover: First Light has a cover to replace")
     if not cover_question(h, index, "n"):
         return
-    h.check(h.driver("wait-dialog", "Open", 2000)["rc"] == 1, "cover: after No no open dialog shows")
+    h.check(h.driver("wait-dialog", "Open", scaled_ms(2000))["rc"] == 1, "cover: after No no open dialog shows")
     h.check(png_file(aurora, "first light.png") == cover, "cover: after No the cover is kept")
     h.check(answers(h, MAIN), "cover: the main window answers after No")
 
@@ -325,7 +328,7 @@ def dialogs_update_question(h):
                 h.server.RequestHandlerClass = previous
             if accepted:
                 try:
-                    code = proc.wait(timeout=30)
+                    code = proc.wait(timeout=scaled(30))
                 except subprocess.TimeoutExpired:
                     code = None
                 h.check(code == 0, "%s: the program ends by itself (%s)" % (what, code))

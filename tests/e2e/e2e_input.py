@@ -27,6 +27,8 @@ import subprocess
 import tempfile
 import time
 
+from time_factor import scaled, scaled_ms
+
 BROWSERS = r"HKCU\Software\Wine\WineBrowser"
 WM_APP = 0x8000
 REMOTE = WM_APP + 500
@@ -42,7 +44,7 @@ def win_path(path):
 # ---------------------------------------------------------------- real input
 def xdo(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=30)
+                   timeout=scaled(30))
 
 
 def click(point, button=1, count=1, modifier=None):
@@ -100,7 +102,7 @@ def grab(rect):
     width, height = rect[2] - rect[0], rect[3] - rect[1]
     data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, rect[0], rect[1]),
                            "+repage", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          timeout=30).stdout
+                          timeout=scaled(30)).stdout
     if len(data) < width * height * 3:
         return []
     return [[tuple(data[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)] for y in range(height)]
@@ -243,19 +245,22 @@ def title(h):
 def watch(h, milliseconds, until=0):
     """Starts the driver's title watch in the background; returns a function that
     waits for it and gives the titles seen, in order. until: 0 the whole time, 1 until
-    the title empties again, 2 until the first title shows again."""
+    the title empties again, 2 until the first title shows again (then milliseconds is a
+    bound, stretched by the time factor)."""
+    if until:
+        milliseconds = scaled_ms(milliseconds)
     out = tempfile.TemporaryFile()
     proc = subprocess.Popen([h.wine, h.driver_exe, "watch", str(milliseconds), str(until)], stdin=subprocess.DEVNULL,
                             stdout=out, stderr=subprocess.DEVNULL, env=h.env)
     # The caller acts once the watch has read the title a first time: on a busy machine
     # the driver may take seconds to start. pread leaves the offset the driver writes at.
-    end = time.time() + 30
+    end = time.time() + scaled(30)
     while b"title_0=" not in os.pread(out.fileno(), 4096, 0) and proc.poll() is None and time.time() < end:
         time.sleep(0.05)
 
     def result():
         try:
-            proc.wait(timeout=milliseconds / 1000 + 30)
+            proc.wait(timeout=milliseconds / 1000 + scaled(30))
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
@@ -493,7 +498,7 @@ def browse_lists_and_links(h, names, root_length, browser):
 
     # The folder menu of a right click: its first item adds the folder to the queue, which plays.
     click(center(box(v, "folder_%d" % harbour)), button=3)
-    if h.check(h.driver("popup-menu", 5000).get("menu") == "1", "a right click on a folder opens its menu"):
+    if h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "a right click on a folder opens its menu"):
         items = menu_items(h, "iisisiiisi")
         if h.check(len(items) == 7, "the folder menu's items are found (%d)" % len(items)):
             shown_title = first_title(h, lambda: click(items[0]))
@@ -554,7 +559,7 @@ def browse_grid_and_tray(h, names, root_length):
     # The tray menu: Previous, Next, Pause, Stop, separator, Hide Window, separator, Quit.
     for want in ("0", "1"):
         click(icon, button=3)
-        if not h.check(h.driver("popup-menu", 5000).get("menu") == "1",
+        if not h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1",
                        "a right click on the tray icon opens its menu"):
             return
         items = menu_items(h, "iiiisisi")
@@ -707,7 +712,7 @@ def play_bar_and_tray(h):
         return
     for item, want in ((1, "02 Beta"), (3, "")):
         click(icon, button=3)
-        if not h.check(h.driver("popup-menu", 5000).get("menu") == "1", "the tray menu opens"):
+        if not h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "the tray menu opens"):
             return
         items = menu_items(h, "iiiisisi")
         if not h.check(len(items) == 6, "the tray menu's items are found (%d)" % len(items)):

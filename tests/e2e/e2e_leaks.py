@@ -17,6 +17,7 @@ import subprocess
 import time
 
 import e2e_library
+from time_factor import scaled, scaled_ms
 
 WM_APP = 0x8000
 MENU_COMMAND = WM_APP + 3170
@@ -46,9 +47,9 @@ INNER_FOLDERS = 3
 def counts(h):
     # What a round paints belongs to it: a window shown or uncovered paints only once
     # nothing else is queued, which on a busy machine can be after the reading.
-    painted = h.driver("wait-painted", 60000, timeout=120)
+    painted = h.driver("wait-painted", scaled_ms(60000), timeout=scaled(120))
     h.check(painted.get("painted") == "1", "leaks: the program's windows are painted before a reading (%r)" % painted)
-    values = h.driver("gui-objects", timeout=120)
+    values = h.driver("gui-objects", timeout=scaled(120))
     try:
         result = {name: int(values[name]) for name in TOTALS + DETAILS}
     except (KeyError, ValueError):
@@ -116,7 +117,7 @@ def settled_counts(h, ceiling):
     """The counts, read again for a few seconds while a total is above the last reading's:
     what the last round made on its way (a window being destroyed) goes."""
     now = counts(h)
-    end = time.time() + 5
+    end = time.time() + scaled(5)
     while now and ceiling and any(now[name] > ceiling[name] for name in TOTALS) and time.time() < end:
         time.sleep(0.5)
         now = counts(h)
@@ -130,14 +131,14 @@ def chunks(rounds, parts):
 
 
 def loop(h, what, *command):
-    result = h.driver(*command, timeout=300)
+    result = h.driver(*command, timeout=scaled(300))
     h.check(result.get("rc") == 0, "leaks: %s (%r)" % (what, result))
 
 
 # ------------------------------------------------------------ real input
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=30)
+                   timeout=scaled(30))
 
 
 def folder_points(h):
@@ -189,7 +190,7 @@ def folder_menu_by_hand(h, rounds):
     for _ in range(rounds):
         # The button goes down as soon as the pointer is there, as a quick hand's does.
         xdotool("mousemove", *point, "click", 3)
-        opened = h.driver("popup-menu", 5000).get("menu") == "1"
+        opened = h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1"
         if not h.check(opened, "leaks: the folder menu opens%s" % ("" if opened else " (%s)" % click_met(h, point))):
             return
         h.driver("keys", VK_ESCAPE)

@@ -10,6 +10,7 @@ import time
 
 from e2e_browse import near, pixel
 from e2e_input import box, center, click as press_at, distinct, keys as press_keys, tray_icon, watch
+from time_factor import scaled_ms
 
 WM_APP = 0x8000
 REMOTE = WM_APP + 500
@@ -77,7 +78,7 @@ def tray_command(h, position):
     if not h.check(icon is not None, "Wine's tray window shows the icon"):
         return
     press_at(icon, button=3)
-    if not h.check(h.driver("popup-menu", 5000).get("menu") == "1", "the tray menu opens"):
+    if not h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "the tray menu opens"):
         return
     press_keys(*(["Down"] * position + ["Return"]))
 
@@ -196,7 +197,7 @@ def steering(h):
         position = child(h.driver("play"), "bar", POSITION_ID)
         if h.check(position is not None and position["enabled"], "the count text is enabled"):
             click(position)
-            h.check(h.driver("popup-menu", 10000).get("menu") == "1", "the count text opens the queue menu")
+            h.check(h.driver("popup-menu", scaled_ms(10000)).get("menu") == "1", "the count text opens the queue menu")
             h.driver("keys", VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN)
             at("04 Delta", "4/4")
         stop = child(h.driver("play"), "bar", 1008)

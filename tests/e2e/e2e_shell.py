@@ -10,6 +10,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "updater", "road"))
 import update_road  # noqa: E402  (the pack writer of the update road's tests)
+from time_factor import scaled, scaled_ms  # noqa: E402
 from e2e_input import box, center, click, tray_icon, keys as press  # noqa: E402
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
@@ -127,24 +128,24 @@ def tray(h):
     if not h.check(icon is not None, "Wine's tray window shows the icon"):
         return h.stop_all()
     click(icon, button=3)
-    h.check(h.driver("popup-menu", 5000).get("menu") == "1", "a right click opens the tray menu")
+    h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "a right click opens the tray menu")
     press("Escape")
     h.check(h.wait(lambda: h.driver("popup-menu", 200).get("menu") == "0", 5), "Esc closes the tray menu")
     h.check(h.state().get("visible") == "1", "closing the menu changes nothing")
     # From the end: "Quit", then item 14 above the separator.
     for want in ("0", "1"):
         click(icon, button=3)
-        h.check(h.driver("popup-menu", 5000).get("menu") == "1", "the tray menu opens again")
+        h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "the tray menu opens again")
         press("Up", "Up", "Return")
         h.check(visible(want), "the tray menu's item 14 %s the window" % ("hides" if want == "0" else "shows"))
     for want in ("0", "1"):
         click(icon, count=2)
         h.check(visible(want), "a double click on the icon %s the window" % ("hides" if want == "0" else "shows"))
     click(icon, button=3)
-    h.check(h.driver("popup-menu", 5000).get("menu") == "1", "the tray menu opens for Quit")
+    h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1", "the tray menu opens for Quit")
     press("Up", "Return")
     try:
-        code = proc.wait(timeout=30)
+        code = proc.wait(timeout=scaled(30))
     except Exception:
         code = None
     h.check(code == 0, "Quit in the tray menu ends the program (%s)" % code)
@@ -268,7 +269,7 @@ def real_update(h):
         h.reset(UpdateServer=base)
         proc = h.start(answer="yes")
         try:
-            code = proc.wait(timeout=30)
+            code = proc.wait(timeout=scaled(30))
         except Exception:
             code = None
         h.check(code == 0, "the program ends for the update (%s)" % code)

@@ -10,6 +10,8 @@ import os
 import signal
 import time
 
+from time_factor import scaled
+
 
 def _normal(text):
     """A command line with every path in host form, lower case."""
@@ -78,9 +80,10 @@ def running(folders=(), programs=(), env=None):
 
 
 def end_after(grace, folders=(), programs=(), env=None):
-    """Waits up to grace seconds for the processes of running() to end by themselves and
-    ends those that do not; one line for each of them, which says whether that worked."""
-    deadline = time.time() + grace
+    """Waits up to grace seconds (stretched by the time factor) for the processes of running()
+    to end by themselves and ends those that do not; one line for each of them, which says
+    whether that worked."""
+    deadline = time.time() + scaled(grace)
     found = running(folders, programs, env)
     while found and time.time() < deadline:
         time.sleep(0.2)
@@ -90,13 +93,14 @@ def end_after(grace, folders=(), programs=(), env=None):
 
 
 def end(found, seconds=10):
-    """Ends the processes of running() and waits for them to go; what is left then."""
+    """Ends the processes of running() and waits for them to go (at most seconds, stretched by the
+    time factor); what is left then."""
     for pid in found:
         try:
             os.kill(pid, signal.SIGKILL)
         except OSError:
             pass
-    deadline = time.time() + seconds
+    deadline = time.time() + scaled(seconds)
     left = dict(found)
     while left and time.time() < deadline:
         time.sleep(0.1)

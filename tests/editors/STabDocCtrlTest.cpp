@@ -341,7 +341,7 @@ TEST_F(TabDocTest, TheRealMouseReordersATab)
     HANDLE moving = parent.moving;
     SMouseScript drag([=] {
         return MovePointerTo(press) && SetLeftButton(true) && MovePointerTo(over) &&
-               WaitForSingleObject(moving, 10000) == WAIT_OBJECT_0 && SetLeftButton(false);
+               WaitForSingleObject(moving, ScaledWait(10000)) == WAIT_OBJECT_0 && SetLeftButton(false);
     });
     EXPECT_TRUE(drag.PumpToEnd());
     ASSERT_EQ(parent.Received(STABDOC_MOVING).size(), 1u);

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "../TestTime.h"
+
 // Removes the key messages that injected input left in this thread's queue, so that no later
 // test receives them.
 inline void DropQueuedKeys()
@@ -19,7 +21,8 @@ inline void DropQueuedKeys()
 // modifiers to the X server's state when an earlier window moved the focus.
 inline bool SetKeyDown(int key, bool down)
 {
-    for (int attempt = 0; attempt < 100; attempt++) {
+    const DWORD attempts = ScaledWait(500) / 5;
+    for (DWORD attempt = 0; attempt < attempts; attempt++) {
         if ((GetAsyncKeyState(key) < 0) == down)
             return true;
         if (attempt % 10 == 0)

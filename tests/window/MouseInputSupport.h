@@ -12,15 +12,18 @@
 #include <utility>
 
 #include "../TestDesktop.h"
+#include "../TestTime.h"
 #include "PumpSupport.h"
 
-// Waits on the calling thread, without pumping, until the condition holds; false when the time is up.
+// Waits on the calling thread, without pumping, until the condition holds; false when the time
+// (stretched by the machine's time factor) is up.
 inline bool WaitFor(const std::function<bool()>& done, DWORD timeout = 10000)
 {
+    const DWORD limit = ScaledWait(timeout);
     DWORD start = GetTickCount();
     while (!done())
     {
-        if (GetTickCount() - start > timeout)
+        if (GetTickCount() - start > limit)
             return false;
         Sleep(5);
     }
@@ -110,7 +113,7 @@ public:
     {
         if (m_thread)
         {
-            WaitForSingleObject(m_thread, 30000);
+            WaitForSingleObject(m_thread, ScaledWait(30000));
             CloseHandle(m_thread);
         }
         SetLeftButton(false);

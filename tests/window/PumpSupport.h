@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "../TestTime.h"
+
 // Dispatches the messages already waiting in this thread's queue (at most limit of them).
 inline void PumpPending(int limit = 200)
 {
@@ -15,13 +17,15 @@ inline void PumpPending(int limit = 200)
     }
 }
 
-// Dispatches this thread's messages until the condition holds or the time is up; false on time-out.
+// Dispatches this thread's messages until the condition holds or the time (stretched by the
+// machine's time factor) is up; false on time-out.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD timeout = 5000)
 {
+    const DWORD limit = ScaledWait(timeout);
     DWORD start = GetTickCount();
     while (!done())
     {
-        if (GetTickCount() - start > timeout)
+        if (GetTickCount() - start > limit)
             return false;
         PumpPending(1000);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);

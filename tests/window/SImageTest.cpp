@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "../TestTime.h"
 #include "ImageTestSupport.h"
 #include "SDraw.h"
 #include "SFileMem.h"
@@ -858,7 +859,7 @@ TEST_F(SImageTest, PlainPngsOnAnotherThreadGoThroughGdiplus)
     work.bytes = MakePng(6, 6, 6, 8, {});
     HANDLE thread = CreateThread(nullptr, 0, LoadPngOnThread, &work, 0, nullptr);
     ASSERT_NE(nullptr, thread);
-    WaitForSingleObject(thread, 30000);
+    WaitForSingleObject(thread, ScaledWait(30000));
     CloseHandle(thread);
     EXPECT_TRUE(work.loaded);
     EXPECT_EQ(work.before, work.after);

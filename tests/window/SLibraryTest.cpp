@@ -5,6 +5,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "../TestTime.h"
 #include "SLibrary.h"
 #include "SWnd.h"
 #include "SWndApp.h"
@@ -97,7 +98,7 @@ struct RacingThreads
 DWORD WINAPI RegisterRepeatedly(void* parameter)
 {
     RacingThreads* race = (RacingThreads*)parameter;
-    WaitForSingleObject(race->go, 5000);
+    WaitForSingleObject(race->go, ScaledWait(5000));
     for (int i = 0; i < 300; i++)
     {
         SWndThreadRecord* record = RegisterThread();
@@ -162,7 +163,7 @@ TEST(SLibrary, ThreadTableIsBoundedAndPerThread)
     WorkerResult result;
     HANDLE thread = CreateThread(nullptr, 0, FillTheTable, &result, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(thread, ScaledWait(10000)), WAIT_OBJECT_0);
     CloseHandle(thread);
     EXPECT_FALSE(result.windowFoundWithoutRecord);
     EXPECT_EQ(result.registered, 255) << "slot 0 holds the main thread";
@@ -185,7 +186,7 @@ TEST(SLibrary, ThreadsRegisteringTogetherKeepTheirOwnRecords)
             threads[started++] = thread;
     SetEvent(race.go);
     EXPECT_EQ(started, 16);
-    EXPECT_EQ(WaitForMultipleObjects(started, threads, TRUE, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForMultipleObjects(started, threads, TRUE, ScaledWait(20000)), WAIT_OBJECT_0);
     for (int i = 0; i < started; i++)
         CloseHandle(threads[i]);
     CloseHandle(race.go);

@@ -105,8 +105,8 @@ TEST_F(SSplashTest, ClosesByItselfAfterItsTimeAndShowsAgain)
     // The moment the window goes is taken on another thread: hiding it may block this one.
     std::atomic<DWORD> hiddenAt(0);
     std::thread watcher([&] {
-        DWORD begin = timeGetTime();
-        while (IsWindowVisible(handle) && timeGetTime() - begin < 30000)
+        const DWORD limit = ScaledWait(30000), begin = timeGetTime();
+        while (IsWindowVisible(handle) && timeGetTime() - begin < limit)
             Sleep(2);
         hiddenAt = timeGetTime();
     });

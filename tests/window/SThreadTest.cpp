@@ -103,17 +103,17 @@ TEST(SThread, InFlightLimitReportsFailureAndFreesSlotsWhenHandled)
         for (int i = 0; i < SThread::kMaxPending + 1; i++)
             results.push_back(self.PostInt(i, i));
         SetEvent(posted);
-        if (WaitForSingleObject(handled, 5000) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(handled, ScaledWait(5000)) == WAIT_OBJECT_0)
             afterHandled = self.PostInt(100, 100);
         // The value of OnFinish needs a free slot: let the owner drain them first.
-        DWORD start = GetTickCount();
-        while (self.GetPendingCount() > 0 && GetTickCount() - start < 5000)
+        const DWORD limit = ScaledWait(5000), start = GetTickCount();
+        while (self.GetPendingCount() > 0 && GetTickCount() - start < limit)
             Sleep(1);
         return false;
     };
     ASSERT_TRUE(thread.Start(false));
     // Nothing is handled while the worker fills every slot.
-    ASSERT_EQ(WaitForSingleObject(posted, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(posted, ScaledWait(5000)), WAIT_OBJECT_0);
     EXPECT_EQ(thread.GetPendingCount(), SThread::kMaxPending);
     // Handles exactly one value (a stale value of an earlier object would reach no window).
     MSG message;
@@ -220,8 +220,8 @@ TEST(SThread, DestructionStopsTheWorkerWithoutKillingIt)
             bool Run() override
             {
                 SetEvent(started);
-                DWORD start = GetTickCount();
-                while (!IsStopRequested() && GetTickCount() - start < 10000)
+                const DWORD limit = ScaledWait(10000), start = GetTickCount();
+                while (!IsStopRequested() && GetTickCount() - start < limit)
                     Sleep(1);
                 *stopped = IsStopRequested();
                 return true;
@@ -232,7 +232,7 @@ TEST(SThread, DestructionStopsTheWorkerWithoutKillingIt)
         thread.stopped = &stoppedByRequest;
         thread.started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         ASSERT_TRUE(thread.Start(false));
-        EXPECT_EQ(WaitForSingleObject(thread.started, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(thread.started, ScaledWait(5000)), WAIT_OBJECT_0);
         CloseHandle(thread.started);
     }
     EXPECT_TRUE(stoppedByRequest);
@@ -246,8 +246,8 @@ TEST(SThread, DestructionStopsTheWorkerWithoutKillingIt)
         // The worker takes a value once its loop runs.
         SValue nothing;
         bool inLoop = false;
-        DWORD waitStart = GetTickCount();
-        while (!(inLoop = plain.PostToWorker(1, &nothing)) && GetTickCount() - waitStart < 30000)
+        const DWORD waitLimit = ScaledWait(30000), waitStart = GetTickCount();
+        while (!(inLoop = plain.PostToWorker(1, &nothing)) && GetTickCount() - waitStart < waitLimit)
             Sleep(1);
         EXPECT_TRUE(inLoop);
         start = GetTickCount();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../TestTime.h"
 #include "SLibrary.h"
 #include "SMessages.h"
 #include "SWndApp.h"
@@ -127,7 +128,7 @@ TEST_F(SWndAppDrag, IsRefusedWhereTheCaptureCannotBeTaken)
     // Another thread cannot capture the mouse for the library's window.
     HANDLE thread = CreateThread(nullptr, 0, StartDragFromOtherThread, target, 0, nullptr);
     ASSERT_NE(nullptr, thread);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, ScaledWait(5000)));
     DWORD started = 2;
     GetExitCodeThread(thread, &started);
     CloseHandle(thread);

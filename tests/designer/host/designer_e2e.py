@@ -12,7 +12,10 @@ import subprocess
 import sys
 import time
 
-TIMEOUT = 20
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from time_factor import scaled  # noqa: E402
+
+TIMEOUT = scaled(20)
 # Scenario modules beside this script, each with a list SCENARIOS of functions that take the harness.
 SCENARIO_MODULES = ["designer_scenarios", "designer_commands", "designer_sheet"]
 MAGIC = "TAVRIN DIALOG 1.0.0.0"
@@ -168,9 +171,10 @@ def screenshot():
 
 def screenshot_when(condition, seconds=15):
     """The first screenshot in which condition holds; the last one taken when none did
-    within the limit. A busy machine may paint what the input asked for late."""
+    within the limit (stretched by the time factor). A busy machine may paint what the input
+    asked for late."""
     shot = screenshot()
-    end = time.time() + seconds
+    end = time.time() + scaled(seconds)
     while not condition(shot) and time.time() < end:
         time.sleep(0.1)
         shot = screenshot()
@@ -315,7 +319,8 @@ class Host:
 
 
 def wait(condition, seconds=5):
-    end = time.time() + seconds
+    """The first true value of condition within seconds (stretched by the time factor)."""
+    end = time.time() + scaled(seconds)
     while time.time() < end:
         value = condition()
         if value:

@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "../../TestTime.h"
+
 namespace
 {
 void AppendLog(const char* event)
@@ -25,7 +27,8 @@ void AppendLog(const char* event)
     char line[128];
     int bytes = snprintf(line, sizeof(line), "%s %lu\n", event, size);
     // Several copies may write at once: each line is one append.
-    for (int attempt = 0; attempt < 100; attempt++)
+    const DWORD attempts = ScaledWait(2000) / 20;
+    for (DWORD attempt = 0; attempt < attempts; attempt++)
     {
         HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
         if (file != INVALID_HANDLE_VALUE)

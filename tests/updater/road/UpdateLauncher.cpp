@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <string>
 
+#include "../../TestTime.h"
 #include "SNetwork.h"
 
 namespace
@@ -75,11 +76,11 @@ bool Start(const std::string& program, const std::string& commandLine, PROCESS_I
 }
 
 // The whole update: the wait for the main program, the download, the install and the window.
-const DWORD updateLimit = 60000;
+const DWORD updateLimit = ScaledWait(60000);
 // The held main program ends after its hold, before the update program may go on.
-const DWORD mainLimit = 15000;
+const DWORD mainLimit = ScaledWait(15000);
 // A program the launcher ends goes at once.
-const DWORD endLimit = 5000;
+const DWORD endLimit = ScaledWait(5000);
 
 // Ends a program that outlived its wait; false when it does not go either.
 bool EndProgram(HANDLE process)
@@ -177,14 +178,14 @@ int main(int argc, char** argv)
         EnumChildWindows(search.window, ReadChild, reinterpret_cast<LPARAM>(&children));
         DWORD_PTR position = 0;
         if (children.progress != nullptr &&
-                SendMessageTimeoutA(children.progress, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &position))
+                SendMessageTimeoutA(children.progress, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, ScaledWait(1000), &position))
             positions.insert((int)position);
         if (children.failed && !failed)
         {
             failed = true;
             DWORD_PTR count = 0;
             if (children.list != nullptr &&
-                    SendMessageTimeoutA(children.list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count))
+                    SendMessageTimeoutA(children.list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, ScaledWait(1000), &count))
                 items = (int)count;
             // The user reads the message and closes the window.
             PostMessageA(search.window, WM_CLOSE, 0, 0);

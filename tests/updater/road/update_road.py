@@ -19,12 +19,14 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 import leftovers  # noqa: E402
 import reruns  # noqa: E402
+from time_factor import scaled  # noqa: E402
 
 # The launcher bounds its own waits (about 85 s in all); this one is for the launcher itself.
-LAUNCH_LIMIT = 120
+# Every bound here but the settling (which leftovers stretches) is stretched by the time factor.
+LAUNCH_LIMIT = scaled(120)
 # The locker takes its file, and the program started again by the updater ends, in a few seconds.
-LOCK_LIMIT = 20
-RESTART_LIMIT = 20
+LOCK_LIMIT = scaled(20)
+RESTART_LIMIT = scaled(20)
 # The programs of a case that has not timed out end by themselves within this.
 SETTLE_LIMIT = 10
 
@@ -181,9 +183,9 @@ def run_case(args, case, index, root, base, old_main, updater, new_files):
         if locker is not None:
             open(log + ".release", "wb").close()
             try:
-                locker.wait(timeout=30)
+                locker.wait(timeout=scaled(30))
             except subprocess.TimeoutExpired:
-                problems.append("the locker did not end within 30 s of its release")
+                problems.append("the locker did not end within %d s of its release" % scaled(30))
         # What still runs now did not end by itself, and none of it may run beside the next
         # case; after a launcher that timed out nothing is waited for.
         problems += ["still running after the case, " + line
