@@ -1,7 +1,8 @@
 // Start-up of the main program: from process start to the first painted main
 // window, on the demo library and on a library of 10,000 folders, against a
-// minimal Win32 program that creates and paints one window, measured in the same
-// run. Not a test: `make bench` runs it (tools/bench writes the two libraries).
+// minimal Win32 program that creates and paints one window, started in turn with
+// it in the same run: the median of seven starts of each. Not a test: `make bench`
+// runs it (tools/bench writes the two libraries).
 //
 //   startup_bench            the benchmark
 //   startup_bench /minimal   the baseline program: one window, painted, until closed
@@ -13,6 +14,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,31 +228,57 @@ void ReportPhases(const std::vector<Phase>& phases, double painted)
     fflush(stdout);
 }
 
-// Best of a few starts, each after prepare(); negative when any start failed. The
-// phases of the best start go to phases when given.
-template <class Prepare>
-double BestTimeToPaint(const std::string& commandLine, const char* caption, int rounds, Prepare prepare,
-                       std::vector<Phase>* phases = nullptr)
+// One start: the seconds to the painted window (negative when it was not painted within
+// the limit) and the phases the program wrote.
+struct Start
 {
-    double best = 1e30;
+    double seconds;
+    std::vector<Phase> phases;
+};
+
+// Starts the program once, after prepare().
+template <class Prepare>
+Start StartOnce(const std::string& commandLine, const char* caption, Prepare prepare)
+{
     const std::string phasesFile = PhasesFile();
-    for (int round = 0; round < rounds; round++)
-    {
-        prepare();
-        DeleteFileA(phasesFile.c_str());
-        double started = 0;
-        double seconds = TimeToPaint(commandLine, caption, &started);
-        if (seconds < 0)
-            return -1;
-        if (seconds < best)
-        {
-            best = seconds;
-            if (phases)
-                *phases = ReadPhases(phasesFile, started);
-        }
-    }
+    prepare();
     DeleteFileA(phasesFile.c_str());
-    return best;
+    double started = 0;
+    Start start = {TimeToPaint(commandLine, caption, &started), {}};
+    if (start.seconds >= 0)
+        start.phases = ReadPhases(phasesFile, started);
+    DeleteFileA(phasesFile.c_str());
+    return start;
+}
+
+bool Faster(const Start& a, const Start& b)
+{
+    return a.seconds < b.seconds;
+}
+
+// The start of the median time of an odd number of starts.
+Start Median(std::vector<Start> starts)
+{
+    std::sort(starts.begin(), starts.end(), Faster);
+    return starts[starts.size() / 2];
+}
+
+double Fastest(const std::vector<Start>& starts)
+{
+    return std::min_element(starts.begin(), starts.end(), Faster)->seconds;
+}
+
+double Slowest(const std::vector<Start>& starts)
+{
+    return std::max_element(starts.begin(), starts.end(), Faster)->seconds;
+}
+
+bool AnyFailed(const std::vector<Start>& starts)
+{
+    for (const Start& start : starts)
+        if (start.seconds < 0)
+            return true;
+    return false;
 }
 
 // ------------------------------------------------------------ settings of the runs
@@ -382,7 +410,9 @@ int main(int argc, char** argv)
     GetModuleFileNameA(nullptr, self, sizeof(self));
     const std::string minimalLine = std::string("\"") + self + "\" /minimal";
     const std::string programLine = "\"" + program + "\"";
-    const int rounds = 5;
+    // Starts of the program and of the baseline taken in turn, so that a busy spell of the
+    // machine falls on both alike; each side's median keeps one slow or lucky start out.
+    const int rounds = 7;
 
     // Without an HTML engine Wine would offer to install one when the web view opens.
     SetEnvironmentVariableA("WINEDLLOVERRIDES", "mshtml=");
@@ -392,12 +422,7 @@ int main(int argc, char** argv)
 
     SettingsGuard guard;
     // Warm-up: the first start of any program pays for loading Wine's own libraries.
-    TimeToPaint(minimalLine, kMinimalCaption);
-    // The baseline is started beside every run of the program as well (below), so
-    // that a busy spell of the machine does not fall on one side only.
-    std::vector<Phase> minimalPhases;
-    double minimal = BestTimeToPaint(minimalLine, kMinimalCaption, rounds, [] {}, &minimalPhases);
-    if (minimal < 0)
+    if (TimeToPaint(minimalLine, kMinimalCaption) < 0)
     {
         printf("startup: the baseline window was not painted\n");
         return 1;
@@ -415,13 +440,12 @@ int main(int argc, char** argv)
         {"start to painted window, 10,000 folders", &large, nullptr},
         {"  the same without the 3 s splash hold", &large, "0"},
     };
-    struct Result
-    {
-        const char* name;
-        double seconds;
-        std::vector<Phase> phases;
-    };
-    std::vector<Result> results;
+    char baselineName[64];
+    snprintf(baselineName, sizeof(baselineName), "minimal window, median of %d", rounds);
+    printf("each figure: the median of %d starts, against the median of %d starts of a minimal Win32 program\n"
+           "that creates and paints one window, started in turn with them\n",
+           rounds, rounds);
+    bool minimalShown = false;
     for (const auto& run : runs)
     {
         if (!IsFolder(*run.library))
@@ -433,39 +457,34 @@ int main(int argc, char** argv)
         // the program's own share.
         SetEnvironmentVariableA("MELVORA_SPLASH_HOLD", run.hold);
         const std::string& library = *run.library;
-        std::vector<Phase> phases;
-        double seconds = 1e30;
-        for (int round = 0; round < rounds && seconds >= 0; round++)
+        const auto prepare = [&library] { PrepareSettings(library); };
+        // The first start on a library reads its files from the disk.
+        StartOnce(programLine, kMainCaption, prepare);
+        std::vector<Start> minimal, program;
+        for (int round = 0; round < rounds; round++)
         {
-            std::vector<Phase> baselinePhases;
-            const double baseline = BestTimeToPaint(minimalLine, kMinimalCaption, 1, [] {}, &baselinePhases);
-            if (baseline >= 0 && baseline < minimal)
-            {
-                minimal = baseline;
-                minimalPhases = baselinePhases;
-            }
-            std::vector<Phase> roundPhases;
-            const double once = BestTimeToPaint(
-                programLine, kMainCaption, 1, [&library] { PrepareSettings(library); }, &roundPhases);
-            if (once < 0)
-                seconds = -1;
-            else if (once < seconds)
-            {
-                seconds = once;
-                phases = roundPhases;
-            }
+            minimal.push_back(StartOnce(minimalLine, kMinimalCaption, [] {}));
+            program.push_back(StartOnce(programLine, kMainCaption, prepare));
         }
-        if (seconds < 0)
+        if (AnyFailed(minimal) || AnyFailed(program))
+        {
             failures++;
-        results.push_back({run.name, seconds, phases});
-    }
-    printf("minimal Win32 program: create and paint one window %10.2f ms (best of all its starts)\n", minimal * 1000.0);
-    ReportPhases(minimalPhases, minimal);
-    for (const Result& result : results)
-    {
-        ReportRun(result.name, result.seconds, "minimal window", minimal);
-        if (result.seconds >= 0)
-            ReportPhases(result.phases, result.seconds);
+            ReportRun(run.name, -1, baselineName, 0);
+            continue;
+        }
+        const Start programMedian = Median(program);
+        const Start minimalMedian = Median(minimal);
+        ReportRun(run.name, programMedian.seconds, baselineName, minimalMedian.seconds);
+        printf("    its starts %.2f to %.2f ms; the minimal program's %.2f to %.2f ms\n", Fastest(program) * 1000.0,
+               Slowest(program) * 1000.0, Fastest(minimal) * 1000.0, Slowest(minimal) * 1000.0);
+        if (!minimalShown)
+        {
+            printf("    the minimal program's median start:\n");
+            ReportPhases(minimalMedian.phases, minimalMedian.seconds);
+            printf("    the program's median start:\n");
+            minimalShown = true;
+        }
+        ReportPhases(programMedian.phases, programMedian.seconds);
     }
     SetEnvironmentVariableA("MELVORA_SPLASH_HOLD", nullptr);
     SetEnvironmentVariableA("MELVORA_STARTUP_PHASES", nullptr);

@@ -19,6 +19,7 @@ import time
 
 import leftovers
 import reruns
+import seams
 from time_factor import scaled, scaled_ms
 from e2e_input import box, center, click, control_point, keys, type_text
 
@@ -96,12 +97,11 @@ class Harness:
         subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_demo_library.py"), self.library,
                         "--short"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.env = dict(os.environ)
+        self.source = args.source
+        # The programs' questions and pickers are answered by hand unless a scenario says otherwise.
+        self.env = seams.cleared(os.environ)
         # No HTML engine: keeps Wine from offering to install one.
         self.env["WINEDLLOVERRIDES"] = "mshtml="
-        # The programs' questions and pickers are answered by hand unless a scenario says otherwise.
-        for seam in ("MELVORA_UPDATE_ANSWER", "MELVORA_LIBRARY_ANSWER", "MELVORA_LIBRARY_PICK"):
-            self.env.pop(seam, None)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -586,10 +586,10 @@ class Harness:
         reruns.record(group, scenario.__name__, self.failed == failed, reason, log)
 
     def run_all(self, only, group=None):
-        # A group is one CTest entry: "shell" holds the scenarios of this file and of
-        # e2e_shell, every other group the module e2e_<group>; no group runs them all.
+        # A group is one CTest entry: "start" holds the scenarios of this file, every other
+        # group those of the module e2e_<group>; no group runs them all.
         scenarios = []
-        if group in (None, "shell"):
+        if group in (None, "start"):
             scenarios = [self.layout, self.keys_and_remote, self.hide_argument, self.single_instance,
                          self.settings, self.preferences, self.update_check]
         for name in SCENARIO_MODULES:

@@ -13,6 +13,7 @@ import struct
 import subprocess
 import zlib
 
+import seams
 from e2e_input import box, center, child_point, children, click, folder_names, grab, keys, menu_items, rects, start, \
     type_text
 from e2e_library import near, png, png_file, read, serve, win_path
@@ -344,4 +345,23 @@ def dialogs_update_question(h):
         os.remove(updater)
 
 
-SCENARIOS = [dialogs_make, dialogs_make_cover, dialogs_colour, dialogs_update_question]
+def dialogs_seams(h):
+    """Every variable the programs read for a test is one the harness clears. The CTest
+    entry sets each of them outside, to answers that would pass the dialogs by and to
+    files the programs would write: the scenarios above show that no answer came through,
+    and the files named are never written."""
+    read = seams.read_by_programs(h.source)
+    h.check(bool(read) and set(read) <= set(seams.SEAMS),
+            "seams: the harness clears every variable the programs read (not cleared: %s)"
+            % [name for name in read if name not in seams.SEAMS])
+    outside = [name for name in seams.SEAMS if name in os.environ]
+    print("seams set outside this run: %s" % (", ".join(outside) or "none"), flush=True)
+    for name in seams.FILE_SEAMS:
+        path = os.environ.get(name, "")
+        if path[1:2] == ":":
+            path = path[2:].replace("\\", "/")
+        if path:
+            h.check(not os.path.exists(path), "seams: the file %s names outside is not written (%s)" % (name, path))
+
+
+SCENARIOS = [dialogs_make, dialogs_make_cover, dialogs_colour, dialogs_update_question, dialogs_seams]

@@ -27,10 +27,6 @@ VK_BACK, VK_ESCAPE = 0x08, 0x1B
 FOLDERS = 1001
 BOOK = "Book - Melvora Browser"
 DESCRIPTION = "Description - Melvora Browser"
-# No window manager runs on the test display. Wine then waits two seconds for one at
-# every hide of a managed window; unmanaged windows spare that, and what a window
-# makes and frees does not depend on it.
-APP_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\melvora.exe"
 # The counts compared; the per-type ones and the window classes say what leaked.
 TOTALS = ("gdi", "user", "windows")
 DETAILS = ("dcs", "regions", "bitmaps", "palettes", "fonts", "brushes", "pens", "others")
@@ -259,7 +255,6 @@ def leaks_long_run(h):
     h.check(self_test.get("selftest") == "pass",
             "leaks: the counts see the objects another process makes and frees (%r)" % self_test)
     h.reset(ImageSearchServer="http://images.melvora.test")
-    h.run(h.wine, "reg", "add", APP_DEFAULTS + r"\X11 Driver", "/v", "Managed", "/t", "REG_SZ", "/d", "N", "/f")
     _, previous = e2e_library.serve(h, cover_search_routes())
     try:
         proc = e2e_library.start(h, MELVORA_LIBRARY_ANSWER="yes", http_proxy="http://127.0.0.1:%d" % h.port)
@@ -292,7 +287,6 @@ def leaks_long_run(h):
         h.check(h.close(proc), "leaks: the program ends after the long run")
     finally:
         h.server.RequestHandlerClass = previous
-        h.run(h.wine, "reg", "delete", APP_DEFAULTS, "/f")
 
 
 SCENARIOS = [leaks_long_run]

@@ -16,7 +16,14 @@ bool PutRawBlock(UINT format, const void* bytes, size_t size)
         return false;
     memcpy(GlobalLock(block), bytes, size);
     GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
+    // The process that hands the clipboard on to the display's selection may hold it a
+    // moment after a change, as a clipboard viewer may on Windows: wait for it, bounded.
+    bool opened = OpenClipboard(nullptr) != FALSE;
+    for (DWORD began = GetTickCount(); !opened && GetTickCount() - began < 5000;) {
+        Sleep(10);
+        opened = OpenClipboard(nullptr) != FALSE;
+    }
+    if (!opened) {
         GlobalFree(block);
         return false;
     }
