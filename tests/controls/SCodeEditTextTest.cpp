@@ -618,18 +618,13 @@ void ExpectOneQuestionMarkEach(const std::wstring& ordinary, const std::string& 
     };
     for (const Case& c : cases)
     {
-        const std::string forms[][2] = {
-            {"UTF-8", kUtf8Mark + Utf8(c.text)},
-            {"UTF-16 LE", kUtf16LeMark + Utf16(c.text, false)},
-            {"UTF-16 BE", kUtf16BeMark + Utf16(c.text, true)},
-        };
-        for (const auto& form : forms)
+        for (const MarkedForm& form : MarkedForms(c.text))
         {
             SFileMem stream;
-            file_test::Fill(stream, form[1]);
+            file_test::Fill(stream, form.bytes);
             SCodeEditText text;
-            ASSERT_TRUE(text.Load(&stream)) << form[0];
-            EXPECT_EQ(c.lines, Joined(text)) << form[0] << ": " << c.lines;
+            ASSERT_TRUE(text.Load(&stream)) << form.name;
+            EXPECT_EQ(c.lines, Joined(text)) << form.name << ": " << c.lines;
         }
     }
 }

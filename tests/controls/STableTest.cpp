@@ -1103,22 +1103,17 @@ namespace
 void ExpectCsvCells(const std::wstring& text, const std::vector<std::string>& cells)
 {
     using namespace encoded_text_test;
-    const std::string forms[][2] = {
-        {"UTF-8", kUtf8Mark + Utf8(text)},
-        {"UTF-16 LE", kUtf16LeMark + Utf16(text, false)},
-        {"UTF-16 BE", kUtf16BeMark + Utf16(text, true)},
-    };
-    for (const auto& form : forms)
+    for (const MarkedForm& form : MarkedForms(text))
     {
         SFileMem file;
-        Fill(file, form[1]);
+        Fill(file, form.bytes);
         STable csv;
-        ASSERT_TRUE(csv.LoadTable(&file, true, true, true)) << form[0];
+        ASSERT_TRUE(csv.LoadTable(&file, true, true, true)) << form.name;
         std::vector<std::string> read;
         for (int row = 0; row < csv.GetRowCount(); row++)
             for (int column = 0; column < 2; column++)
                 read.push_back(csv.GetCell(row, column) ? (const char*)*csv.GetCell(row, column) : "(none)");
-        EXPECT_EQ(cells, read) << form[0];
+        EXPECT_EQ(cells, read) << form.name;
     }
 }
 } // namespace

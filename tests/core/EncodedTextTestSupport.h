@@ -76,6 +76,21 @@ const char kUtf8Mark[] = "\xEF\xBB\xBF";
 const char kUtf16LeMark[] = "\xFF\xFE";
 const char kUtf16BeMark[] = "\xFE\xFF";
 
+// The text after each byte order mark the readers know: {name, bytes of the file}.
+struct MarkedForm
+{
+    const char* name;
+    std::string bytes;
+};
+inline std::vector<MarkedForm> MarkedForms(const std::wstring& text)
+{
+    return {
+        {"UTF-8", kUtf8Mark + Utf8(text)},
+        {"UTF-16 LE", kUtf16LeMark + Utf16(text, false)},
+        {"UTF-16 BE", kUtf16BeMark + Utf16(text, true)},
+    };
+}
+
 struct Form
 {
     std::string name;

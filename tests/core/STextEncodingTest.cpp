@@ -173,17 +173,12 @@ void ExpectReadings(const std::vector<Reading>& readings)
     using namespace encoded_text_test;
     for (const Reading& reading : readings)
     {
-        const std::string forms[][2] = {
-            {"UTF-8", kUtf8Mark + Utf8(reading.text)},
-            {"UTF-16 LE", kUtf16LeMark + Utf16(reading.text, false)},
-            {"UTF-16 BE", kUtf16BeMark + Utf16(reading.text, true)},
-        };
-        for (const auto& form : forms)
+        for (const MarkedForm& form : MarkedForms(reading.text))
         {
-            const std::string name = std::string(reading.what) + ", " + form[0];
-            EXPECT_EQ(reading.read, Decoded(form[1], nullptr)) << name;
+            const std::string name = std::string(reading.what) + ", " + form.name;
+            EXPECT_EQ(reading.read, Decoded(form.bytes, nullptr)) << name;
             SFileMem stream, text;
-            file_test::Fill(stream, form[1]);
+            file_test::Fill(stream, form.bytes);
             SFile* source = STextEncoding::DecodeStream(&stream, &text);
             ASSERT_EQ(&text, source) << name;
             EXPECT_EQ(reading.read, file_test::Content(text)) << name;
