@@ -7,10 +7,24 @@
 
 namespace {
 
+// Opens the clipboard for this thread. Another program may hold it a moment: a clipboard
+// viewer or history on Windows, the bridge to the display's selection under Wine, which
+// opens it to answer another program's request. Waits for it, bounded, before giving up.
+bool OpenClipboardWaiting()
+{
+    const int attempts = 50;
+    for (int attempt = 0; attempt < attempts; attempt++) {
+        if (OpenClipboard(nullptr))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // Empties the clipboard and hands it a block in a format; the block is freed when refused.
 bool PutOnClipboard(UINT format, HGLOBAL block)
 {
-    if (!OpenClipboard(nullptr)) {
+    if (!OpenClipboardWaiting()) {
         GlobalFree(block);
         return false;
     }
@@ -41,7 +55,7 @@ bool SClipboard::SetText(const char* text)
 template <typename Char> std::basic_string<Char> ClipboardCharacters(UINT format)
 {
     std::basic_string<Char> text;
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboardWaiting())
         return text;
     HANDLE data = GetClipboardData(format);
     const Char* block = data ? static_cast<const Char*>(GlobalLock(data)) : nullptr;
@@ -97,7 +111,7 @@ int SClipboard::GetData(SFile* stream)
 {
     if (!stream)
         return 0;
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboardWaiting())
         return 0;
     int written = 0;
     HANDLE data = GetClipboardData(CLIPBOARD_FORMAT_BINARY);

@@ -5,6 +5,7 @@
 
 #include "SClipboard.h"
 #include "SFileMem.h"
+#include "../TestTime.h"
 
 namespace {
 
@@ -129,4 +130,106 @@ TEST_F(SClipboardTest, ForeignBinaryBlocksAreCheckedAgainstTheirSize)
     EXPECT_EQ(3, SClipboard::GetData(&target));
     EXPECT_EQ(0, memcmp(target.GetBuffer(), "abc", 3));
     EXPECT_EQ(0, target.GetSize() - 3);
+}
+
+namespace {
+
+// Holds the clipboard open on a thread of its own, as another program may: for a moment, or
+// until released.
+class ClipboardHolder
+{
+public:
+    // milliseconds: how long it holds the clipboard; INFINITE until Release.
+    explicit ClipboardHolder(DWORD milliseconds) : m_milliseconds(milliseconds)
+    {
+        m_opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = CreateThread(nullptr, 0, Hold, this, 0, nullptr);
+    }
+    ~ClipboardHolder()
+    {
+        Release();
+        if (m_thread) {
+            WaitForSingleObject(m_thread, ScaledWait(30000));
+            CloseHandle(m_thread);
+        }
+        CloseHandle(m_release);
+        CloseHandle(m_opened);
+    }
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+    // Whether the thread holds the clipboard now (bounded wait for it to open it).
+    bool Holding() { return m_thread && WaitForSingleObject(m_opened, ScaledWait(5000)) == WAIT_OBJECT_0 && m_held; }
+    void Release() { SetEvent(m_release); }
+
+private:
+    static DWORD WINAPI Hold(void* parameter)
+    {
+        ClipboardHolder* self = static_cast<ClipboardHolder*>(parameter);
+        // Opened for a window, as another program opens it: Wine lets a second opening for no
+        // window in, where Windows does not.
+        HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        self->m_held = window && OpenClipboard(window) != FALSE;
+        SetEvent(self->m_opened);
+        if (self->m_held) {
+            // A held-until-released clipboard is still let go in the end, should the test fail.
+            WaitForSingleObject(self->m_release, self->m_milliseconds == INFINITE ? ScaledWait(30000) : self->m_milliseconds);
+            CloseClipboard();
+        }
+        if (window)
+            DestroyWindow(window);
+        return 0;
+    }
+    DWORD m_milliseconds;
+    HANDLE m_opened = nullptr;
+    HANDLE m_release = nullptr;
+    HANDLE m_thread = nullptr;
+    bool m_held = false;
+};
+
+} // namespace
+
+// A program that holds the clipboard a moment delays a copy or a paste and does not fail it;
+// one that keeps it fails them, and they return.
+TEST_F(SClipboardTest, AClipboardHeldAMomentIsWaitedFor)
+{
+    ASSERT_TRUE(SClipboard::SetText("before"));
+    {
+        ClipboardHolder holder(50);
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_TRUE(SClipboard::SetText("after"));
+    }
+    {
+        ClipboardHolder holder(50);
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_STREQ("after", (const char*)SClipboard::GetText());
+    }
+    SFileMem source;
+    source.Write("xyz", 3);
+    {
+        ClipboardHolder holder(50);
+        ASSERT_TRUE(holder.Holding());
+        source.Seek(0);
+        EXPECT_TRUE(SClipboard::SetData(&source));
+    }
+    {
+        ClipboardHolder holder(50);
+        ASSERT_TRUE(holder.Holding());
+        SFileMem target;
+        EXPECT_EQ(3, SClipboard::GetData(&target));
+    }
+    {
+        ClipboardHolder holder(INFINITE);
+        ASSERT_TRUE(holder.Holding());
+        SFileMem target;
+        source.Seek(0);
+        EXPECT_FALSE(SClipboard::SetText("refused"));
+        EXPECT_EQ(0, SClipboard::GetData(&target));
+        EXPECT_EQ("", SClipboard::GetBytes(CLIPBOARD_FORMAT_BINARY));
+    }
+    // The binary block starts with its count, 3: the refused copies changed nothing.
+    EXPECT_EQ("\x03", SClipboard::GetBytes(CLIPBOARD_FORMAT_BINARY));
+    SFileMem target;
+    EXPECT_EQ(3, SClipboard::GetData(&target));
 }
