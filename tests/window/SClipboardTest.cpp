@@ -94,7 +94,7 @@ TEST_F(SClipboardTest, BinaryDataRoundTrips)
     ASSERT_TRUE(SClipboard::SetData(&source, 3));
     EXPECT_EQ(5, source.Tell());
     SFileMem part;
-    EXPECT_EQ(3, SClipboard::GetData(&part));
+    ASSERT_EQ(3, SClipboard::GetData(&part));
     EXPECT_EQ(0, memcmp(part.GetBuffer(), bytes + 2, 3));
 }
 
@@ -127,7 +127,7 @@ TEST_F(SClipboardTest, ForeignBinaryBlocksAreCheckedAgainstTheirSize)
     EXPECT_EQ(0, SClipboard::GetData(&target));
     const uint8_t exact[] = {3, 0, 0, 0, 'a', 'b', 'c'};  // no closing 0: still readable
     ASSERT_TRUE(PutRawBlock(CLIPBOARD_FORMAT_BINARY, exact, sizeof(exact)));
-    EXPECT_EQ(3, SClipboard::GetData(&target));
+    ASSERT_EQ(3, SClipboard::GetData(&target));
     EXPECT_EQ(0, memcmp(target.GetBuffer(), "abc", 3));
     EXPECT_EQ(0, target.GetSize() - 3);
 }
