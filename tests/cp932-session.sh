@@ -35,11 +35,10 @@ fi
 
 export WINEPREFIX="$work/wineprefix"
 "$top/tools/wineprefix" "$WINEPREFIX" || skip "no Wine prefix could be made in $WINEPREFIX"
-# The prefix's services, and the desktop's process that the first program with a window
-# starts, start before the test program, so that they do not hold its output.
-"$WINE_SERVER" -p
-trap '"$WINE_SERVER" -k' EXIT
-"$WINE_LOADER" cmd /c exit >/dev/null 2>&1 </dev/null
+# The prefix's services and desktop process run until the sourcing script exits.
+source "$top/tools/wine-session"
+trap wine_session_end EXIT
+wine_session_start
 # Wine has no Japanese font of its own. In this locale the dialog font stands for "MS UI Gothic",
 # which is given a font of the system's whose family name the locale does not translate: GDI+
 # under Wine finds no font by a translated name (as VL Gothic's is).
@@ -48,6 +47,4 @@ if [ ! -f "$WINEPREFIX/.melvora-japanese-font" ] && fc-list "$japanese" 2>/dev/n
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS UI Gothic" /t REG_SZ /d "$japanese" /f \
     >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.melvora-japanese-font"
 fi
-if [ -n "${DISPLAY:-}" ]; then
-  "$WINE_LOADER" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
-fi
+
