@@ -79,14 +79,20 @@ def folder_title(state):
 
 def select_named(h, name):
     """Clicks the folder list's items one after the other until the title view names the
-    folder (the list's order is the program's own sorting); the state then, or None."""
-    count = int(h.state().get("folder_count", "0"))
+    folder (the list's order is the program's own sorting); the state then, or None. The
+    title view follows a new selection a moment later: a title is taken once it is no
+    longer the one shown before the click."""
+    first = h.state()
+    count = int(first.get("folder_count", "0"))
+    shown = folder_title(first) if first.get("folder_sel") not in (None, "-1") else None
     for index in range(count):
         click(center(box(rects(h), "folder_%d" % index)))
-        s = h.wait(lambda: (lambda s: s if s.get("folder_sel") == str(index) and s.get("title_text") else None)(
+        s = h.wait(lambda: (lambda s: s if s.get("folder_sel") == str(index) and s.get("title_text") and
+                            (folder_title(s) != shown or first.get("folder_sel") == str(index)) else None)(
             h.state()), 10)
         if s and folder_title(s) == name:
             return s
+        shown = folder_title(s) if s else None
     return None
 
 
