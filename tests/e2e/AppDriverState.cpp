@@ -215,11 +215,6 @@ int Play(const DriverArgs& args)
     if (search.bar)
         PrintChildren("bar", search.bar);
     printf("video=%d\n", search.video && IsWindowVisible(search.video) ? 1 : 0);
-    // The video window's client area on the screen, where the player draws the picture.
-    RECT client = {0, 0, 0, 0};
-    if (search.video && GetClientRect(search.video, &client))
-        MapWindowPoints(search.video, nullptr, (POINT*)&client, 2);
-    printf("video_client=%ld,%ld,%ld,%ld\n", client.left, client.top, client.right, client.bottom);
     HWND thumbs = Child(main, 1008);
     printf("thumbs=%llu,%d\n", (unsigned long long)(ULONG_PTR)thumbs, thumbs && IsWindowVisible(thumbs) ? 1 : 0);
     RECT work;
