@@ -137,18 +137,31 @@ def menu_items(h, layout):
     from the top, "i" an item and "s" a separator. The item under the pointer is drawn
     in the highlight colour: pointing at the first and at the last item measures the
     item height and the separator height."""
-    values = h.driver("rects")
-    rect = box(values, "menu")
-    if not rect:
+    values = h.wait(lambda: (lambda v: v if box(v, "menu") else None)(h.driver("rects")), 5)
+    if not values:
         return []
+    rect = box(values, "menu")
     wanted = highlight(values)
     x = rect[2] - 6
     column = [rect[2] - 8, rect[1], rect[2] - 7, rect[3]]
 
     def hot_rows(y):
+        # A busy machine draws the item under the pointer hot late, and the item hot before
+        # it cold late: the rows count once the pointer's own row is hot.
         move((x, y))
-        rows = [i for i, row in enumerate(grab(column)) if row and close_to(row[0], wanted, 20)]
-        return (rows[0], rows[-1]) if rows else None
+        row = y - rect[1]
+
+        def hot():
+            rows = {i for i, pixels in enumerate(grab(column)) if pixels and close_to(pixels[0], wanted, 20)}
+            if row not in rows:
+                return None
+            first, last = row, row
+            while first - 1 in rows:
+                first -= 1
+            while last + 1 in rows:
+                last += 1
+            return first, last
+        return h.wait(hot, 5)
     first, last = hot_rows(rect[1] + 8), hot_rows(rect[3] - 8)
     if not first or not last:
         return []

@@ -293,4 +293,51 @@ def grid_clicks(h):
     h.check(h.close(proc), "ends after the grid")
 
 
-SCENARIOS = [queue_to_the_end, steering, grid_clicks]
+SHOW_FOLDER = "Picture Show"
+
+
+def make_show_folder(h):
+    """A folder whose queue holds, in order, two songs, a picture, a video (the demo's)
+    and a last song."""
+    folder = os.path.join(h.library, SHOW_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    for name, frequency in (("01 First", 440), ("02 Second", 523), ("Epilogue", 659)):
+        subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", os.path.join(folder, name + ".mp3"), "synth", "1.5",
+                        "sine", str(frequency), "vol", "0.3"], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    subprocess.run(["convert", "-size", "320x240", "xc:#E0A020", "-quality", "95",
+                    os.path.join(folder, "booklet.jpg")], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    shutil.copy(os.path.join(h.library, "Videos", "Colour Bars.avi"), folder)
+    return folder
+
+
+def pictures_and_videos(h):
+    """The queue goes through a picture and a video to the song after them: a player whose
+    video renderer cannot start must not end the program."""
+    folder = make_show_folder(h)
+    try:
+        h.reset()
+        proc = h.start()
+        if not started(h):
+            return h.stop_all()
+        select_folder(h, SHOW_FOLDER)
+        titles = watch(h, 60000, 1)
+        h.driver("post", REMOTE, 500, 2)
+        seen = distinct(titles())
+        # Wine opens the picture and the video where its Direct3D runs and passes over them
+        # where it does not; either way the songs around them play in order.
+        print("shown: %s" % seen, flush=True)
+        h.check([t for t in seen if t not in ("booklet", "Colour Bars")] == ["01 First", "02 Second", "Epilogue"],
+                "the queue plays through the picture and the video to the last song (%s)" % seen)
+        h.check(seen == [t for t in ("01 First", "02 Second", "booklet", "Colour Bars", "Epilogue") if t in seen],
+                "the queue keeps its order (%s)" % seen)
+        h.check(proc.poll() is None, "the program runs on after the picture and the video")
+        h.check(h.wait(lambda: pane_title(h) == "", 10), "the queue ends stopped")
+        h.check(h.state().get("visible") == "1", "the main window answers after the queue")
+        h.check(h.close(proc), "ends after the picture and the video")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+SCENARIOS = [queue_to_the_end, steering, grid_clicks, pictures_and_videos]

@@ -58,6 +58,8 @@ def panel_commands(h):
         h.expect(host, sections, "%s on the column" % what)
     # Order: the selected control goes to the end or the start of the list.
     click(*host.screen(350, 250))
+    # The next press waits for the click: see move_and_resize.
+    h.expect_selection(host, ["Form"], "a click on the dialog selects it")
     click(*host.screen(*center(a)))
     h.expect_selection(host, ["A"], "A alone for the order commands")
     panel(h, host, ORDER, 0, "To Front")

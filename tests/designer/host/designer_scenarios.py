@@ -160,8 +160,11 @@ def move_and_resize(h):
     drag([(lx, ly), (lx + 100, ly), (lx + 200, ly + 30)])
     note.set_rect(x=310, width=10)
     h.expect(host, sections, "the left handle stops 10 px from the right edge")
-    # Several selected controls move together.
+    # Several selected controls move together. The band starts only once the click is
+    # handled: a click's own drag loop, reached late on a busy machine, would take the
+    # band's press for its button still held and draw the band from the click.
     click(*host.screen(350, 250))
+    h.expect_selection(host, ["Form"], "a click on the dialog selects it before the band")
     drag([host.screen(10, 10), host.screen(200, 150)])
     h.expect_selection(host, ["Ok", "Name"], "two controls caught for moving together")
     key("Down")
