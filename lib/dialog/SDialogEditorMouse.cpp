@@ -506,8 +506,8 @@ bool SDialogEditor::RunDragLoop(POINT start, int mode, int handle, SArray<RECT>*
     SDesignerInput* input = GetInput();
     m_dragging = true;
     SArray<RECT> shown;
-    bool drawn = false, moved = false, cancelled = false;
-    POINT pointer = start;
+    bool drawn = false, moved = false, cancelled = false, released = false;
+    POINT pointer = start, releasedAt = start;
     for (;;)
     {
         if (input->IsKeyDown(VK_ESCAPE))
@@ -550,12 +550,23 @@ bool SDialogEditor::RunDragLoop(POINT start, int mode, int handle, SArray<RECT>*
                 continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);
+            // A release already queued ends this drag where it happened, even when the button
+            // is held again by now: the press queued after it starts a drag of its own.
+            if (message.message == WM_LBUTTONUP)
+            {
+                released = true;
+                releasedAt = message.pt;
+                ScreenToClient(&releasedAt);
+                break;
+            }
         }
         if (!GetHandle())
         {
             cancelled = true;
             break;
         }
+        if (released)
+            break;
         input->WaitForInput(kDragWait);
     }
     if (GetHandle())
@@ -564,9 +575,16 @@ bool SDialogEditor::RunDragLoop(POINT start, int mode, int handle, SArray<RECT>*
             DrawOutlines(dc, shown);
         if (!cancelled)
         {
-            // The outline at release, with the pointer and Ctrl as they are now.
-            POINT last = input->GetCursorPos();
-            ScreenToClient(&last);
+            // The outline at release, with Ctrl as it is now. After a queued release the
+            // pointer polled meanwhile may be where the next press is: only the release counts.
+            POINT last = releasedAt;
+            if (released)
+                moved = false;
+            else
+            {
+                last = input->GetCursorPos();
+                ScreenToClient(&last);
+            }
             if (last.x != start.x || last.y != start.y)
                 moved = true;
             if (moved)

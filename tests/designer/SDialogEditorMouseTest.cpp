@@ -237,6 +237,37 @@ TEST(SDialogEditorMouse, TheRealMouseMovesAControl)
     EXPECT_EQ(f.host.changes, 1);
 }
 
+TEST(SDialogEditorMouse, AClickHandledLateIsNotTakenForTheNextPress)
+{
+    SDesignerFixture f;
+    ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+    SDialogEditor::SetInput(nullptr);
+    SPressTarget target(f.host.GetHandle());
+    auto screen = [&f](int x, int y) {
+        POINT point = f.Client(x, y);
+        f.editor.ClientToScreen(&point);
+        return point;
+    };
+    // A click on the bare dialog, then a press elsewhere, both queued before the designer
+    // handles either, as on a busy machine; the band from the press then takes in Below only.
+    POINT click = screen(200, 150), press = screen(10, 90), release = screen(110, 130);
+    ASSERT_EQ(WindowFromPoint(click), f.editor.GetHandle());
+    bool queued = MovePointerTo(click) && SetLeftButton(true) && SetLeftButton(false) &&
+                  MovePointerTo(press) && SetLeftButton(true);
+    if (!queued)
+        SetLeftButton(false);
+    ASSERT_TRUE(queued);
+    HWND editor = f.editor.GetHandle();
+    auto inDragLoop = [editor] {
+        DWORD_PTR depth = 0;
+        return SendMessageTimeoutA(editor, STestEditor::kPressQuery, 0, 0, SMTO_NORMAL, 100, &depth) && depth > 0;
+    };
+    SMouseScript band([=] { return WaitFor(inDragLoop) && MovePointerTo(release) && WaitFor(inDragLoop) && SetLeftButton(false); });
+    EXPECT_TRUE(band.PumpToEnd());
+    ASSERT_EQ(f.editor.GetSelectedCount(), 1);
+    EXPECT_TRUE(f.editor.IsSelected(f.Control("Below")));
+}
+
 TEST(SDialogEditorMouse, ResizeDragFollowsTheHandle)
 {
     SDesignerFixture f;
