@@ -82,7 +82,7 @@ TEST(DialogTemplate, ItemsStartOnADwordOfTheirAddressAndComeUpWhole)
                                                  QuietDialogProc, 0);
         ASSERT_NE(dialog, nullptr);
         const char* classes[] = {"Button", "Edit", "Static", "RichEdit20A", "ListBox"};
-        const char* texts[] = {"OK", "odd", "four", "", ""};
+        const char* texts[] = {"OK", "odd", "four", "", "a"};
         for (int i = 0; i < 5; i++)
         {
             HWND control = GetDlgItem(dialog, items[i].id);

@@ -91,7 +91,7 @@ TEST(SWndDoubleClick, TheSecondQuickClickIsAClickUnlessTheWindowUsesTheDoubleCli
 {
     RECT rect = Rect(0, 0, 100, 100);
     for (const Button& button : kButtons)
-        for (int own : {0, SMOUSE_LEFT, SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT})
+        for (int own : {0, (int)SMOUSE_LEFT, SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT})
         {
             ClickCountingWnd window;
             window.SetOwnDoubleClicks(own);
@@ -138,7 +138,7 @@ TEST(SWndDoubleClick, ButtonModeCountsEveryQuickClickAndSystemClassesKeepTheirDo
 // a double click; the plain window counts two clicks, the one that uses the double click one.
 TEST(SWndDoubleClick, RealQuickClicksAreTwoClicksOrOneDoubleClick)
 {
-    for (int own : {0, SMOUSE_LEFT})
+    for (int own : {0, (int)SMOUSE_LEFT})
     {
         ClickCountingWnd window;
         window.SetOwnDoubleClicks(own);
