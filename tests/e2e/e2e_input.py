@@ -585,7 +585,8 @@ def browse_grid_and_tray(h, names, root_length):
 
 def input_playing(h):
     """The toolbar's transport buttons, the seek bar, the volume slider, the docked bar
-    and the tray menu's transport items, by real input, on songs of a minute."""
+    (two quick clicks on its buttons are two presses) and the tray menu's transport items,
+    by real input, on songs of a minute."""
     folder = os.path.join(h.library, LONG)
     os.makedirs(folder, exist_ok=True)
     for name, frequency in (("01 Alpha", 440), ("02 Beta", 523), ("03 Gamma", 659), ("04 Delta", 784)):
