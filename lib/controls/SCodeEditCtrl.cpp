@@ -41,6 +41,8 @@ SCodeEditCtrl::SCodeEditCtrl()
       m_rangeColumns(-1), m_barsPending(false)
 {
     SetKind(SKIND_CODEEDIT);
+    // A double click selects a word.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
     m_textRect = {0, 0, 0, 0};
     m_barRect = {0, 0, 0, 0};
     m_findText[0] = m_replaceText[0] = 0;

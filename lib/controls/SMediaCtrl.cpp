@@ -105,6 +105,9 @@ SMediaCtrl::SMediaCtrl()
       m_limitToUpdate(false), m_updateBox()
 {
     SetKind(SKIND_MEDIA);
+    // As a view it reports its double clicks to the parent, which gives them their
+    // meaning; in button mode they are second clicks all the same.
+    SetOwnDoubleClicks(SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT);
 }
 
 SMediaCtrl::~SMediaCtrl()

@@ -49,6 +49,8 @@ SDialogEditor::SDialogEditor()
     : m_dialog(nullptr), m_open(false), m_noPreview(false), m_resources(nullptr)
 {
     SetKind(SKIND_DESIGNER);
+    // A double click in the design area opens the selected control.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
     Reset();
 }
 

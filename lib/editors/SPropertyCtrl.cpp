@@ -285,6 +285,8 @@ SPropertyCtrl::SPropertyCtrl()
       m_selItem(-1), m_layoutPending(false)
 {
     SetKind(SKIND_PROPERTY);
+    // A double click edits the value.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
     ResetChoiceTexts();
     BuildGlyphs();
     m_edit.owner = this;

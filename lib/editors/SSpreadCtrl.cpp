@@ -138,6 +138,8 @@ SSpreadCtrl::SSpreadCtrl()
       m_backBrush(CreateSolidBrush(m_backColor)), m_selectionBrush(CreateSolidBrush(m_selectionColor)), m_current(0)
 {
     SetKind(SKIND_SPREAD);
+    // A double click edits the cell.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
     m_edit.owner = this;
 }
 

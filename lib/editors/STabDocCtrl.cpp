@@ -102,6 +102,8 @@ STabDocCtrl::STabDocCtrl()
       m_separator(1), m_bottomLine(2), m_buttonSize(22), m_firstShown(0), m_shownCount(0), m_hover(-1)
 {
     SetKind(SKIND_TABDOC);
+    // Its buttons take a left double click as their second click themselves.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
 }
 
 STabDocCtrl::~STabDocCtrl()

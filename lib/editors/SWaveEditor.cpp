@@ -51,6 +51,8 @@ SWaveEditor::SWaveEditor()
       m_selLength(0), m_editLength(0)
 {
     SetKind(SKIND_WAVEEDITOR);
+    // A double click selects the whole wave.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
     if (g_editorCount++ == 0)
     {
         g_clipboard = new SFilePath();

@@ -11,7 +11,7 @@
 
 SWnd::SWnd()
     : m_ownerThread(0), m_oldProc(nullptr), m_ownerPaint(0), m_handle(nullptr), m_kind(0),
-      m_userValue(0), m_userValue2(0), m_ownerObject(nullptr), m_tooltip(nullptr),
+      m_userValue(0), m_userValue2(0), m_ownerObject(nullptr), m_ownDoubleClicks(0), m_tooltip(nullptr),
       m_eraseBitmap(nullptr), m_eraseOldBitmap(nullptr)
 {
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_workArea, 0))

@@ -240,6 +240,10 @@ public:
     int GetKind() const { return m_kind; }
     void SetOwnerPaint(bool on) { m_ownerPaint = on ? 1 : 0; }
     bool IsSubclassed() const { return m_oldProc != nullptr; }
+    // The buttons (SMOUSE_LEFT, SMOUSE_MIDDLE, SMOUSE_RIGHT) whose double click means
+    // something of its own here; a double click of any other button is a second click.
+    void SetOwnDoubleClicks(int buttons) { m_ownDoubleClicks = (unsigned char)buttons; }
+    int GetOwnDoubleClicks() const { return m_ownDoubleClicks; }
     void SetMoveWithMouse(bool on) { m_moveWithMouse = on ? 1 : 0; }
     void EnableShortcuts(int mask) { m_shortcutMask = mask; }
     bool IsShortcutEnabled(int bit) const { return (m_shortcutMask & bit) != 0; }
@@ -378,6 +382,7 @@ private:
     void InitAfterCreate();
     bool TranslateKeyDown(WPARAM key, LRESULT* result);
     void TranslateMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    UINT PressOfDoubleClick(UINT msg) const;
     void TranslateNcMouseMove(LPARAM lParam);
     bool TranslateNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void TranslateDropFiles(HDROP drop);
@@ -437,6 +442,7 @@ private:
     unsigned char m_dragging;
     int m_dragX, m_dragY;
     unsigned char m_hotTracking;
+    unsigned char m_ownDoubleClicks;
     unsigned char m_hover, m_pressed, m_checked;
     int m_nextTabIndex;
     int m_tabGroup;

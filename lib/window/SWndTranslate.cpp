@@ -361,16 +361,22 @@ bool SWnd::PreHandleMessage(UINT msg, WPARAM* wParam, LPARAM* lParam, LRESULT* r
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
     case WM_NCMBUTTONDOWN:
     case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
         TranslateMouse(msg, *wParam, *lParam);
         return true;
     case WM_S_MOUSE_ENTER:
@@ -468,8 +474,42 @@ bool SWnd::TranslateKeyDown(WPARAM key, LRESULT* result)
     return true;
 }
 
+// The library's classes ask for double clicks, so the second of two quick presses comes as
+// a double click. Where it means nothing of its own, it is a press like the first, as the
+// system's push buttons take it, and two quick clicks are two clicks. A subclassed system
+// window's class decides for itself; a window in button mode (hot tracking) is a button.
+UINT SWnd::PressOfDoubleClick(UINT msg) const
+{
+    struct Double
+    {
+        UINT doubleClick, press;
+        int button;
+    };
+    static const Double doubles[] = {
+        {WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, SMOUSE_LEFT},
+        {WM_MBUTTONDBLCLK, WM_MBUTTONDOWN, SMOUSE_MIDDLE},
+        {WM_RBUTTONDBLCLK, WM_RBUTTONDOWN, SMOUSE_RIGHT},
+        {WM_NCLBUTTONDBLCLK, WM_NCLBUTTONDOWN, 0},
+        {WM_NCMBUTTONDBLCLK, WM_NCMBUTTONDOWN, 0},
+        {WM_NCRBUTTONDBLCLK, WM_NCRBUTTONDOWN, 0},
+    };
+    for (const Double& entry : doubles)
+    {
+        if (entry.doubleClick != msg)
+            continue;
+        // Non-client double clicks come to every window, whatever its class asks for.
+        if (!entry.button)
+            return entry.press;
+        if (m_hotTracking || (!m_oldProc && !(m_ownDoubleClicks & entry.button)))
+            return entry.press;
+        return 0;
+    }
+    return msg;
+}
+
 void SWnd::TranslateMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    msg = PressOfDoubleClick(msg);
     switch (msg)
     {
     case WM_MOUSEMOVE:

@@ -58,6 +58,12 @@ def click(point, button=1, count=1, modifier=None):
     xdo(*args)
 
 
+def quick_clicks(point, gap=0.2):
+    """Two clicks of the left button gap seconds apart, as a user clicks a button twice
+    in a hurry: within the double-click time, the system makes the second a double click."""
+    xdo("mousemove", point[0], point[1], "sleep", 0.15, "click", "--repeat", 2, "--delay", int(gap * 1000), 1)
+
+
 def drag(points):
     """Presses the left button at the first point, moves through the others and releases."""
     args = ["mousemove", points[0][0], points[0][1], "sleep", 0.15, "mousedown", 1, "sleep", 0.2]
@@ -592,10 +598,11 @@ def browse_grid_and_tray(h, names, root_length):
 
 def input_playing(h):
     """The toolbar's transport buttons, the seek bar, the volume slider, the docked bar
-    and the tray menu's transport items, by real input, on songs of a minute."""
+    (two quick clicks on its buttons are two presses) and the tray menu's transport items,
+    by real input, on songs of a minute."""
     folder = os.path.join(h.library, LONG)
     os.makedirs(folder, exist_ok=True)
-    for name, frequency in (("01 Alpha", 440), ("02 Beta", 523), ("03 Gamma", 659)):
+    for name, frequency in (("01 Alpha", 440), ("02 Beta", 523), ("03 Gamma", 659), ("04 Delta", 784)):
         tone(os.path.join(folder, name + ".mp3"), 60, frequency)
     try:
         trace = PlayerTrace(h)
@@ -617,7 +624,7 @@ def play_transport_and_seek(h):
     names = folder_names(h, h.library)
     v = rects(h)
     click(center(box(v, "folder_%d" % names.index(LONG))))
-    h.wait(lambda: h.state().get("file_count") == "3", 10)
+    h.wait(lambda: h.state().get("file_count") == "4", 10)
     # "Play Tracks at..." plays the folder from its start; Next and Previous move in the queue.
     click(center(box(v, "tb_3")))
     h.check(h.wait(lambda: title(h) == "01 Alpha", 15), "the toolbar's play button plays (%s)" % title(h))
@@ -712,6 +719,10 @@ def play_bar_and_tray(h):
     if h.check(next_button is not None, "the docked bar shows its next button"):
         click(next_button)
         h.check(h.wait(lambda: title(h) == "02 Beta", 15), "the bar's next button plays the next song (%s)" % title(h))
+        # Two quick clicks on it are two presses, as on any button: two songs on.
+        quick_clicks(next_button)
+        h.check(h.wait(lambda: title(h) == "04 Delta", 15),
+                "two quick clicks on the bar's next button skip two songs (%s)" % title(h))
     stop_button = bar_button(1008)
     if h.check(stop_button is not None, "the docked bar shows its stop button"):
         click(stop_button)
@@ -740,6 +751,23 @@ def play_bar_and_tray(h):
         h.check(h.wait(lambda: h.state().get("visible") == "0", 10), "the bar's button hides the main window")
         click(show_hide)
         h.check(h.wait(lambda: h.state().get("visible") == "1", 10), "and shows it again")
+    # Two quick clicks on the show/hide button hide the window and show it again. Input reaches
+    # the bar's windows in order: once a later click on its next button has played the next
+    # song, both quick clicks have been taken.
+    v = rects(h)
+    click(center(box(v, "tb_3")))
+    h.wait(lambda: title(h) == "01 Alpha", 15)
+    if show_hide is not None and next_button is not None:
+        quick_clicks(show_hide)
+        time.sleep(0.3)
+        click(next_button)
+        h.check(h.wait(lambda: title(h) == "02 Beta", 15), "the bar's next button plays the next song (%s)" % title(h))
+        h.check(h.state().get("visible") == "1",
+                "two quick clicks on the bar's button hide the main window and show it again")
+    # A double click where it means something keeps its meaning: on a song in the file list it
+    # plays that song.
+    quick_clicks(center(box(v, "file_2")))
+    h.check(h.wait(lambda: title(h) == "03 Gamma", 15), "a double click on a song plays it (%s)" % title(h))
 
 
 def input_playlists(h):

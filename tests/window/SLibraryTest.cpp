@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dsound.h>
-#include <stddef.h>
 #include <string.h>
-#include <wchar.h>
 
 #include "../TestTime.h"
+#include "DialogTemplate.h"
 #include "SLibrary.h"
 #include "SWnd.h"
 #include "SWndApp.h"
@@ -280,16 +279,6 @@ TEST(SLibrary, SoundLibraryLoadsOnFirstUse)
 
 namespace
 {
-// A dialog template of one rich edit control, as a resource compiler lays it out.
-struct RichEditTemplate
-{
-    DLGTEMPLATE dialog;
-    WORD menu, windowClass, title;
-    DLGITEMTEMPLATE item;
-    wchar_t itemClass[12];
-    WORD itemTitle, creationData;
-};
-
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM)
 {
     return message == WM_INITDIALOG;
@@ -311,18 +300,9 @@ TEST(SLibrary, RichEditClassIsThereFromTheStart)
     if (edit)
         DestroyWindow(edit);
 
-    static_assert(offsetof(RichEditTemplate, item) % 4 == 0, "dialog items start on a DWORD boundary");
-    RichEditTemplate layout = {};
-    layout.dialog.style = WS_POPUP;
-    layout.dialog.cdit = 1;
-    layout.dialog.cx = 100;
-    layout.dialog.cy = 50;
-    layout.item.style = WS_CHILD | WS_VISIBLE;
-    layout.item.cx = 80;
-    layout.item.cy = 30;
-    layout.item.id = 7;
-    wcscpy(layout.itemClass, L"RichEdit20A");
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr, QuietDialogProc, 0);
+    DialogTemplate layout(WS_POPUP, 100, 50);
+    layout.AddItem(L"RichEdit20A", L"", WS_CHILD | WS_VISIBLE, 7, 0, 0, 80, 30);
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), layout.Get(), nullptr, QuietDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     HWND control = GetDlgItem(dialog, 7);
     char className[32] = "";

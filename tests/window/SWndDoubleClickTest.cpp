@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "MouseInputSupport.h"
+#include "PumpSupport.h"
+#include "SWnd.h"
+
+namespace
+{
+
+// A window that counts the raw button messages and the library's click messages it gets.
+class ClickCountingWnd : public SWnd
+{
+public:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if ((msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK) || (msg >= WM_NCLBUTTONDOWN && msg <= WM_NCMBUTTONDBLCLK) ||
+            (msg >= WM_S_NC_LCLICK && msg <= WM_S_RCLICK))
+            seen.push_back(msg);
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
+    int Count(UINT msg) const
+    {
+        int count = 0;
+        for (UINT entry : seen)
+            count += entry == msg;
+        return count;
+    }
+    std::vector<UINT> seen;
+};
+
+struct Button
+{
+    const char* name;
+    UINT down, up, doubleClick, click;
+    int bit;
+    bool nonClient;
+};
+
+const Button kButtons[] = {
+    {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_S_LCLICK, SMOUSE_LEFT, false},
+    {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_S_MCLICK, SMOUSE_MIDDLE, false},
+    {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_S_RCLICK, SMOUSE_RIGHT, false},
+    {"non-client left", WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_S_NC_LCLICK, SMOUSE_LEFT, true},
+    {"non-client middle", WM_NCMBUTTONDOWN, WM_NCMBUTTONUP, WM_NCMBUTTONDBLCLK, WM_S_NC_MCLICK, SMOUSE_MIDDLE, true},
+    {"non-client right", WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, WM_NCRBUTTONDBLCLK, WM_S_NC_RCLICK, SMOUSE_RIGHT, true},
+};
+
+// Two quick clicks as the system delivers them to a window whose class asks for double clicks
+// (non-client double clicks come to every window).
+void SendQuickClicks(HWND window, const Button& button)
+{
+    const UINT sequence[] = {button.down, button.up, button.doubleClick, button.up};
+    for (UINT msg : sequence)
+        SendMessageA(window, msg, 0, MAKELPARAM(10, 10));
+}
+
+// Two quick clicks of the left button through the input queue, time-stamped 20 ms apart, so that
+// the system makes the second a double click however slowly this thread runs.
+bool InjectQuickClicks(POINT point)
+{
+    if (!MovePointerTo(point))
+        return false;
+    INPUT inputs[4] = {};
+    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 4; i++)
+    {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = flags[i];
+        inputs[i].mi.time = start + 20 * i;
+    }
+    return SendInput(4, inputs, sizeof(INPUT)) == 4;
+}
+
+RECT Rect(int x, int y, int width, int height)
+{
+    RECT rect = {x, y, x + width, y + height};
+    return rect;
+}
+
+} // namespace
+
+// The library's classes ask for double clicks; like the system's push buttons, a window that
+// gives a double click no meaning of its own takes it as a second press, and two quick clicks
+// are two clicks. A button whose double click the window uses itself keeps it and gets one
+// click; the frame's double clicks are the system's, and its second press counts.
+TEST(SWndDoubleClick, TheSecondQuickClickIsAClickUnlessTheWindowUsesTheDoubleClick)
+{
+    RECT rect = Rect(0, 0, 100, 100);
+    for (const Button& button : kButtons)
+        for (int own : {0, (int)SMOUSE_LEFT, SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT})
+        {
+            ClickCountingWnd window;
+            window.SetOwnDoubleClicks(own);
+            ASSERT_TRUE(window.Create("Clicks", 0, 0, &rect, nullptr));
+            SendQuickClicks(window.GetHandle(), button);
+            const bool kept = !button.nonClient && (own & button.bit) != 0;
+            EXPECT_EQ(window.Count(button.click), kept ? 1 : 2) << button.name << ", own " << own;
+            // The window's own handling still sees the double click as such.
+            EXPECT_EQ(window.Count(button.doubleClick), 1) << button.name << ", own " << own;
+            EXPECT_EQ(window.Count(button.down), 1) << button.name << ", own " << own;
+        }
+}
+
+// A window in button mode is a button whatever its double clicks mean otherwise, and its pressed
+// look follows the second press too. A subclassed system window's class gives its double clicks
+// their meaning itself.
+TEST(SWndDoubleClick, ButtonModeCountsEveryQuickClickAndSystemClassesKeepTheirDoubleClicks)
+{
+    RECT rect = Rect(0, 0, 100, 100);
+    ClickCountingWnd window;
+    window.SetOwnDoubleClicks(SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT);
+    ASSERT_TRUE(window.Create("Button", 0, 0, &rect, nullptr));
+    window.EnableHotTracking(true);
+    for (const Button& button : kButtons)
+    {
+        window.seen.clear();
+        SendQuickClicks(window.GetHandle(), button);
+        EXPECT_EQ(window.Count(button.click), 2) << button.name;
+    }
+    SendMessageA(window.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(window.GetHandle(), WM_LBUTTONUP, 0, 0);
+    SendMessageA(window.GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_TRUE(window.IsPressed());
+    SendMessageA(window.GetHandle(), WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(window.IsPressed());
+
+    ClickCountingWnd label;
+    ASSERT_TRUE(label.CreateSubclassed("STATIC", "label", WS_POPUP | SS_NOTIFY, 0, &rect, nullptr));
+    SendQuickClicks(label.GetHandle(), kButtons[0]);
+    EXPECT_EQ(label.Count(WM_S_LCLICK), 1);
+}
+
+// Real input: two quick clicks through the system's input queue reach the window as a press and
+// a double click; the plain window counts two clicks, the one that uses the double click one.
+TEST(SWndDoubleClick, RealQuickClicksAreTwoClicksOrOneDoubleClick)
+{
+    for (int own : {0, (int)SMOUSE_LEFT})
+    {
+        ClickCountingWnd window;
+        window.SetOwnDoubleClicks(own);
+        RECT rect = Rect(60, 60, 120, 90);
+        ASSERT_TRUE(window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
+        ShowWindow(window.GetHandle(), SW_SHOWNA);
+        SPressTarget target(window.GetHandle());
+        PumpPending();
+        ASSERT_TRUE(InjectQuickClicks({120, 105})) << "own " << own;
+        const int clicks = own ? 1 : 2;
+        EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_LBUTTONUP) == 2; })) << "own " << own;
+        // Anything late would come now.
+        PumpPending();
+        EXPECT_EQ(window.Count(WM_LBUTTONDBLCLK), 1) << "own " << own;
+        EXPECT_EQ(window.Count(WM_S_LCLICK), clicks) << "own " << own;
+        ParkCursor();
+        window.Destroy();
+        PumpPending();
+    }
+}
