@@ -261,8 +261,8 @@ TEST(STextEncoding, LinesDropZeroBytesBeforeTheyAreTrimmed)
 }
 
 // Text as UTF-16 and back: every encoding keeps the characters the code page lacks (a Thai
-// letter and a character beyond U+FFFF) but the code page itself, which writes '?' for them;
-// damaged bytes read as U+FFFD where they are cut.
+// letter and a character beyond U+FFFF) but the code page itself, which writes one '?' for
+// each; damaged bytes read as U+FFFD where they are cut.
 TEST(STextEncoding, WideTextRoundTripsThroughEveryMarkedEncoding)
 {
     using namespace encoded_text_test;
@@ -275,7 +275,7 @@ TEST(STextEncoding, WideTextRoundTripsThroughEveryMarkedEncoding)
         std::wstring read;
     };
     const Case cases[] = {
-        {"system code page", STextEncoding::SystemCodePage, System(text), L"Song ? ?\r\nnext"},
+        {"system code page", STextEncoding::SystemCodePage, "Song ? ?\r\nnext", L"Song ? ?\r\nnext"},
         {"UTF-8", STextEncoding::Utf8, kUtf8Mark + Utf8(text), text},
         {"UTF-16 LE", STextEncoding::Utf16Le, kUtf16LeMark + Utf16(text, false), text},
         {"UTF-16 BE", STextEncoding::Utf16Be, kUtf16BeMark + Utf16(text, true), text},
