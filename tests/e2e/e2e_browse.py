@@ -225,9 +225,8 @@ def notes_properties_delete(h):
         f.write(("\ufeff[]\r\nsite=http://old.example/\r\n" + other).encode("utf-16-le"))
     h.driver("post", TOOLBAR_COMMAND, 0, 29)
     if h.check(h.wait_dialog("Properties"), "Properties opens"):
-        shown = h.driver("texts-top", "Properties")
-        h.check(any(v == "2,1,1,http://old.example/" for v in shown.values()),
-                "Properties shows the site of the UTF-16 settings (%r)" % shown)
+        shown = h.driver("dlg-read", "Properties", 2).get("text")
+        h.check(shown == "http://old.example/", "Properties shows the site of the UTF-16 settings (%r)" % shown)
         h.driver("dlg-text", "Properties", 2, "http://www.night.example/<b>")
         h.driver("dlg-click", "Properties", 3)
         written = ("\ufeff[]\r\nsite=http://www.night.example/<b>\r\n" + other).encode("utf-16-le")
