@@ -4,7 +4,6 @@
 
 #include "PSideText.h"
 #include "SCodePage.h"
-#include "SFileAtomic.h"
 #include "STextEncoding.h"
 
 bool PPlaylistFile::IsValidName(const char* name)
@@ -43,8 +42,8 @@ bool PPlaylistFile::IsValidName(const char* name)
 
 bool PPlaylistFile::Read(const char* path, SStringArray* entries)
 {
-    // A leading UTF-8 byte order mark is no part of the first entry, and the UTF-8 after it
-    // is read in the system code page (see PSideText).
+    // A leading byte order mark is no part of the first entry, and the text after it is
+    // read in the system code page (see PSideText).
     SFileMem file;
     if (!entries || !PSideText::Read(path, &file))
         return false;
@@ -65,15 +64,7 @@ bool PPlaylistFile::Write(const char* path, const SStringArray& entries)
         text += entries.GetAt(i);
         text += "\r\n";
     }
-    // A playlist that began with the UTF-8 mark stays UTF-8.
-    text = PSideText::Encode(text, text.GetLength(), PSideText::FileHasUtf8Mark(path));
-    // An unwritable playlist keeps its old contents.
-    SFileAtomic file;
-    if (!file.Open(path))
-        return false;
-    if (!text.IsEmpty() && file.GetFile()->Write(text.GetBuffer(), text.GetLength()) != text.GetLength())
-        return false;
-    return file.Commit();
+    return PSideText::Save(path, text, text.GetLength(), PSideText::Lines);
 }
 
 SString PPlaylistFile::EntryOf(const SPath& root, const char* fullPath)

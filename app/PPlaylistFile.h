@@ -16,11 +16,12 @@ public:
     // Reads the entries, each line's zero bytes dropped and the line then trimmed of
     // blanks and tabs, empty lines skipped; false
     // (and nothing added) when the file cannot be opened. The file is in the system
-    // code page, or UTF-8 after a byte order mark (converted; see PSideText).
+    // code page, or UTF-8 or UTF-16 after a byte order mark (converted; see PSideText).
     static bool Read(const char* path, SStringArray* entries);
-    // Writes every entry followed by CR LF, truncating the file; false when it
-    // cannot be opened or a write fails. A file that began with the UTF-8 mark is
-    // written as the mark and UTF-8, any other in the system code page.
+    // Writes every entry followed by CR LF, replacing the file; false when it cannot
+    // be written (the old one then stays). The file keeps the encoding it was read in,
+    // and entries as read keep the characters the code page lacks (see PSideText); a
+    // first entry that begins like a byte order mark follows an empty line.
     static bool Write(const char* path, const SStringArray& entries);
     // The entry of a full path: its components from the first one below the root.
     static SString EntryOf(const SPath& root, const char* fullPath);

@@ -1,33 +1,46 @@
 #pragma once
 // The text of the side files that the program reads beside the library's folders and
-// rewrites (the playlists' ".lst", the descriptions' and the notes' ".txt"; a folder's
-// ".ini" goes through SIni, which reads it alike): bytes in the system code page, or,
-// after a UTF-8 byte order mark (EF BB BF), UTF-8. The mark is never part of the first
-// line. The program works in the system code page: UTF-8 text is converted to it when
-// read (a character that the code page lacks becomes '?'), and a file that began with
-// the mark is written again as the mark and UTF-8. UTF-16 after its mark is read too
-// (see STextEncoding), and written again in the system code page.
+// rewrites (a folder's ".ini", the playlists' ".lst", the descriptions' and the notes'
+// ".txt"): bytes in the system code page, or, after a byte order mark, UTF-8 or UTF-16 in
+// either byte order. The mark is never part of the first line. The program works in the
+// system code page: marked text is converted to it when read (a character that the code
+// page lacks becomes '?'). A file is written back in the encoding it was read in, with its
+// mark, and each of its lines that the program left as it read them keeps the characters
+// that the code page lacks: what was read reads back as it was.
 #include "SFileMem.h"
 #include "SString.h"
+#include "STextEncoding.h"
 
 class PSideText
 {
 public:
-    // Whether the bytes begin with the UTF-8 byte order mark.
-    static bool HasUtf8Mark(const void* data, int size);
-    // The bytes as text of the system code page: what follows a mark converted from
-    // UTF-8 or UTF-16, bytes without a mark as they are. utf8 (may be null) tells
-    // whether it was UTF-8.
-    static SString Decode(const void* data, int size, bool* utf8 = nullptr);
-    // The bytes of a file for the text: the mark and the text converted to UTF-8 when
-    // utf8, else the text as it is.
-    static SString Encode(const char* text, int length, bool utf8);
-    // Writes the bytes of text (the whole memory stream) as Encode gives them to file;
-    // false when a write falls short.
-    static bool Write(SFile* file, const SFileMem& text, bool utf8);
+    // How a text in the system code page whose bytes begin like a byte order mark is
+    // written so that it reads back as itself rather than as marked text.
+    enum Form
+    {
+        // Lines of which an empty one holds nothing (playlists, settings): an empty line goes
+        // first and the file stays in the code page, as every reader of such files, older
+        // versions and other programs too, takes it.
+        Lines,
+        // Text of which every line counts (notes, descriptions): written as the UTF-8 mark and
+        // UTF-8, which holds every character of the code page.
+        Prose
+    };
+
+    // The bytes as text of the system code page: what follows a mark converted from UTF-8
+    // or UTF-16, bytes without a mark as they are. found (may be null) tells the encoding.
+    static SString Decode(const void* data, int size, STextEncoding::Encoding* found = nullptr);
     // The whole file, decoded, into text (a memory stream at its start); false when the
     // file cannot be read.
-    static bool Read(const char* path, SFileMem* text, bool* utf8 = nullptr);
-    // Whether the file on disk begins with the mark: a rewrite then keeps its encoding.
-    static bool FileHasUtf8Mark(const char* path);
+    static bool Read(const char* path, SFileMem* text, STextEncoding::Encoding* found = nullptr);
+    // The bytes of a file for text (system code page) that replaces the file of bytes
+    // previous, into bytes: in previous's encoding, with its mark, each line whose text is
+    // that of a line of previous that the code page could not hold taking that line's
+    // characters again; a text that would read back as marked is written as form says.
+    // false when the text does not convert.
+    static bool Encode(const char* text, int length, const SString& previous, Form form, SString* bytes);
+    // Replaces the file at path with text, as Encode gives it for the file's present bytes,
+    // in one step; false when the present file cannot be read or the new one not written
+    // (the old file then stays whole).
+    static bool Save(const char* path, const char* text, int length, Form form);
 };

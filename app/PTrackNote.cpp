@@ -3,7 +3,6 @@
 #include "PFileLister.h"
 #include "PLibraryPrompt.h"
 #include "PSideText.h"
-#include "SFileAtomic.h"
 
 namespace
 {
@@ -76,7 +75,7 @@ bool PTrackNote::Load(const char* folder)
     m_track = m_paths->GetAt(index);
     if (!m_disk.IsFile(m_path))
         return false;
-    // A UTF-8 note's mark is not shown, and its text is shown in the system code page.
+    // A marked note's mark is not shown, and its text is shown in the system code page.
     SFileMem file;
     if (!PSideText::Read(m_path, &file))
         return false;
@@ -93,11 +92,10 @@ bool PTrackNote::Write()
     const int index = TrackIndex();
     if (m_view->HasText())
     {
-        // A note that began with the UTF-8 mark is written as the mark and UTF-8.
+        // The note keeps the encoding it was read in (see PSideText).
         SFileMem text;
-        SFileAtomic file;
-        if (!text.Allocate(0) || !m_view->Save(&text) || !file.Open(m_path) ||
-            !PSideText::Write(file.GetFile(), text, PSideText::FileHasUtf8Mark(m_path)) || !file.Commit())
+        if (!text.Allocate(0) || !m_view->Save(&text) ||
+            !PSideText::Save(m_path, (const char*)text.GetBuffer(), text.GetSize(), PSideText::Prose))
             return false;
         if (index >= 0 && m_files->GetItemRightImage(index) < 0)
             m_files->SetItemRightImage(index, PFileLister::ImageNote);

@@ -24,7 +24,6 @@
 #include "SImage.h"
 #include "SImageList.h"
 #include "SImageWater.h"
-#include "SIni.h"
 #include "SKeyboard.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
@@ -166,11 +165,6 @@ public:
     bool Navigate(const char* relative, const char* selectName, bool focusGrid = false);
     bool ShowFolder();
     void LoadCover(SImage* image, const char* folderPath);
-    // The "site" value of a folder's settings file (the folder's path + ".ini"): its
-    // unnamed section's key, which a hand-written file may also give on the lines before
-    // any section. A file in UTF-8 after a byte order mark gives it in the system code
-    // page; "" when there is none.
-    static SString ReadSite(const char* path);
     void UpdateCounts();
     void Refresh();
     // The note view: a picture, or the note of the selected track, and saving it.
@@ -359,7 +353,6 @@ private:
     SString m_welcomePage;
     SString m_bookPage;
     SPath m_currentFolder;
-    SIni m_folderSettings;
     SMediaCtrl m_headerView;
     PWndTask m_dockedBar;
     PWndPlay m_playPane;

@@ -12,12 +12,11 @@
 
 #include "PFileLister.h"
 #include "PMarkup.h"
-#include "PSideText.h"
+#include "PFolderSettings.h"
 #include "SCodePage.h"
 #include "SControl.h"
 #include "SFilePath.h"
 #include "SMessages.h"
-#include "STextEncoding.h"
 
 namespace
 {
@@ -109,40 +108,6 @@ SString LastName(const SString& folder)
     const char* slash = SCodePage::System().FindLast(text, '\\');
     return SString(slash ? slash + 1 : text);
 }
-
-} // namespace
-
-SString PWndApp::ReadSite(const char* path)
-{
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return SString();
-    // One read of the file serves both lookups: a UTF-8 file's mark dropped and its text
-    // converted to the system code page (see PSideText), as SIni reads it.
-    SFileMem text;
-    if (!PSideText::Read(path, &text))
-        return SString();
-    SIni settings;
-    if (!settings.OpenMemory(&text))
-        return SString();
-    SString site = settings.GetValue("", "site");
-    settings.Close();
-    if (!site.IsEmpty())
-        return site;
-    text.Rewind();
-    while (!text.IsEof())
-    {
-        const SString line = STextEncoding::ReadLine(&text, true);
-        if (line.GetLength() > 0 && line[0] == '[')
-            break;
-        if (line.GetLength() > 5 && _strnicmp(line, "site=", 5) == 0)
-            return SString((const char*)line + 5);
-    }
-    return site;
-}
-
-namespace
-{
 
 // True when path lies in root or below it (both folder paths ending with '\').
 bool IsInside(const SString& path, const SString& root)
@@ -371,7 +336,7 @@ bool PWndApp::ShowFolder()
     m_coverView.SetBackgroundImage(&cover, SCOLOR_NONE, 11, nullptr, true);
 
     // Title with the folder's web address.
-    const SString site = ReadSite(folder + ".ini");
+    const SString site = PFolderSettings::ReadSite(folder + ".ini");
     m_titleView.SetWindowText(PMarkup::FolderTitle(name, site));
     m_coverView.ShowWindow(SW_SHOW);
     m_titleView.ShowWindow(SW_SHOW);

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <stdio.h>
 
+#include "PFolderSettings.h"
 #include "PLibraryPrompt.h"
 #include "PWndBook.h"
 #include "PWndDescription.h"
@@ -398,8 +399,9 @@ void PWndApp::FolderProperties()
     SString name = m_folderList.GetSelectedText();
     if (name.IsEmpty())
         return;
+    // The settings file lies beside the folder; the dialog opens on it even when new.
     SString path = m_currentFolder.GetPath() + name + ".ini";
-    if (!m_folderSettings.Open(path, true))
+    if (!m_disk.IsFile(path) && !m_disk.CreateFile(path, false, false))
         return;
     SFileMem description;
     SWndDialog dialog;
@@ -412,18 +414,17 @@ void PWndApp::FolderProperties()
         SWnd* edit = dialog.GetControlByName("EDIT_SITE");
         if (edit)
         {
-            edit->SetWindowText(m_folderSettings.GetValue("", "site"));
+            edit->SetWindowText(PFolderSettings::ReadSite(path));
             edit->SendMessage(EM_SETSEL, 0, -1);
             edit->SetFocus();
         }
         if (dialog.DoModal() == 0 && edit)
         {
-            if (!m_folderSettings.SetValue("", "site", edit->GetText()))
+            if (!PFolderSettings::WriteSite(path, edit->GetText()))
                 PLibrarySaveFailure(GetHandle(), "Cannot save the folder settings", path, "Melvora Browser");
             ShowFolder();
         }
     }
-    m_folderSettings.Close();
 }
 
 void PWndApp::DeleteSelectedFiles()

@@ -7,7 +7,6 @@
 #include "PWndApp.h"
 #include "SCodePage.h"
 #include "SControl.h"
-#include "SFileAtomic.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SImage.h"
@@ -161,11 +160,10 @@ bool PWndDescription::WriteText(SString* path)
     *path = RootPath() + name;
     if (m_editor.GetLineCount() <= 1 && m_editor.GetLineLength(0, true) == 0)
         return !m_disk.IsFile(*path) || m_disk.DeleteFile(*path);
-    // A description that began with the UTF-8 mark is written as the mark and UTF-8.
+    // The description keeps the encoding it was read in (see PSideText).
     SFileMem text;
-    SFileAtomic file;
-    return text.Allocate(0) && m_editor.Save(&text, name) && file.Open(*path) &&
-           PSideText::Write(file.GetFile(), text, PSideText::FileHasUtf8Mark(*path)) && file.Commit();
+    return text.Allocate(0) && m_editor.Save(&text, name) &&
+           PSideText::Save(*path, (const char*)text.GetBuffer(), text.GetSize(), PSideText::Prose);
 }
 
 bool PWndDescription::SaveText()
@@ -203,7 +201,7 @@ void PWndDescription::OpenItem(HTREEITEM item)
     }
     m_openItem = item;
     const SString name = m_tree.GetItemPath(item) + ".txt";
-    // A UTF-8 description's mark is not shown, and its text is shown in the system code page.
+    // A marked description's mark is not shown, and its text is shown in the system code page.
     SFileMem file;
     if (!PSideText::Read(RootPath() + name, &file) || !m_editor.Load(&file, name))
         m_editor.New(name);

@@ -22,6 +22,15 @@ const Mark kMarks[] = {
 };
 const int kLongestMark = 3;
 
+// The mark's bytes of encoding; none for the system code page.
+std::string MarkBytes(STextEncoding::Encoding encoding)
+{
+    for (const Mark& mark : kMarks)
+        if (mark.encoding == encoding)
+            return std::string(mark.bytes, (size_t)mark.size);
+    return std::string();
+}
+
 // UTF-8 as UTF-16 code units. Each ill-formed part (a byte that starts no sequence, a sequence
 // cut short, overlong or out of range) becomes one U+FFFD and the byte after it is read
 // afresh: Wine's converter swallows the byte that follows an invalid lead byte.
@@ -129,6 +138,65 @@ SString STextEncoding::Decode(const void* data, int size, Encoding* found)
     if (text.GetLength() != bytes || Narrow(wide, text.GetBuffer(), bytes) != bytes)
         return SString("");
     return text;
+}
+
+std::wstring STextEncoding::DecodeWide(const void* data, int size, Encoding* found)
+{
+    const Encoding encoding = Detect(data, size);
+    if (found)
+        *found = encoding;
+    if (!data || size <= 0)
+        return std::wstring();
+    const int mark = MarkSize(encoding);
+    std::vector<wchar_t> wide;
+    if (encoding != SystemCodePage)
+        ToWide((const uint8_t*)data + mark, size - mark, encoding, &wide);
+    else
+    {
+        const int units = MultiByteToWideChar(CP_ACP, 0, (const char*)data, size, nullptr, 0);
+        if (units <= 0)
+            return std::wstring();
+        wide.resize((size_t)units);
+        MultiByteToWideChar(CP_ACP, 0, (const char*)data, size, wide.data(), units);
+    }
+    return std::wstring(wide.begin(), wide.end());
+}
+
+bool STextEncoding::EncodeWide(const std::wstring& wide, Encoding encoding, SString* out)
+{
+    if (!out)
+        return false;
+    const int count = (int)wide.size();
+    std::string bytes = MarkBytes(encoding);
+    const size_t mark = bytes.size();
+    if (encoding == Utf16Le || encoding == Utf16Be)
+    {
+        const int high = encoding == Utf16Be ? 0 : 1;
+        bytes.resize(mark + 2 * (size_t)count);
+        for (int unit = 0; unit < count; unit++)
+        {
+            bytes[mark + 2 * (size_t)unit + high] = (char)(wide[(size_t)unit] >> 8);
+            bytes[mark + 2 * (size_t)unit + 1 - high] = (char)(wide[(size_t)unit] & 0xFF);
+        }
+        *out = SString(bytes.data(), (int)bytes.size());
+        return true;
+    }
+    if (count > 0)
+    {
+        // The system code page's own conversion writes '?' for what the code page lacks.
+        const int size = encoding == Utf8 ? WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, nullptr, 0, nullptr, nullptr)
+                                          : SCodePage::FromWide(wide.data(), count, CP_ACP, nullptr, 0);
+        bytes.resize(mark + (size_t)(size > 0 ? size : 0));
+        const int written =
+            size <= 0 ? 0
+            : encoding == Utf8
+                ? WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, &bytes[mark], size, nullptr, nullptr)
+                : SCodePage::FromWide(wide.data(), count, CP_ACP, &bytes[mark], size);
+        if (size <= 0 || written != size)
+            return false;
+    }
+    *out = SString(bytes.data(), (int)bytes.size());
+    return true;
 }
 
 SFile* STextEncoding::DecodeStream(SFile* stream, SFileMem* text, Encoding* found)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../core/EncodedTextTestSupport.h"
 #include "SCodeEditCtrl.h"
 #include "SCodePage.h"
 #include "SDisk.h"
@@ -104,6 +105,29 @@ inline std::string EditorBytes(SCodeEditCtrl* editor)
     if (!editor->GetText()->Save(&bytes) || bytes.GetSize() <= 0)
         return std::string();
     return std::string((const char*)bytes.GetBuffer(), (size_t)bytes.GetSize());
+}
+
+// The encodings of side files.
+enum FileEncoding
+{
+    CodePage,
+    Utf8,
+    Utf16Le,
+    Utf16Be
+};
+const char* const kEncodingNames[] = {"code page", "UTF-8", "UTF-16 LE", "UTF-16 BE"};
+
+// The bytes of a file of the encoding that holds text, with its mark.
+inline std::string Encoded(FileEncoding encoding, const std::wstring& wide)
+{
+    namespace text = encoded_text_test;
+    switch (encoding)
+    {
+    case Utf8: return text::kUtf8Mark + text::Utf8(wide);
+    case Utf16Le: return text::kUtf16LeMark + text::Utf16(wide, false);
+    case Utf16Be: return text::kUtf16BeMark + text::Utf16(wide, true);
+    default: return text::System(wide);
+    }
 }
 
 // Replaces the whole text as the user's typing over a selection of all of it does.

@@ -15,6 +15,7 @@
 #include "LibraryTestSupport.h"
 #include "PBookWriter.h"
 #include "PFileLister.h"
+#include "PFolderSettings.h"
 #include "PLibraryStats.h"
 #include "PPlayQueue.h"
 #include "PPlaylistFile.h"
@@ -231,7 +232,7 @@ TEST(PFolderSideFilesCodePage932, AFolderEndingInTheByte5CFindsItsCoverAndSideFi
     EXPECT_EQ(PFileLister::ImageSong, PFileLister::MediaImage(HYO ".mp3"));
 
     // The folder's ".ini" gives its site; the statistics count the folder given without separator.
-    EXPECT_STREQ("http://example.org/" HYO, PWndApp::ReadSite((daihyo + ".ini").c_str()));
+    EXPECT_STREQ("http://example.org/" HYO, PFolderSettings::ReadSite((daihyo + ".ini").c_str()));
     PLibraryStats stats;
     ASSERT_TRUE(stats.Count(daihyo.c_str()));
     EXPECT_EQ(2, stats.GetTotalSongs());

@@ -11,6 +11,7 @@
 #include "LibraryTestSupport.h"
 #include "PDescriptionPage.h"
 #include "PFileLister.h"
+#include "PFolderSettings.h"
 #include "PMarkup.h"
 #include "PPlaylistFile.h"
 #include "PSideText.h"
@@ -24,6 +25,9 @@
 #include "SMessages.h"
 
 using library_test::EditorBytes;
+using library_test::Encoded;
+using library_test::FileEncoding;
+using library_test::kEncodingNames;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
 using library_test::TypeOver;
@@ -31,6 +35,8 @@ using library_test::TypeOver;
 namespace
 {
 const std::string kMark = "\xEF\xBB\xBF";
+
+
 
 // A file list and a note view for the notes of one folder, as the main window wires them.
 class NoteHost : public SWnd
@@ -94,21 +100,31 @@ bool TextsOfThisCodePage(Texts* texts)
 }
 } // namespace
 
-// The decoding itself: the mark goes, UTF-8 after it is converted, other bytes stay.
+// The decoding itself: the mark goes, marked text is converted, other bytes stay.
 TEST(PSideText, TheMarkIsNoPartOfTheTextAndOnlyMarkedTextIsConverted)
 {
-    bool utf8 = true;
-    EXPECT_STREQ("site=x", PSideText::Decode("\xEF\xBB\xBFsite=x", 9, &utf8));
-    EXPECT_TRUE(utf8);
-    EXPECT_STREQ("site=x", PSideText::Decode("site=x", 6, &utf8));
-    EXPECT_FALSE(utf8);
-    EXPECT_STREQ("", PSideText::Decode("\xEF\xBB\xBF", 3, &utf8));
-    EXPECT_TRUE(utf8);
-    EXPECT_STREQ("\xEF\xBB", PSideText::Decode("\xEF\xBB", 2, &utf8)) << "a mark cut short is no mark";
-    EXPECT_FALSE(utf8);
-    EXPECT_STREQ("a\xEF\xBB\xBF" "b", PSideText::Decode("a\xEF\xBB\xBF" "b", 5, &utf8)) << "only at the start";
-    EXPECT_STREQ("\xEF\xBB\xBFsite=x", PSideText::Encode("site=x", -1, true));
-    EXPECT_STREQ("site=x", PSideText::Encode("site=x", -1, false));
+    struct Case
+    {
+        const char* bytes;
+        int size;
+        const char* text;
+        STextEncoding::Encoding encoding;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFsite=x", 9, "site=x", STextEncoding::Utf8},
+        {"site=x", 6, "site=x", STextEncoding::SystemCodePage},
+        {"\xEF\xBB\xBF", 3, "", STextEncoding::Utf8},
+        {"\xEF\xBB", 2, "\xEF\xBB", STextEncoding::SystemCodePage}, // a mark cut short is no mark
+        {"a\xEF\xBB\xBF" "b", 5, "a\xEF\xBB\xBF" "b", STextEncoding::SystemCodePage}, // only at the start
+        {"\xFF\xFEs\0=\0x\0", 8, "s=x", STextEncoding::Utf16Le},
+        {"\xFE\xFF\0s\0=\0x", 8, "s=x", STextEncoding::Utf16Be},
+    };
+    for (const Case& c : cases)
+    {
+        STextEncoding::Encoding found = STextEncoding::Utf16Be;
+        EXPECT_STREQ(c.text, PSideText::Decode(c.bytes, c.size, &found)) << c.text;
+        EXPECT_EQ(c.encoding, found) << c.text;
+    }
 }
 
 // The case: Café.ini of the mark and "site=http://example.org/cafe" shows its
@@ -123,14 +139,14 @@ TEST(PSideText, AFolderSiteAfterTheMarkIsFound)
         for (const std::string& start : {std::string(), kMark})
         {
             ASSERT_TRUE(root.File("Cafe.ini", start + body));
-            EXPECT_STREQ("http://example.org/cafe", PWndApp::ReadSite((root + "Cafe.ini").c_str()))
+            EXPECT_STREQ("http://example.org/cafe", PFolderSettings::ReadSite((root + "Cafe.ini").c_str()))
                 << (start.empty() ? "plain " : "marked ") << body;
         }
     }
     EXPECT_STREQ("Cafe\r\n\r\n<link>example.org/cafe</link>",
-                 PMarkup::FolderTitle("Cafe", PWndApp::ReadSite((root + "Cafe.ini").c_str())));
+                 PMarkup::FolderTitle("Cafe", PFolderSettings::ReadSite((root + "Cafe.ini").c_str())));
     ASSERT_TRUE(root.File("Bare.ini", kMark));
-    EXPECT_STREQ("", PWndApp::ReadSite((root + "Bare.ini").c_str()));
+    EXPECT_STREQ("", PFolderSettings::ReadSite((root + "Bare.ini").c_str()));
 }
 
 namespace
@@ -142,10 +158,10 @@ void ReadsUtf8InTheSystemCodePage(const Texts& t)
 {
     ScratchFolder root("side-utf8");
     ASSERT_TRUE(root.File("Folder.ini", kMark + "site=" + t.siteUtf8 + "\r\n"));
-    EXPECT_STREQ(t.site.c_str(), PWndApp::ReadSite((root + "Folder.ini").c_str()));
+    EXPECT_STREQ(t.site.c_str(), PFolderSettings::ReadSite((root + "Folder.ini").c_str()));
     // Without the mark the bytes are the system code page's, as they are.
     ASSERT_TRUE(root.File("Plain.ini", "site=" + t.site + "\r\n"));
-    EXPECT_STREQ(t.site.c_str(), PWndApp::ReadSite((root + "Plain.ini").c_str()));
+    EXPECT_STREQ(t.site.c_str(), PFolderSettings::ReadSite((root + "Plain.ini").c_str()));
 
     ASSERT_TRUE(root.File("Playlists\\Mix.lst", kMark + t.entryUtf8 + "\r\nsecond.mp3\r\n"));
     SStringArray entries;
@@ -195,6 +211,15 @@ void EditsKeepTheirEncoding(const Texts& t)
         TypeOver(&host.view, t.word + "!");
         ASSERT_TRUE(host.note.Save());
         EXPECT_EQ(t.word + "!", ReadAll(root + "Album\\song.txt"));
+        // A UTF-16 note: the line the user left as read keeps the character that the code
+        // page lacks, and the file its encoding.
+        using encoded_text_test::System;
+        ASSERT_TRUE(root.File("Album\\song.txt", Encoded(FileEncoding::Utf16Be, L"\u0E01 line\r\nsecond")));
+        ASSERT_TRUE(host.note.Load((root + "Album\\").c_str()));
+        EXPECT_EQ(System(L"\u0E01 line\r\nsecond"), EditorBytes(&host.view));
+        TypeOver(&host.view, System(L"\u0E01 line\r\nsecond!"));
+        ASSERT_TRUE(host.note.Save());
+        EXPECT_EQ(Encoded(FileEncoding::Utf16Be, L"\u0E01 line\r\nsecond!"), ReadAll(root + "Album\\song.txt"));
     }
 
     ASSERT_TRUE(root.File("Artist\\Album\\song.mp3", "ID3"));
@@ -288,7 +313,7 @@ void ZeroBytesInLinesAreDropped(const Texts& t)
         for (bool marked : {false, true})
         {
             ASSERT_TRUE(root.File("Folder.ini", (marked ? kMark : std::string()) + Filled(site, marked ? t.siteUtf8 : t.site)));
-            const SString read = PWndApp::ReadSite((root + "Folder.ini").c_str());
+            const SString read = PFolderSettings::ReadSite((root + "Folder.ini").c_str());
             EXPECT_EQ(t.site, std::string(read.GetBuffer(), (size_t)read.GetLength()))
                 << site << (marked ? ", UTF-8 after the mark" : "");
         }
@@ -342,4 +367,123 @@ TEST(PSideTextCodePage932, ZeroBytesInLinesAreDroppedInCodePage932)
     if (GetACP() != 932 || !TextsOfThisCodePage(&t))
         GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
     ZeroBytesInLinesAreDropped(t);
+}
+
+namespace
+{
+std::vector<std::string> Entries(const std::string& path)
+{
+    SStringArray entries;
+    std::vector<std::string> read;
+    if (PPlaylistFile::Read(path.c_str(), &entries))
+        for (int i = 0; i < entries.GetCount(); i++)
+            read.push_back(std::string(entries.GetAt(i), (size_t)entries.GetAt(i).GetLength()));
+    return read;
+}
+
+bool WriteEntries(const std::string& path, const std::vector<std::string>& entries)
+{
+    SStringArray list;
+    for (const std::string& entry : entries)
+        list.Add(SString(entry.data(), (int)entry.size()));
+    return PPlaylistFile::Write(path.c_str(), list);
+}
+
+// A playlist in each encoding, read, reordered, grown by an entry and written: the same
+// encoding and mark, and the entries as read keep the characters the code page lacks (a Thai
+// letter, a character beyond U+FFFF) wherever they move; it reads back as it was written.
+void PlaylistsKeepTheirEncoding()
+{
+    using encoded_text_test::System;
+    ScratchFolder root("side-round-trip");
+    const std::string path = root + "Playlists\\Mix.lst";
+    const std::wstring thai = L"Artist\\\u0E01.mp3", beyond = L"\U0001F3B5\\x.mp3", plain = L"Album\\song.mp3";
+    for (FileEncoding encoding : {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le, FileEncoding::Utf16Be})
+    {
+        const char* name = kEncodingNames[encoding];
+        ASSERT_TRUE(root.File("Playlists\\Mix.lst", Encoded(encoding, L"  " + thai + L"\t\r\n" + plain + L"\r\n" + beyond)));
+        std::vector<std::string> entries = Entries(path);
+        // A character beyond U+FFFF reads as one '?'; the file in the code page holds what the
+        // system's conversion made of it.
+        const std::string beyondRead = encoding == FileEncoding::CodePage ? System(beyond) : "?\\x.mp3";
+        ASSERT_EQ((std::vector<std::string>{System(thai), System(plain), beyondRead}), entries) << name;
+        std::swap(entries[0], entries[2]);
+        entries.push_back("new.mp3");
+        ASSERT_TRUE(WriteEntries(path, entries)) << name;
+        EXPECT_EQ(Encoded(encoding, beyond + L"\r\n" + plain + L"\r\n" + thai + L"\r\nnew.mp3\r\n"), ReadAll(path)) << name;
+        EXPECT_EQ(entries, Entries(path)) << name;
+    }
+
+    // Damaged lists read with '?' where they are cut and are written whole in their encoding.
+    const struct
+    {
+        const char* what;
+        FileEncoding encoding;
+        std::string tail;
+    } damaged[] = {
+        {"UTF-16 LE of odd length", FileEncoding::Utf16Le, "A"},
+        {"UTF-16 BE of odd length", FileEncoding::Utf16Be, "A"},
+        {"a cut UTF-8 sequence", FileEncoding::Utf8, "\xE0\xB8"},
+    };
+    for (const auto& d : damaged)
+    {
+        ASSERT_TRUE(root.File("Playlists\\Mix.lst", Encoded(d.encoding, L"a.mp3\r\n" + thai) + d.tail));
+        const std::vector<std::string> entries = Entries(path);
+        EXPECT_EQ((std::vector<std::string>{"a.mp3", System(thai + L"\uFFFD")}), entries) << d.what;
+        ASSERT_TRUE(WriteEntries(path, entries)) << d.what;
+        EXPECT_EQ(Encoded(d.encoding, L"a.mp3\r\n" + thai + L"\uFFFD\r\n"), ReadAll(path)) << d.what;
+        EXPECT_EQ(entries, Entries(path)) << d.what;
+    }
+}
+} // namespace
+
+TEST(PSideText, PlaylistsWrittenBackKeepTheirEncoding)
+{
+    PlaylistsKeepTheirEncoding();
+}
+
+TEST(PSideTextCodePage932, PlaylistsWrittenBackKeepTheirEncoding)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    PlaylistsKeepTheirEncoding();
+}
+
+// Text in the code page whose first bytes are those of a byte order mark (þÿ, ÿþ, ï»¿ in
+// 1252) reads back as itself: a playlist stays in the code page behind an empty line, which
+// every reader of playlists skips; a note or description, whose every line counts, becomes
+// the UTF-8 mark and UTF-8.
+TEST(PSideText, TextThatBeginsLikeAMarkReadsBackAsItself)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
+    struct Case
+    {
+        const char* start;
+        const wchar_t* characters;
+    };
+    const Case cases[] = {{"\xFE\xFF", L"\u00FE\u00FF"}, {"\xFF\xFE", L"\u00FF\u00FE"}, {"\xEF\xBB\xBF", L"\u00EF\u00BB\u00BF"}};
+    ScratchFolder root("side-look-alike");
+    const std::string path = root + "Playlists\\Mix.lst";
+    for (const Case& c : cases)
+    {
+        const std::string first = std::string(c.start) + "Album\\song.mp3";
+        for (bool existing : {true, false})
+        {
+            if (existing)
+                ASSERT_TRUE(root.File("Playlists\\Mix.lst", "old.mp3\r\n"));
+            else
+                DeleteFileA(path.c_str());
+            ASSERT_TRUE(WriteEntries(path, {first, "b.mp3"})) << c.start;
+            EXPECT_EQ("\r\n" + first + "\r\nb.mp3\r\n", ReadAll(path)) << c.start;
+            EXPECT_EQ((std::vector<std::string>{first, "b.mp3"}), Entries(path)) << c.start;
+        }
+
+        const std::string note = std::string(c.start) + "note\r\nline";
+        SString bytes;
+        ASSERT_TRUE(PSideText::Encode(note.c_str(), (int)note.size(), SString(""), PSideText::Prose, &bytes));
+        EXPECT_EQ(Encoded(FileEncoding::Utf8, std::wstring(c.characters) + L"note\r\nline"),
+                  std::string(bytes.GetBuffer(), (size_t)bytes.GetLength()));
+        EXPECT_STREQ(note.c_str(), PSideText::Decode(bytes.GetBuffer(), bytes.GetLength()));
+    }
 }

@@ -259,3 +259,51 @@ TEST(STextEncoding, LinesDropZeroBytesBeforeTheyAreTrimmed)
         }
     EXPECT_STREQ("", STextEncoding::ReadLine(nullptr, false));
 }
+
+// Text as UTF-16 and back: every encoding keeps the characters the code page lacks (a Thai
+// letter and a character beyond U+FFFF) but the code page itself, which writes one '?' for
+// each; damaged bytes read as U+FFFD where they are cut.
+TEST(STextEncoding, WideTextRoundTripsThroughEveryMarkedEncoding)
+{
+    using namespace encoded_text_test;
+    const std::wstring text = L"Song \u0E01 \U0001F3B5\r\nnext";
+    struct Case
+    {
+        const char* name;
+        STextEncoding::Encoding encoding;
+        std::string bytes;
+        std::wstring read;
+    };
+    const Case cases[] = {
+        {"system code page", STextEncoding::SystemCodePage, "Song ? ?\r\nnext", L"Song ? ?\r\nnext"},
+        {"UTF-8", STextEncoding::Utf8, kUtf8Mark + Utf8(text), text},
+        {"UTF-16 LE", STextEncoding::Utf16Le, kUtf16LeMark + Utf16(text, false), text},
+        {"UTF-16 BE", STextEncoding::Utf16Be, kUtf16BeMark + Utf16(text, true), text},
+    };
+    for (const Case& c : cases)
+    {
+        SString bytes("unchanged");
+        ASSERT_TRUE(STextEncoding::EncodeWide(text, c.encoding, &bytes)) << c.name;
+        EXPECT_EQ(c.bytes, std::string(bytes.GetBuffer(), (size_t)bytes.GetLength())) << c.name;
+        STextEncoding::Encoding found = STextEncoding::Utf16Be;
+        EXPECT_TRUE(c.read == STextEncoding::DecodeWide(c.bytes.data(), (int)c.bytes.size(), &found)) << c.name;
+        EXPECT_EQ(c.encoding, found) << c.name;
+        ASSERT_TRUE(STextEncoding::EncodeWide(std::wstring(), c.encoding, &bytes)) << c.name;
+        EXPECT_EQ(std::string(c.bytes, 0, (size_t)STextEncoding::MarkSize(c.encoding)),
+                  std::string(bytes.GetBuffer(), (size_t)bytes.GetLength()))
+            << c.name << ": no text is the mark alone";
+    }
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"UTF-16 LE of odd length", kUtf16LeMark + Utf16(L"ab", false) + "c"},
+        {"UTF-16 BE of odd length", kUtf16BeMark + Utf16(L"ab", true) + "c"},
+        {"a cut UTF-8 sequence", kUtf8Mark + std::string("ab\xE0\xB8")},
+    };
+    for (const auto& d : damaged)
+        EXPECT_TRUE(std::wstring(L"ab\uFFFD") == STextEncoding::DecodeWide(d.bytes.data(), (int)d.bytes.size()))
+            << d.name;
+}

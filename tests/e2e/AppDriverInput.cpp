@@ -11,6 +11,7 @@
 //   app_driver click-text CAPTION TEXT   clicks the button of that window with that caption
 //   app_driver dlg-text CAPTION ID TEXT  sets a control's text in that window
 //   app_driver dlg-click CAPTION ID      clicks a button in that window
+//   app_driver dlg-read CAPTION ID       prints a control's text in that window (WM_GETTEXT)
 //   app_driver dlg-close CAPTION         posts WM_CLOSE to that window
 //   app_driver child-send ID MSG W L     sends a message to a child by control id; prints its result
 //   app_driver child-post ID MSG W L     posts a message to a child by control id
@@ -147,6 +148,19 @@ int DialogText(const DriverArgs& args)
     return SendMessageA(control, WM_SETTEXT, 0, (LPARAM)args.argv[4]) ? 0 : 1;
 }
 
+// Asked by message: another process's GetWindowText gives an edit control's creation
+// caption, not the text it holds.
+int DialogRead(const DriverArgs& args)
+{
+    HWND control = DialogControl(args);
+    if (!control)
+        return 1;
+    char text[1024] = "";
+    SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    printf("text=%s\n", text);
+    return 0;
+}
+
 int DialogClick(const DriverArgs& args)
 {
     HWND control = DialogControl(args);
@@ -257,6 +271,7 @@ const DriverEntry kInputCommands[] = {
     {"dlg-close", 3, false, DialogClose},
     {"dlg-text", 5, false, DialogText},
     {"dlg-click", 4, false, DialogClick},
+    {"dlg-read", 4, false, DialogRead},
     {"child-send", 6, true, ChildSend},
     {"child-post", 6, true, ChildPost},
     {"child-text", 4, true, ChildText},

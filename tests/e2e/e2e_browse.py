@@ -216,14 +216,22 @@ def notes_properties_delete(h):
     h.check(h.wait(lambda: not os.path.exists(note), 10), "emptying the note deletes its file")
     h.check(h.state().get("folder_count") == "3", "Backspace in the note view does not go up")
 
-    # Properties writes "site" into the folder's ".ini" beside it.
+    # Properties shows and writes "site" of the folder's ".ini" beside it, here UTF-16 with
+    # its mark and a line of a character that the code page lacks: the file stays UTF-16
+    # and keeps that line.
+    ini = os.path.join(library, "Aurora Lane", "Night Drive.ini")
+    other = "[Notes]\r\nlabel=\u0e01\r\n"
+    with open(ini, "wb") as f:
+        f.write(("\ufeff[]\r\nsite=http://old.example/\r\n" + other).encode("utf-16-le"))
     h.driver("post", TOOLBAR_COMMAND, 0, 29)
     if h.check(h.wait_dialog("Properties"), "Properties opens"):
+        shown = h.driver("dlg-read", "Properties", 2).get("text")
+        h.check(shown == "http://old.example/", "Properties shows the site of the UTF-16 settings (%r)" % shown)
         h.driver("dlg-text", "Properties", 2, "http://www.night.example/<b>")
         h.driver("dlg-click", "Properties", 3)
-        ini = os.path.join(library, "Aurora Lane", "Night Drive.ini")
-        h.check(h.wait(lambda: os.path.exists(ini) and b"site=http://www.night.example/<b>" in open(ini, "rb").read(),
-                       10), "OK writes site")
+        written = ("\ufeff[]\r\nsite=http://www.night.example/<b>\r\n" + other).encode("utf-16-le")
+        h.check(h.wait(lambda: os.path.exists(ini) and open(ini, "rb").read() == written, 10),
+                "OK writes site, the file UTF-16 as it was read")
         h.check(h.wait(lambda: h.state().get("title_text") == "Night Drive||<link>night.example/%3Cb%3E</link>", 10),
                 "the title shows the new site as a link (%s)" % h.state().get("title_text"))
 

@@ -1,0 +1,127 @@
+// A folder's settings file, read by the folder display and written by the Properties dialog
+// through one reader and writer: the site is written where it is read, and the file keeps
+// its encoding, its mark and the lines the program does not change.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "LibraryTestSupport.h"
+#include "PFolderSettings.h"
+
+using library_test::Encoded;
+using library_test::FileEncoding;
+using library_test::kEncodingNames;
+using library_test::ReadAll;
+using library_test::ScratchFolder;
+
+namespace
+{
+
+std::string Text(const SString& text)
+{
+    return std::string(text.GetBuffer() ? text.GetBuffer() : "", (size_t)text.GetLength());
+}
+
+// Settings in each encoding read, written and read again: the other lines keep the
+// characters the code page lacks (a Thai letter, a character beyond U+FFFF).
+void SettingsKeepTheirEncoding()
+{
+    ScratchFolder root("folder-settings");
+    const std::string path = root + "Album.ini";
+    for (FileEncoding encoding : {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le, FileEncoding::Utf16Be})
+    {
+        const char* name = kEncodingNames[encoding];
+        ASSERT_TRUE(root.File("Album.ini", Encoded(encoding, L"[]\r\nsite=http://old.example/\r\n[Notes]\r\n"
+                                                             L"label=\u0E01 \U0001F3B5\r\n")));
+        EXPECT_EQ("http://old.example/", Text(PFolderSettings::ReadSite(path.c_str()))) << name;
+        ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), "http://new.example/")) << name;
+        EXPECT_EQ(Encoded(encoding, L"[]\r\nsite=http://new.example/\r\n[Notes]\r\nlabel=\u0E01 \U0001F3B5\r\n"),
+                  ReadAll(path))
+            << name;
+        EXPECT_EQ("http://new.example/", Text(PFolderSettings::ReadSite(path.c_str()))) << name;
+    }
+}
+} // namespace
+
+TEST(PFolderSettings, SettingsWrittenBackKeepTheirEncodingAndTheirOtherLines)
+{
+    SettingsKeepTheirEncoding();
+}
+
+TEST(PFolderSettingsCodePage932, SettingsWrittenBackKeepTheirEncodingAndTheirOtherLines)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+    SettingsKeepTheirEncoding();
+}
+
+// The site is written where the reader takes it: a line before any section as well as the
+// unnamed section's key, in the key's own letter case; a file with neither gets the key.
+TEST(PFolderSettings, TheSiteIsWrittenWhereItIsRead)
+{
+    struct Case
+    {
+        const wchar_t* before;
+        const char* read;
+        const char* site;
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {L"site=http://loose/\r\n[Other]\r\nx=1\r\n", "http://loose/", "http://new/",
+         L"site=http://new/\r\n[Other]\r\nx=1\r\n"},
+        {L"Site=http://loose/", "http://loose/", "http://new/", L"Site=http://new/"},
+        {L"site=a\r\n[]\r\nsite=b\r\n", "b", "http://new/", L"site=http://new/\r\n[]\r\nsite=http://new/\r\n"},
+        {L"site=a\r\n[]\r\nsite=\r\n", "a", "http://new/", L"site=http://new/\r\n[]\r\nsite=http://new/\r\n"},
+        {L"site=a\r\n[]\r\nsite=b\r\n", "b", "", L"site=\r\n[]\r\nsite=\r\n"},
+        {L"[Other]\r\nx=1\r\n", "", "http://new/", L"[Other]\r\nx=1\r\n\r\n[]\r\nsite=http://new/\r\n"},
+        {L"", "", "http://new/", L"[]\r\nsite=http://new/\r\n"},
+    };
+    ScratchFolder root("folder-site");
+    const std::string path = root + "Album.ini";
+    for (FileEncoding encoding : {FileEncoding::CodePage, FileEncoding::Utf16Le})
+        for (const Case& c : cases)
+        {
+            const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(c.before);
+            ASSERT_TRUE(root.File("Album.ini", Encoded(encoding, c.before))) << what;
+            EXPECT_EQ(c.read, Text(PFolderSettings::ReadSite(path.c_str()))) << what;
+            ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), c.site)) << what;
+            EXPECT_EQ(Encoded(encoding, c.after), ReadAll(path)) << what;
+            EXPECT_EQ(c.site, Text(PFolderSettings::ReadSite(path.c_str()))) << what;
+        }
+
+    // A missing file is made; a site of two lines is refused and changes nothing.
+    const std::string missing = root + "New.ini";
+    ASSERT_TRUE(PFolderSettings::WriteSite(missing.c_str(), "http://new/"));
+    EXPECT_EQ("[]\r\nsite=http://new/\r\n", ReadAll(missing));
+    EXPECT_FALSE(PFolderSettings::WriteSite(missing.c_str(), "http://a/\r\n[x]"));
+    EXPECT_EQ("[]\r\nsite=http://new/\r\n", ReadAll(missing));
+    EXPECT_EQ("", Text(PFolderSettings::ReadSite((root + "None.ini").c_str())));
+}
+
+// Damaged settings read with U+FFFD ('?') where they are cut and are written whole, in
+// their encoding, so that they read back as they were read.
+TEST(PFolderSettings, DamagedSettingsAreWrittenWhole)
+{
+    struct Case
+    {
+        const char* what;
+        FileEncoding encoding;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE of odd length", FileEncoding::Utf16Le, "A"},
+        {"UTF-16 BE of odd length", FileEncoding::Utf16Be, "A"},
+        {"a cut UTF-8 sequence", FileEncoding::Utf8, "\xE0\xB8"},
+    };
+    ScratchFolder root("folder-damaged");
+    const std::string path = root + "Album.ini";
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(root.File("Album.ini", Encoded(c.encoding, L"[]\r\nsite=http://old/\r\n[N]\r\nk=v") + c.tail));
+        EXPECT_EQ("http://old/", Text(PFolderSettings::ReadSite(path.c_str()))) << c.what;
+        ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), "http://new/")) << c.what;
+        EXPECT_EQ(Encoded(c.encoding, L"[]\r\nsite=http://new/\r\n[N]\r\nk=v\uFFFD"), ReadAll(path)) << c.what;
+        EXPECT_EQ("http://new/", Text(PFolderSettings::ReadSite(path.c_str()))) << c.what;
+    }
+}
