@@ -19,8 +19,10 @@
 class SRtfWriter
 {
 public:
-    // The document as RTF.
-    static std::string Write(const SRtfDocument& document);
+    // The document as RTF; before is the text it goes after where it is put into other text
+    // (the end of the paragraph before the insertion point), by which its first marks are
+    // judged under Wine (see kMaxSameMarks).
+    static std::string Write(const SRtfDocument& document, const std::u16string& before = std::u16string());
     // Times one combining mark may stand in a row on one character; the mark again is dropped
     // from RTF and plain text alike, as are marks of a right-to-left script that do not stand
     // on a letter of their script (see MarkKeeper in the source): the system's wrapping of a
@@ -53,8 +55,9 @@ public:
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out
     // emptied) when the data is not RTF or not even its bare text fits in memory.
-    // unicodeText is as for SRtfReader::Read.
-    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
+    // unicodeText is as for SRtfReader::Read, before as for Write.
+    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false,
+                        const std::u16string& before = std::u16string());
 
     // The system control lays out a paragraph in runs of one kind of text (the letters of
     // one script and the spaces between them, digits, punctuation, emoji), in time that
@@ -120,6 +123,7 @@ public:
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
     // as it was, when neither is needed, memory runs out or the program runs on Windows. Where breaks were put in, unbroken
     // (when given) gets the text as it was before them, its marks dropped as in text; else it
-    // is emptied.
-    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);
+    // is emptied. before is as for Write.
+    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr,
+                               const std::u16string& before = std::u16string());
 };
