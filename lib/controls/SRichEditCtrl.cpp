@@ -178,11 +178,11 @@ std::string RtfFromUtf16(const wchar_t* text)
 }
 
 // The library's rewrite of text the system would read as RTF; unicodeText as for
-// SRtfReader::Read, before as for SRtfWriter::Write.
-std::string RewriteText(const std::string& text, bool unicodeText = false, const std::u16string& before = std::u16string())
+// SRtfReader::Read.
+std::string RewriteText(const std::string& text, bool unicodeText = false)
 {
     std::string rewritten;
-    SRtfWriter::Rewrite((const uint8_t*)text.data(), text.size(), &rewritten, unicodeText, before);
+    SRtfWriter::Rewrite((const uint8_t*)text.data(), text.size(), &rewritten, unicodeText);
     return rewritten;
 }
 
@@ -540,7 +540,7 @@ void SRichEditCtrl::Paste()
     std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
     const std::u16string before = TextBeforeSelection();
     std::string rewritten;
-    if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten, false, before))
+    if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
     {
         MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0, 0};
         StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF | SFF_SELECTION);
@@ -636,7 +636,7 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
         return loaded ? given : result;
     }
     std::string rewritten;
-    if (!SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten, false, before))
+    if (!SRtfWriter::Rewrite((const uint8_t*)data.data(), data.size(), &rewritten))
     {
         stream->dwError = ERROR_NOT_ENOUGH_MEMORY;
         return 0;
@@ -811,7 +811,7 @@ LRESULT SRichEditCtrl::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
         const std::u16string before = (options.flags & ST_SELECTION) ? TextBeforeSelection() : std::u16string();
         if (SystemReadsAsRtf(text.c_str()))
         {
-            const std::string rewritten = RewriteText(text, options.codepage == 1200, before);
+            const std::string rewritten = RewriteText(text, options.codepage == 1200);
             options.codepage = CP_ACP;
             return SetWholeText(msg, (WPARAM)&options, (LPARAM)rewritten.c_str(), options.flags);
         }

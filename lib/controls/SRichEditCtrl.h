@@ -109,8 +109,9 @@ private:
     void KeepSelectionOffClusters(const CHARRANGE& before, bool moved);
     // Selects the whole cluster after a caret, which Delete then takes whole.
     void DeleteWholeCluster(const CHARRANGE& caret);
-    // The text just before the selection, by which a fragment put over it is judged under
-    // Wine (see SRtfWriter::Write); empty elsewhere.
+    // The text just before the selection, by which plain text put over it is judged under
+    // Wine (see SRtfWriter::BreakPlainText); empty elsewhere. RTF is not: its format starts a
+    // run of its own in the control, where a mark that leads it has no letter.
     std::u16string TextBeforeSelection();
 
     bool m_streaming = false; // the library itself is streaming into the control

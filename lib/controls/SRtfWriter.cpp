@@ -602,8 +602,8 @@ void Output::Hex(const std::vector<uint8_t>& data)
 class DocumentWriter
 {
 public:
-    DocumentWriter(const SRtfDocument& document, std::string* text, const std::u16string& before)
-        : m_document(document), m_out(text), m_before(before), m_wine(SSystem::IsWine()),
+    DocumentWriter(const SRtfDocument& document, std::string* text)
+        : m_document(document), m_out(text), m_wine(SSystem::IsWine()),
           m_lines(m_wine ? SRtfWriter::LineLimit(document, SRtfWriter::kLayoutBudget) : SIZE_MAX)
     {
         m_out.SetLineLimit(m_lines);
@@ -623,8 +623,6 @@ private:
 
     const SRtfDocument& m_document;
     Output m_out;
-    const std::u16string& m_before; // the text the document goes after (see SRtfWriter::Write)
-    bool m_first = true;             // the first paragraph is yet to be written
     // The format the text written last has; none at first, so that the first run writes its own.
     SRtfCharFormat m_format;
     bool m_formatWritten = false;
@@ -900,10 +898,6 @@ void DocumentWriter::Runs(const SRtfParagraph& paragraph, int columnTwips)
     std::vector<Kept> kept(paragraph.runs.size());
     std::u16string written;
     m_marks.Reset();
-    // The first paragraph goes on the one the document is put into.
-    if (m_first)
-        m_marks.Follow(m_before);
-    m_first = false;
     for (size_t index = 0; index < paragraph.runs.size(); index++)
     {
         const SRtfRun& run = paragraph.runs[index];
@@ -1257,16 +1251,15 @@ int BareTextFont(SRtfDocument* document)
 }
 }
 
-std::string SRtfWriter::Write(const SRtfDocument& document, const std::u16string& before)
+std::string SRtfWriter::Write(const SRtfDocument& document)
 {
     std::string text;
-    DocumentWriter writer(document, &text, before);
+    DocumentWriter writer(document, &text);
     writer.Write();
     return text;
 }
 
-bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText,
-                         const std::u16string& before)
+bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText)
 {
     out->clear();
     if (!SRtfReader::IsRtf(data, size))
@@ -1313,7 +1306,7 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, boo
                 document.formats.clear();
             }
             step(Limits::STEP_WRITE);
-            *out = Write(document, before);
+            *out = Write(document);
             return true;
         }
         catch (const std::bad_alloc&)

@@ -19,10 +19,8 @@
 class SRtfWriter
 {
 public:
-    // The document as RTF; before is the text it goes after where it is put into other text
-    // (the end of the paragraph before the insertion point), by which its first marks are
-    // judged under Wine (see kMaxSameMarks).
-    static std::string Write(const SRtfDocument& document, const std::u16string& before = std::u16string());
+    // The document as RTF.
+    static std::string Write(const SRtfDocument& document);
     // Times one combining mark may stand in a row on one character; the mark again is dropped
     // from RTF and plain text alike, as are marks of a right-to-left script that do not stand
     // on a letter of their script (see MarkKeeper in the source): the system's wrapping of a
@@ -55,9 +53,8 @@ public:
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out
     // emptied) when the data is not RTF or not even its bare text fits in memory.
-    // unicodeText is as for SRtfReader::Read, before as for Write.
-    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false,
-                        const std::u16string& before = std::u16string());
+    // unicodeText is as for SRtfReader::Read.
+    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
 
     // The system control lays out a paragraph in runs of one kind of text (the letters of
     // one script and the spaces between them, digits, punctuation, emoji), in time that
@@ -123,7 +120,9 @@ public:
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
     // as it was, when neither is needed, memory runs out or the program runs on Windows. Where breaks were put in, unbroken
     // (when given) gets the text as it was before them, its marks dropped as in text; else it
-    // is emptied. before is as for Write.
+    // is emptied. before is the text the plain text goes after where it is put into other
+    // text (the end of the paragraph before the insertion point), by which its first marks
+    // are judged.
     static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr,
                                const std::u16string& before = std::u16string());
 };

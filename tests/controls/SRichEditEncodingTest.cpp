@@ -1807,8 +1807,8 @@ TEST(SRichEditCtrlInChild, UnderWineNoEditLeavesAMarkWithoutItsLetter)
 // Under Wine a right-to-left mark is kept where Wine's control alone shows it and dropped
 // where it ended the program: a vowel on a space after an Arabic word with a combining
 // grapheme joiner between is dropped (the joiner stays); a pause mark after two spaces, and a
-// mark pasted or put right after its letter, are kept. Run in a child process, so that a
-// crash fails this case alone.
+// mark pasted or put as text right after its letter, are kept. Run in a child process, so that
+// a crash fails this case alone.
 TEST(SRichEditCtrl, UnderWineMarksStayWhereTheControlShowsThem)
 {
     std::string why;
@@ -1842,21 +1842,29 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
         f.edit.SetWindowText((rtf + "}").c_str());
         EXPECT_EQ(c.shown, RichEditText(f.edit)) << "RTF";
     }
-    // A fatha put right after the beh of "kataba" at the end of the text.
-    struct Put { const char* name; std::function<void()> put; };
+    // A fatha put right after the beh of "kataba" at the end of the text: as text it goes into
+    // the beh's run and is kept; as RTF its format starts a run of its own, where it would have
+    // no letter, and it is dropped.
+    struct Put { const char* name; std::function<void()> put; std::wstring shown; };
     const Put puts[] = {
-        {"pasted by Ctrl+V", [&] {
+        {"pasted", [&] {
              ASSERT_TRUE(PutTextOnClipboard(f.edit.GetHandle(), L"\u064e"));
-             ASSERT_TRUE(PressKeyIn(f.edit, 'V', {VK_CONTROL}));
-         }},
+             f.edit.SendMessage(WM_PASTE, 0, 0);
+         }, kataba + L"\u064e"},
         {"put as text over the selection", [&] {
              SETTEXTEX options = {ST_SELECTION, 1200};
              f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"\u064e");
-         }},
+         }, kataba + L"\u064e"},
+        {"streamed in as text over the selection", [&] {
+             const std::string data((const char*)L"\u064e", sizeof(wchar_t));
+             StreamSource source = {&data, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, (LPARAM)&stream);
+         }, kataba + L"\u064e"},
         {"put as RTF over the selection", [&] {
              SETTEXTEX options = {ST_SELECTION, CP_ACP};
              f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM) "{\\rtf1 \\u1614?}");
-         }},
+         }, kataba},
     };
     for (const Put& c : puts)
     {
@@ -1864,6 +1872,6 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
         ASSERT_TRUE(SetTextEx(f.edit, kataba.c_str(), 1200));
         f.edit.SendMessage(EM_SETSEL, 3, 3);
         c.put();
-        EXPECT_EQ(kataba + L"\u064e", RichEditText(f.edit));
+        EXPECT_EQ(c.shown, RichEditText(f.edit));
     }
 }
