@@ -1365,8 +1365,9 @@ namespace
 {
 // Presses a key through the system input queue with the modifiers held, and dispatches this
 // thread's messages until the control's text, selection, or whether it can undo or redo has
-// changed (bounded); false when nothing changed.
-bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {})
+// changed, or done (when given) is true (bounded); false when nothing changed.
+bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {},
+                const std::function<bool()>& done = nullptr)
 {
     const std::wstring text = RichEditShownText(edit);
     CHARRANGE before = {0, 0};
@@ -1380,7 +1381,8 @@ bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifi
         CHARRANGE now = {0, 0};
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
         return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditShownText(edit) != text ||
-               edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo;
+               edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo ||
+               (done && done());
     }, 10000);
     for (int modifier : modifiers)
         SetKeyDown(modifier, false);
@@ -1700,6 +1702,11 @@ TEST(SRichEditCtrlInChild, AParagraphEndCutAndPastedStays)
     ASSERT_TRUE(f.created);
     KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
     ASSERT_TRUE(FocusForKeys(f));
+    // The first key after the focus moved may lose the modifiers held (Wine takes them from
+    // the X server's state then): a key without any goes first.
+    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
     // "b" and the paragraph end after it taken, then put after the "e" of what is left.
     struct Case { const char* name; BYTE key; const wchar_t* left; const wchar_t* pasted; };
     const Case cases[] = {
@@ -1714,7 +1721,9 @@ TEST(SRichEditCtrlInChild, AParagraphEndCutAndPastedStays)
             SCOPED_TRACE(std::string(c.name) + (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
             ASSERT_TRUE(SetTextEx(f.edit, L"ab\rcd ef", 1200));
             f.edit.SendMessage(EM_SETSEL, 1, 3);
-            PressKeyIn(f.edit, c.key, {VK_CONTROL});
+            // A copy changes nothing in the control: it is done once the clipboard has changed.
+            const DWORD clipboard = GetClipboardSequenceNumber();
+            ASSERT_TRUE(PressKeyIn(f.edit, c.key, {VK_CONTROL}, [&] { return GetClipboardSequenceNumber() != clipboard; }));
             EXPECT_EQ(std::wstring(c.left), RichEditText(f.edit));
             const LONG afterE = (LONG)std::wstring(c.left).find(L'e') + 1;
             f.edit.SendMessage(EM_SETSEL, afterE, afterE);
