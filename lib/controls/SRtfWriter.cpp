@@ -95,8 +95,8 @@ bool IsSharedMark(char16_t c)
 // its own script, whatever shared marks (see IsSharedMark) stand between, or right on one of
 // the spaces after such a letter, which are in the letter's run, as Quran text puts its pause
 // marks (U+06D6 to U+06DC) after a word (a vowel after a combining grapheme joiner on such a
-// space ended the program; after two spaces the control showed it); it is dropped elsewhere. On such a space every
-// right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
+// space ended the program; after two spaces the control showed it); it is dropped elsewhere.
+// On such a space every right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
 // marks, Hebrew to Arabic Extended) and wrapped 120 times at 160 and 500 (Arabic vowels,
 // every Quranic mark, Hebrew points and accents, Syriac, Thaana); on a space after Latin
 // letters, where it starts a run of its own, a hamza ended the program, as every Arabic
