@@ -21,6 +21,7 @@
 #include "SGraphemeBreaks.h"
 #include "SRtfReader.h"
 #include "SRtfWriter.h"
+#include "SSystem.h"
 
 namespace
 {
@@ -282,13 +283,15 @@ MemoryCursor Utf16Cursor(const std::u16string& text)
 // decodes it (EM_SETTEXTEX reads UTF-8 after its byte order mark whatever its code page says,
 // but for UTF-16) and broken where it needs that; false when it needs no break or memory runs
 // out, and the text then goes to the control as it is.
-// unbroken gets the text before its breaks, as SRtfWriter::BreakPlainText gives it.
-bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string* broken, std::u16string* unbroken)
+// unbroken gets the text before its breaks, and before is the text it goes after, as for
+// SRtfWriter::BreakPlainText.
+bool BreakPlainIn(const char* text, UINT codePage, bool utf8Mark, std::u16string* broken, std::u16string* unbroken,
+                  const std::u16string& before = std::u16string())
 {
     const size_t size = codePage == kUtf16 ? wcslen((const wchar_t*)text) * sizeof(wchar_t) : strlen(text);
-    if (codePage != kUtf16 && utf8Mark && StartsWithUtf8Mark(text, size))
-        return Decode(text + 3, size - 3, CP_UTF8, broken) && SRtfWriter::BreakPlainText(broken, unbroken);
-    return Decode(text, size, codePage, broken) && SRtfWriter::BreakPlainText(broken, unbroken);
+    const bool utf8 = codePage != kUtf16 && utf8Mark && StartsWithUtf8Mark(text, size);
+    return Decode(utf8 ? text + 3 : text, utf8 ? size - 3 : size, utf8 ? CP_UTF8 : codePage, broken) &&
+           SRtfWriter::BreakPlainText(broken, unbroken, before);
 }
 
 // The text with each paragraph end (CR) written as CR LF when asked, in a code page (1200:
@@ -369,6 +372,10 @@ public:
 private:
     int* m_depth;
 };
+
+// Marks far from their letter are no cluster a reader sees as one, and what decides whether
+// a mark may stand lies just before it: a window of this many characters about a place is enough.
+const LONG kClusterReach = 64;
 
 // The most texts whose breaks are kept for undo and redo, and the most breaks over all of them.
 const size_t kMaxBreakStates = 1000, kMaxKeptBreaks = 1u << 20;
@@ -531,6 +538,7 @@ void SRichEditCtrl::Paste()
         return;
     const std::string rtf = SClipboard::GetBytes(RegisterClipboardFormatA("Rich Text Format"));
     std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
+    const std::u16string before = TextBeforeSelection();
     std::string rewritten;
     if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
     {
@@ -545,7 +553,7 @@ void SRichEditCtrl::Paste()
         {
             broken.assign((const char16_t*)text.data(), text.size());
             std::wstring().swap(text);
-            SRtfWriter::BreakPlainText(&broken);
+            SRtfWriter::BreakPlainText(&broken, nullptr, before);
         }
         catch (const std::bad_alloc&)
         {
@@ -600,6 +608,7 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
     const bool rtfWanted = wanted == SF_RTF || wanted == SF_RTFNOOBJS;
     const UINT kind = rtfWanted && SRtfReader::IsRtf((const uint8_t*)data.data(), data.size()) ? SF_RTF : SF_TEXT;
     const UINT rest = format & ~(UINT)(SF_TEXT | SF_RTF | SF_RTFNOOBJS);
+    const std::u16string before = (format & SFF_SELECTION) ? TextBeforeSelection() : std::u16string();
     LRESULT result = 0;
     if (kind == SF_TEXT)
     {
@@ -618,7 +627,7 @@ LRESULT SRichEditCtrl::StreamInRewritten(UINT format, EDITSTREAM* stream)
         const LRESULT given = (LRESULT)data.size();
         std::string().swap(data);
         std::u16string unbroken;
-        SRtfWriter::BreakPlainText(&plain, &unbroken);
+        SRtfWriter::BreakPlainText(&plain, &unbroken, before);
         MemoryCursor cursor = Utf16Cursor(plain);
         const UINT streamed = (rest & ~(UINT)(SF_USECODEPAGE | 0xFFFF0000u)) | SF_TEXT | SF_UNICODE;
         const bool loaded = StreamIn((DWORD_PTR)&cursor, ReadMemory, streamed, &result);
@@ -675,10 +684,15 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         Nesting nesting(&m_depth);
         return Answer(msg, wParam, lParam);
     }
+    // The caret rule is for Wine's shaping alone (see KeepSelectionOffClusters): on Windows a
+    // caller's caret stays where the caller put it.
+    const bool wine = SSystem::IsWine();
     CHARRANGE before = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
-    if (edit == EDIT_SELECTION)
+    if (wine && (edit == EDIT_SELECTION || edit == EDIT_OTHER))
     {
+        if (edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0)
+            DeleteWholeCluster(before);
         KeepSelectionOffClusters(before, false);
         SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
     }
@@ -693,7 +707,7 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&after);
     if (edit != EDIT_NONE && !m_states.empty())
         FollowBreaks(edit, before, after);
-    if (caller || moves)
+    if (wine && (caller || moves))
         KeepSelectionOffClusters(before, moves);
     return result;
 }
@@ -794,13 +808,14 @@ LRESULT SRichEditCtrl::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         else if (lParam && SystemReadsAsRtf((const char*)lParam))
             text = (const char*)lParam;
+        const std::u16string before = (options.flags & ST_SELECTION) ? TextBeforeSelection() : std::u16string();
         if (SystemReadsAsRtf(text.c_str()))
         {
             const std::string rewritten = RewriteText(text, options.codepage == 1200);
             options.codepage = CP_ACP;
             return SetWholeText(msg, (WPARAM)&options, (LPARAM)rewritten.c_str(), options.flags);
         }
-        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, true, &broken, &unbroken))
+        if (lParam && BreakPlainIn((const char*)lParam, options.codepage, true, &broken, &unbroken, before))
         {
             options.codepage = 1200;
             const LRESULT set = SetWholeText(msg, (WPARAM)&options, (LPARAM)broken.c_str(), options.flags);
@@ -1017,15 +1032,22 @@ std::u16string SRichEditCtrl::TextBetween(LONG from, LONG to)
     return text;
 }
 
+std::u16string SRichEditCtrl::TextBeforeSelection()
+{
+    if (!SSystem::IsWine())
+        return std::u16string();
+    CHARRANGE selection = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    return TextBetween(std::max(selection.cpMin - kClusterReach, 0L), selection.cpMin);
+}
+
 bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)
 {
-    // Marks far from their letter are no cluster a reader sees as one: a window about the
-    // place, from the paragraph's start where it holds one, is enough.
-    const LONG reach = 64;
+    // A window about the place, from the paragraph's start where it holds one.
     if (at <= 0)
         return false;
-    const LONG from = std::max(at - reach, 0L);
-    const std::u16string text = TextBetween(from, at + reach);
+    const LONG from = std::max(at - kClusterReach, 0L);
+    const std::u16string text = TextBetween(from, at + kClusterReach);
     const size_t offset = (size_t)(at - from);
     if (offset >= text.size())
         return false;
@@ -1060,6 +1082,15 @@ bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)
     *start = from + (LONG)last;
     *end = from + (LONG)text.size();
     return true;
+}
+
+void SRichEditCtrl::DeleteWholeCluster(const CHARRANGE& caret)
+{
+    // Wine's control deletes one unit after the caret: a letter so deleted left its marks at
+    // the place of its own, at a paragraph's start too, where their shaping ended the program.
+    LONG start = 0, end = 0;
+    if (caret.cpMin == caret.cpMax && ClusterAround(caret.cpMin + 1, &start, &end) && start == caret.cpMin)
+        SWnd::OnMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end);
 }
 
 void SRichEditCtrl::KeepSelectionOffClusters(const CHARRANGE& before, bool moved)

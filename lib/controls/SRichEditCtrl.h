@@ -102,10 +102,17 @@ private:
     // false when it falls on a boundary.
     bool ClusterAround(LONG at, LONG* start, LONG* end);
     // Moves the selection's ends that fall inside a cluster out of it, so that text typed or
-    // pasted never lands between a letter and its marks: where the keys or the mouse moved an
-    // end, the way it moved from before; else a caret and the selection's start to their
-    // cluster's start, the selection's end to its cluster's end.
+    // pasted never lands between a letter and its marks, nor does an edit leave marks without
+    // their letter: where the keys or the mouse moved an end, the way it moved from before;
+    // else a caret and the selection's start to their cluster's start, the selection's end to
+    // its cluster's end. Under Wine alone, whose shaping the rule is for.
     void KeepSelectionOffClusters(const CHARRANGE& before, bool moved);
+    // Selects the whole cluster after a caret, which Delete then takes whole.
+    void DeleteWholeCluster(const CHARRANGE& caret);
+    // The text just before the selection, by which plain text put over it is judged under
+    // Wine (see SRtfWriter::BreakPlainText); empty elsewhere. RTF is not: its format starts a
+    // run of its own in the control, where a mark that leads it has no letter.
+    std::u16string TextBeforeSelection();
 
     bool m_streaming = false; // the library itself is streaming into the control
     int m_depth = 0;          // messages and loads of the library under way

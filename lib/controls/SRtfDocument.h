@@ -186,4 +186,8 @@ public:
     std::vector<SRtfRow> rows;
     std::vector<SRtfParaFormat> formats;
     std::vector<SRtfParagraph> paragraphs;
+    // The data ended its last paragraph outside a table with a paragraph mark: the system's
+    // reader keeps that mark where the document goes into other text (a paste) and drops it
+    // where the document is the whole text, so the writer hands it on.
+    bool lastParagraphEnded = false;
 };

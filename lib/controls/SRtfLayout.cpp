@@ -6,6 +6,7 @@ void SRtfLayout::AddText(const char16_t* units, size_t length, const SRtfCharFor
                          const SRtfParaFormat& para, bool inTable)
 {
     Prepare(inTable, true);
+    m_lastEnded = false;
     // A paragraph the document leaves unended keeps the format of its text.
     m_paragraphFormat = para;
     SRtfDocument::AppendText(&m_paragraph, chars, units, length);
@@ -14,6 +15,7 @@ void SRtfLayout::AddText(const char16_t* units, size_t length, const SRtfCharFor
 void SRtfLayout::AddPicture(int picture, const SRtfCharFormat& chars, const SRtfParaFormat& para, bool inTable)
 {
     Prepare(inTable, true);
+    m_lastEnded = false;
     m_paragraphFormat = para;
     SRtfRun run;
     run.format = chars;
@@ -24,7 +26,8 @@ void SRtfLayout::AddPicture(int picture, const SRtfCharFormat& chars, const SRtf
 void SRtfLayout::EndParagraph(const SRtfParaFormat& para, bool inTable)
 {
     Prepare(inTable, false);
-    End(false, false, &para);
+    const bool inRow = m_paragraphInRow;
+    m_lastEnded = End(false, false, &para) && !inRow;
 }
 
 void SRtfLayout::Prepare(bool inTable, bool opensRow)
@@ -75,6 +78,7 @@ bool SRtfLayout::End(bool cellEnd, bool force, const SRtfParaFormat* para)
 
 void SRtfLayout::EndCell(const SRtfParaFormat& para, bool inTable)
 {
+    m_lastEnded = false;
     if (m_limited)
     {
         AppendToLast(u'\t');
@@ -105,6 +109,7 @@ void SRtfLayout::EndCell(const SRtfParaFormat& para, bool inTable)
 
 void SRtfLayout::EndNestedCell(const SRtfParaFormat& para)
 {
+    m_lastEnded = false;
     if (m_paragraph.IsEmpty())
         return;
     bool inRow = m_paragraphInRow;
@@ -161,6 +166,7 @@ void SRtfLayout::StartRowDefinition()
 
 void SRtfLayout::Finish()
 {
+    m_document->lastParagraphEnded = m_lastEnded && m_paragraph.IsEmpty() && !m_rowOpen;
     EndRow();
     if (!m_paragraph.IsEmpty())
         End(false, true, nullptr);

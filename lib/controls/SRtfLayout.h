@@ -55,5 +55,6 @@ private:
     size_t m_rowStart = 0;
     size_t m_rowCells = 0; // the cells the open row has ended so far
     bool m_lastEndNested = false; // the last paragraph ended at a nested table's mark
+    bool m_lastEnded = false;     // nothing came since a paragraph mark ended a paragraph outside a row
     SRtfRow m_rowDefinition;
 };

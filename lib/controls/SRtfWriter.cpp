@@ -92,10 +92,11 @@ bool IsSharedMark(char16_t c)
 // Hebrew letter, or a mark of a script of its own (Thai) after an Arabic letter; and a Hebrew
 // point on a dotted circle or a no-break space, as teaching texts show one, in the face that
 // stands for Arial. So a mark of a right-to-left script is kept in the cluster of a letter of
-// its own script, whatever shared marks (see IsSharedMark) stand between, or on a space
-// right after such a letter, which is in the letter's run, as Quran text puts its pause
-// marks (U+06D6 to U+06DC) after a word; it is dropped elsewhere. On such a space every
-// right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
+// its own script, whatever shared marks (see IsSharedMark) stand between, or right on one of
+// the spaces after such a letter, which are in the letter's run, as Quran text puts its pause
+// marks (U+06D6 to U+06DC) after a word (a vowel after a combining grapheme joiner on such a
+// space ended the program; after two spaces the control showed it); it is dropped elsewhere.
+// On such a space every right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
 // marks, Hebrew to Arabic Extended) and wrapped 120 times at 160 and 500 (Arabic vowels,
 // every Quranic mark, Hebrew points and accents, Syriac, Thaana); on a space after Latin
 // letters, where it starts a run of its own, a hamza ended the program, as every Arabic
@@ -113,9 +114,11 @@ public:
         {
             m_last = 0;
             m_same = 0;
-            // A space right after a letter of a right-to-left script is in that letter's run:
-            // a mark of the script may stand on it.
-            m_space = c == u' ' && m_letter;
+            // The spaces right after a letter of a right-to-left script are in that letter's
+            // run: a mark of the script may stand on each, up to the first that takes one.
+            const bool inRun = m_letter || (m_space && !m_spaceMarked);
+            m_space = c == u' ' && inRun;
+            m_spaceMarked = false;
             if (m_space)
             {
                 m_letter = false;
@@ -133,6 +136,13 @@ public:
         {
             if (!(m_letter || m_space) || ScriptOf(c) != m_script)
                 return false;
+            m_spaceMarked = m_space;
+        }
+        else if (m_space)
+        {
+            // A space takes its mark right after it: a vowel after a combining grapheme joiner
+            // (or another general diacritic) on a space ended the program.
+            m_space = false;
         }
         else if (!IsSharedMark(c))
         {
@@ -150,14 +160,22 @@ public:
         m_script = Script::NONE;
         m_letter = false;
         m_space = false;
+        m_spaceMarked = false;
         m_last = 0;
         m_same = 0;
+    }
+    // Takes the text that comes before what is judged next (where a fragment is inserted).
+    void Follow(const std::u16string& before)
+    {
+        for (char16_t c : before)
+            Keeps(c);
     }
 
 private:
     Script m_script = Script::NONE; // the right-to-left script of the cluster's letter
     bool m_letter = false;          // a mark of m_script may stand on the cluster
     bool m_space = false;           // the cluster is a space after a letter of m_script, in its run
+    bool m_spaceMarked = false;     // that space has taken a mark of m_script
     char16_t m_last = 0;            // the mark kept last
     int m_same = 0;                 // that mark, kept so many times in a row
 };
@@ -732,8 +750,9 @@ void DocumentWriter::Write()
         }
         ParagraphStart(m_document.FormatOf(paragraph), false);
         Runs(paragraph, SRtfWriter::kReferenceWidth);
-        // The reader ends the last paragraph itself.
-        if (++i < paragraphs.size())
+        // The reader ends the last paragraph itself; a mark the data ended it with is handed
+        // on, since the reader keeps it where the document is pasted into other text.
+        if (++i < paragraphs.size() || m_document.lastParagraphEnded)
             m_out.Put("\\par\n");
     }
     m_out.Put("}\n");
@@ -1105,9 +1124,10 @@ PlainUnit ReadPlainUnit(const std::u16string& text, size_t at)
 
 // Drops the right-to-left marks the control may not be given (see MarkKeeper); true when
 // there were any.
-bool DropUnsafeMarks(std::u16string* text)
+bool DropUnsafeMarks(std::u16string* text, const std::u16string& before)
 {
     MarkKeeper marks;
+    marks.Follow(before);
     size_t kept = 0;
     for (size_t at = 0; at < text->size(); at++)
         if (marks.Keeps((*text)[at]))
@@ -1152,13 +1172,13 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 }
 }
 
-bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken)
+bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken, const std::u16string& before)
 {
     if (unbroken)
         unbroken->clear();
     if (!SSystem::IsWine())
         return false;
-    const bool dropped = DropUnsafeMarks(text);
+    const bool dropped = DropUnsafeMarks(text, before);
     const size_t perLine = CharactersPerLine(SRtfParaFormat(), kReferenceWidth, SRtfCharFormat());
     try
     {

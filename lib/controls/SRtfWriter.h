@@ -40,9 +40,11 @@ public:
     // path, Hebrew between tabs) or of no right-to-left script is never broken: the control
     // cuts it without harm; nor is what follows the right-to-left part of a word (the rest of
     // a CJK sentence quoting it). No word of a right-to-left language comes near this length.
-    // A unit is 2.7 to 6 pixels wide: a part of this many is safe in a control at least 320
-    // pixels wide (measured: the wide vowelled shin, 20 to 24 times, ended the program at
-    // 120 to 280 pixels and not at 320 or 360); a narrower control can cut one.
+    // A unit is 2.7 to 6 pixels wide in the default face and grows with the font: a part of
+    // this many is safe in a control at least 40 times as wide as the font's size in points
+    // (measured: the wide vowelled shin 24 times ended the program at up to 280 pixels in the
+    // default face, 320 at 12 points, 480 at 16 and 560 at 20, and not from 320, 400, 560 and
+    // 640); a narrower control can cut one.
     static constexpr size_t kMaxRightToLeftWord = 48;
     // A wide character (CJK, kana, Hangul, fullwidth forms, emoji) counts as this many units
     // in a word: it is about as wide in the default face (13 pixels, a unit of marked Arabic
@@ -120,6 +122,9 @@ public:
     // (see kMaxSameMarks). True when a break was put in or a mark dropped; false, the text left
     // as it was, when neither is needed, memory runs out or the program runs on Windows. Where breaks were put in, unbroken
     // (when given) gets the text as it was before them, its marks dropped as in text; else it
-    // is emptied.
-    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr);
+    // is emptied. before is the text the plain text goes after where it is put into other
+    // text (the end of the paragraph before the insertion point), by which its first marks
+    // are judged.
+    static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr,
+                               const std::u16string& before = std::u16string());
 };

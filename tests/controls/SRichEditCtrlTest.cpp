@@ -16,6 +16,7 @@
 #include "SRtfPictures.h"
 #include "SRtfReader.h"
 #include "SRtfWriter.h"
+#include "SSystem.h"
 
 namespace
 {
@@ -509,6 +510,69 @@ TEST(SRichEditCtrl, PastesRtfRewrittenAndNothingElseUnread)
     ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), hostile, L"text form", false));
     f.edit.SendMessage(WM_PASTE, 0, 0);
     EXPECT_STREQ("ab", Flat(f.edit));
+}
+
+// RTF that ends its last paragraph with a paragraph mark loads as the control alone loads it,
+// by every route, on both settings of the Wine rules: set whole, the control drops that last
+// mark itself; put into other text (over the selection, pasted), the mark stays a line end.
+TEST(SRichEditCtrl, RtfKeepsTheParagraphMarkItEndsWith)
+{
+    RichFixture f;
+    ASSERT_TRUE(f.created);
+    struct Route { const char* name; bool intoText; std::function<void(const std::string&)> put; };
+    const Route routes[] = {
+        {"LoadFile", false, [&](const std::string& rtf) { LoadRtf(f.edit, rtf); }},
+        {"WM_SETTEXT", false, [&](const std::string& rtf) { f.edit.SetWindowText(rtf.c_str()); }},
+        {"EM_SETTEXTEX", false, [&](const std::string& rtf) {
+             SETTEXTEX options = {ST_DEFAULT, CP_ACP};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)rtf.c_str());
+         }},
+        {"EM_SETTEXTEX in UTF-16", false, [&](const std::string& rtf) {
+             SETTEXTEX options = {ST_DEFAULT, 1200};
+             const std::wstring wide(rtf.begin(), rtf.end());
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+         }},
+        {"EM_STREAMIN", false, [&](const std::string& rtf) {
+             StreamSource source = {&rtf, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&stream);
+         }},
+        {"EM_STREAMIN over the selection", true, [&](const std::string& rtf) {
+             StreamSource source = {&rtf, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_RTF | SFF_SELECTION, (LPARAM)&stream);
+         }},
+        {"EM_SETTEXTEX over the selection", true, [&](const std::string& rtf) {
+             SETTEXTEX options = {ST_SELECTION, CP_ACP};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)rtf.c_str());
+         }},
+        {"WM_PASTE", true, [&](const std::string& rtf) {
+             ASSERT_TRUE(PutOnClipboard(f.edit.GetHandle(), rtf, nullptr, false));
+             f.edit.SendMessage(WM_PASTE, 0, 0);
+         }},
+    };
+    // Each document set whole, and put at 1 into "xy".
+    struct Case { const char* rtf; const wchar_t* whole; const wchar_t* intoText; };
+    const Case cases[] = {
+        {"{\\rtf1 ab\\par}", L"ab", L"xab\ry"},
+        {"{\\rtf1 ab\\par\\par}", L"ab\r", L"xab\r\ry"},
+        {"{\\rtf1 ab\\par cd\\par}", L"ab\rcd", L"xab\rcd\ry"},
+        {"{\\rtf1 ab\\par cd}", L"ab\rcd", L"xab\rcdy"},
+        {"{\\rtf1 ab}", L"ab", L"xaby"},
+    };
+    for (const SSystem::WineAnswer answer : {SSystem::WineAnswer::WINE, SSystem::WineAnswer::WINDOWS})
+    {
+        rtftest::WineAnswerScope scope(answer);
+        for (const Route& route : routes)
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(route.name) + " " + c.rtf + (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
+                f.edit.SetWindowText(route.intoText ? "xy" : "before");
+                f.edit.SendMessage(EM_SETSEL, 1, 1);
+                route.put(c.rtf);
+                EXPECT_EQ(std::wstring(route.intoText ? c.intoText : c.whole), RichEditText(f.edit));
+            }
+    }
 }
 
 namespace

@@ -1365,8 +1365,9 @@ namespace
 {
 // Presses a key through the system input queue with the modifiers held, and dispatches this
 // thread's messages until the control's text, selection, or whether it can undo or redo has
-// changed (bounded); false when nothing changed.
-bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {})
+// changed, or done (when given) is true (bounded); false when nothing changed.
+bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {},
+                const std::function<bool()>& done = nullptr)
 {
     const std::wstring text = RichEditShownText(edit);
     CHARRANGE before = {0, 0};
@@ -1380,7 +1381,8 @@ bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifi
         CHARRANGE now = {0, 0};
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
         return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditShownText(edit) != text ||
-               edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo;
+               edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo ||
+               (done && done());
     }, 10000);
     for (int modifier : modifiers)
         SetKeyDown(modifier, false);
@@ -1680,5 +1682,205 @@ TEST(SRichEditCtrlInChild, TypedTextNeverLandsInsideACluster)
             range = selection();
             EXPECT_TRUE(outside(range.cpMin) && outside(range.cpMax)) << "click at " << x << ": " << range.cpMin;
         }
+    }
+}
+
+// A paragraph's end cut or copied and pasted by the keys stays a line end, on both settings of
+// the Wine rules: the fragment's RTF ends with its paragraph mark, which the rewrite hands on.
+// Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, AParagraphEndCutAndPastedStays)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.AParagraphEndCutAndPastedStays", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, AParagraphEndCutAndPastedStays)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.AParagraphEndCutAndPastedStays";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    // The first key after the focus moved may lose the modifiers held (Wine takes them from
+    // the X server's state then): a key without any goes first.
+    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    // "b" and the paragraph end after it taken, then put after the "e" of what is left.
+    struct Case { const char* name; BYTE key; const wchar_t* left; const wchar_t* pasted; };
+    const Case cases[] = {
+        {"cut", 'X', L"acd ef", L"acd eb\rf"},
+        {"copied", 'C', L"ab\rcd ef", L"ab\rcd eb\rf"},
+    };
+    for (const SSystem::WineAnswer answer : {SSystem::WineAnswer::WINE, SSystem::WineAnswer::WINDOWS})
+    {
+        rtftest::WineAnswerScope scope(answer);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
+            ASSERT_TRUE(SetTextEx(f.edit, L"ab\rcd ef", 1200));
+            f.edit.SendMessage(EM_SETSEL, 1, 3);
+            // A copy changes nothing in the control: it is done once the clipboard has changed.
+            const DWORD clipboard = GetClipboardSequenceNumber();
+            ASSERT_TRUE(PressKeyIn(f.edit, c.key, {VK_CONTROL}, [&] { return GetClipboardSequenceNumber() != clipboard; }));
+            EXPECT_EQ(std::wstring(c.left), RichEditText(f.edit));
+            const LONG afterE = (LONG)std::wstring(c.left).find(L'e') + 1;
+            f.edit.SendMessage(EM_SETSEL, afterE, afterE);
+            ASSERT_TRUE(PressKeyIn(f.edit, 'V', {VK_CONTROL}));
+            EXPECT_EQ(std::wstring(c.pasted), RichEditText(f.edit));
+        }
+    }
+}
+
+// On Windows, whose control keeps a letter and its marks together itself, a caller's caret
+// and selection stay where the caller put them, inside a cluster too, and text put there
+// lands there. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, OutsideWineACallersCaretStaysWhereItIsPut)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OutsideWineACallersCaretStaysWhereItIsPut", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, OutsideWineACallersCaretStaysWhereItIsPut)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OutsideWineACallersCaretStaysWhereItIsPut";
+    rtftest::WineAnswerScope windows(SSystem::WineAnswer::WINDOWS);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    auto selection = [&] {
+        CHARRANGE range = {0, 0};
+        f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+        return std::make_pair(range.cpMin, range.cpMax);
+    };
+    // A beh and its tanwin, e and two accents: clusters at [0, 2) and [1, 4).
+    for (const wchar_t* text : {L"\u0628\u064c b", L"ae\u0301\u0300 b"})
+    {
+        SCOPED_TRACE(FirstDifference(text, L""));
+        ASSERT_TRUE(SetTextEx(f.edit, text, 1200));
+        f.edit.SendMessage(EM_SETSEL, 1, 1);
+        EXPECT_EQ(std::make_pair(1L, 1L), selection());
+        CHARRANGE range = {2, 3};
+        f.edit.SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+        EXPECT_EQ(std::make_pair(2L, 3L), selection());
+    }
+    // Text a caller puts between a Latin letter and its accents lands there.
+    f.edit.SendMessage(EM_SETSEL, 2, 2);
+    f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "x");
+    EXPECT_EQ(std::wstring(L"aex\u0301\u0300 b"), RichEditText(f.edit));
+}
+
+// Under Wine the caret kept out of a cluster stands at its start; no edit then leaves a mark
+// without its letter (a vowel left at a paragraph's start ended the program): Delete, cutting
+// and typing over a selection take whole clusters. Run in a child process, so that a crash
+// fails this case alone.
+TEST(SRichEditCtrl, UnderWineNoEditLeavesAMarkWithoutItsLetter)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineNoEditLeavesAMarkWithoutItsLetter", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, UnderWineNoEditLeavesAMarkWithoutItsLetter)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineNoEditLeavesAMarkWithoutItsLetter";
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    // كِتَابٌ جَمِيلٌ, then سَلَامٌ at 16: seen at 16, a fatha at 17, lam at 18, a fatha at 19.
+    const std::wstring first = L"\u0643\u0650\u062a\u064e\u0627\u0628\u064c \u062c\u064e\u0645\u0650\u064a\u0644\u064c\r";
+    const std::wstring second = L"\u0633\u064e\u0644\u064e\u0627\u0645\u064c";
+    struct Case { const char* name; LONG from, to; BYTE key; std::initializer_list<int> held; std::wstring left; };
+    const Case cases[] = {
+        {"Delete at 17", 17, 17, VK_DELETE, {}, first + second.substr(2)},
+        {"Delete at 18", 18, 18, VK_DELETE, {}, first + second.substr(0, 2) + second.substr(4)},
+        {"Delete over 17 to 19", 17, 19, VK_DELETE, {}, first + second.substr(4)},
+        {"Ctrl+X over 17 to 19", 17, 19, 'X', {VK_CONTROL}, first + second.substr(4)},
+        {"typing over 17 to 19", 17, 19, 'X', {}, first + L"x" + second.substr(4)},
+        {"Backspace at 17", 17, 17, VK_BACK, {}, first.substr(0, 15) + second},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetTextEx(f.edit, (first + second).c_str(), 1200));
+        f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+        ASSERT_TRUE(PressKeyIn(f.edit, c.key, c.held));
+        const std::wstring left = RichEditText(f.edit);
+        EXPECT_EQ(c.left, left) << FirstDifference(c.left, left);
+    }
+}
+
+// Under Wine a right-to-left mark is kept where Wine's control alone shows it and dropped
+// where it ended the program: a vowel on a space after an Arabic word with a combining
+// grapheme joiner between is dropped (the joiner stays); a pause mark after two spaces, and a
+// mark pasted or put as text right after its letter, are kept. Run in a child process, so that
+// a crash fails this case alone.
+TEST(SRichEditCtrl, UnderWineMarksStayWhereTheControlShowsThem)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineMarksStayWhereTheControlShowsThem", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineMarksStayWhereTheControlShowsThem";
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    const std::wstring kataba = L"\u0643\u062a\u0628", qalam = L"\u0642\u0644\u0645";
+    // Set whole, as plain text and as RTF.
+    struct Whole { const char* name; std::wstring text, shown; };
+    const Whole wholes[] = {
+        {"a vowel after a joiner on a space", kataba + L" \u034f\u064e" + qalam, kataba + L" \u034f" + qalam},
+        {"a pause mark after two spaces", kataba + L"  \u06da " + qalam, kataba + L"  \u06da " + qalam},
+    };
+    for (const Whole& c : wholes)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetTextEx(f.edit, c.text.c_str(), 1200));
+        EXPECT_EQ(c.shown, RichEditText(f.edit)) << "plain text";
+        std::string rtf = "{\\rtf1 ";
+        for (wchar_t unit : c.text)
+            rtf += "\\u" + std::to_string((int)(int16_t)unit) + "?";
+        f.edit.SetWindowText((rtf + "}").c_str());
+        EXPECT_EQ(c.shown, RichEditText(f.edit)) << "RTF";
+    }
+    // A fatha put right after the beh of "kataba" at the end of the text: as text it goes into
+    // the beh's run and is kept; as RTF its format starts a run of its own, where it would have
+    // no letter, and it is dropped.
+    struct Put { const char* name; std::function<void()> put; std::wstring shown; };
+    const Put puts[] = {
+        {"pasted", [&] {
+             ASSERT_TRUE(PutTextOnClipboard(f.edit.GetHandle(), L"\u064e"));
+             f.edit.SendMessage(WM_PASTE, 0, 0);
+         }, kataba + L"\u064e"},
+        {"put as text over the selection", [&] {
+             SETTEXTEX options = {ST_SELECTION, 1200};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"\u064e");
+         }, kataba + L"\u064e"},
+        {"streamed in as text over the selection", [&] {
+             const std::string data((const char*)L"\u064e", sizeof(wchar_t));
+             StreamSource source = {&data, 0};
+             EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStreamSource};
+             f.edit.SendMessage(EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, (LPARAM)&stream);
+         }, kataba + L"\u064e"},
+        {"put as RTF over the selection", [&] {
+             SETTEXTEX options = {ST_SELECTION, CP_ACP};
+             f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM) "{\\rtf1 \\u1614?}");
+         }, kataba},
+    };
+    for (const Put& c : puts)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetTextEx(f.edit, kataba.c_str(), 1200));
+        f.edit.SendMessage(EM_SETSEL, 3, 3);
+        c.put();
+        EXPECT_EQ(c.shown, RichEditText(f.edit));
     }
 }

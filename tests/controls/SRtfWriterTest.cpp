@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -175,6 +176,34 @@ TEST(SRtfWriter, ADocumentSurvivesWritingAndReading)
     }
     // Written again, the document reads the same.
     EXPECT_EQ(text, SRtfWriter::Write(back));
+}
+
+// A paragraph mark that ends the data's last paragraph is handed on; none is added where the
+// data ends without one, after a table, or where its last paragraph ends in a table.
+TEST(SRtfWriter, KeepsTheParagraphMarkTheDataEndsWith)
+{
+    struct Case { const char* rtf; bool ended; };
+    const Case cases[] = {
+        {"{\\rtf1 ab\\par}", true},
+        {"{\\rtf1 ab\\par\\pard\\plain\\fs20 }", true},
+        {"{\\rtf1 {ab\\par}}", true},
+        {"{\\rtf1 ab\\par\\par}", true},
+        {"{\\rtf1 ab\\par cd}", false},
+        {"{\\rtf1 ab}", false},
+        {"{\\rtf1 \\trowd\\cellx900 \\intbl a\\par b\\cell\\row}", false},
+        {"{\\rtf1 \\trowd\\cellx900 \\intbl a\\par}", false},
+    };
+    for (const Case& c : cases)
+    {
+        const SRtfDocument document = ReadBack(c.rtf);
+        EXPECT_EQ(c.ended, document.lastParagraphEnded) << c.rtf;
+        std::string rewritten;
+        ASSERT_TRUE(SRtfWriter::Rewrite((const uint8_t*)c.rtf, strlen(c.rtf), &rewritten)) << c.rtf;
+        const std::string end = "\\par\n}\n";
+        const bool endsWithMark = rewritten.size() >= end.size() && rewritten.compare(rewritten.size() - end.size(), end.size(), end) == 0;
+        EXPECT_EQ(c.ended, endsWithMark) << c.rtf << "\n" << rewritten;
+        EXPECT_EQ(c.ended, ReadBack(rewritten).lastParagraphEnded) << c.rtf;
+    }
 }
 
 TEST(SRtfWriter, WritesOnePlainForm)

@@ -47,7 +47,8 @@ enum class Way
     SetText,   // WM_SETTEXT with the bytes
     SetTextEx, // EM_SETTEXTEX in the route's code page
     StreamIn,  // EM_STREAMIN in the route's format from the caller's stream
-    Raw,       // EM_SETTEXTEX of the UTF-16 to the system control alone, past the library
+    Raw,       // to the system control alone, past the library: EM_SETTEXTEX of the UTF-16, or RTF
+               // by WM_SETTEXT (format 0) or EM_STREAMIN in the route's format
 };
 
 // A way with what it is given: the library rewrites RTF and decodes plain text on each,
@@ -65,6 +66,7 @@ const Route kRoutes[] = {
     {"settext", Way::SetText, true, 0},
     {"settextex", Way::SetTextEx, true, 1200},
     {"streamin", Way::StreamIn, true, SF_RTF},
+    {"streamin-selection", Way::StreamIn, true, SF_RTF | SFF_SELECTION},
     {"plain-load", Way::Load, false, 0},
     {"plain-settext", Way::SetText, false, 0},
     {"plain-settextex-acp", Way::SetTextEx, false, CP_ACP},
@@ -77,6 +79,10 @@ const Route kRoutes[] = {
     // What Wine's control itself does with text (UTF-16, low byte first, after an optional byte
     // order mark), to measure which text needs the library's care.
     {"raw-utf16", Way::Raw, false, 1200},
+    // What Wine's control itself does with RTF, to compare with what the library's rewrite gives.
+    {"raw-settext", Way::Raw, true, 0},
+    {"raw-streamin", Way::Raw, true, SF_RTF},
+    {"raw-streamin-selection", Way::Raw, true, SF_RTF | SFF_SELECTION},
 };
 const Route& kRtfLoad = kRoutes[0];
 const Route& kPlainLoad = kRoutes[4];
@@ -205,16 +211,32 @@ DWORD LoadOne(SWnd* parent, const char* path, const Route& route, SString* text 
     if (route.way == Way::Raw)
     {
         // A control of the system's own beside the library's, which loaded its library.
-        raw = ::CreateWindowExW(0, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 0, 0, width,
-                                300, parent->GetHandle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+        // RTF set as text is read as RTF only by the control of the system's code page.
+        raw = ::CreateWindowExW(0, route.rtf ? L"RichEdit20A" : L"RichEdit20W", L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 0, 0, width, 300,
+                                parent->GetHandle(), nullptr, GetModuleHandleA(nullptr), nullptr);
         std::vector<uint8_t> data = ReadBytes(path);
-        std::wstring wide(data.size() / sizeof(wchar_t), L'\0');
-        if (!wide.empty())
-            memcpy(&wide[0], data.data(), wide.size() * sizeof(wchar_t));
-        if (!wide.empty() && wide[0] == 0xFEFF)
-            wide.erase(0, 1);
-        SETTEXTEX options = {ST_DEFAULT, 1200};
-        ::SendMessageW(raw, EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+        if (route.rtf && route.parameter == 0)
+        {
+            const std::string text(data.begin(), data.end());
+            ::SendMessageA(raw, WM_SETTEXT, 0, (LPARAM)text.c_str());
+        }
+        else if (route.rtf)
+        {
+            StreamSource source = {&data, 0};
+            EDITSTREAM stream = {(DWORD_PTR)&source, 0, ReadStream};
+            ::SendMessageA(raw, EM_STREAMIN, route.parameter, (LPARAM)&stream);
+        }
+        else
+        {
+            std::wstring wide(data.size() / sizeof(wchar_t), L'\0');
+            if (!wide.empty())
+                memcpy(&wide[0], data.data(), wide.size() * sizeof(wchar_t));
+            if (!wide.empty() && wide[0] == 0xFEFF)
+                wide.erase(0, 1);
+            SETTEXTEX options = {ST_DEFAULT, 1200};
+            ::SendMessageW(raw, EM_SETTEXTEX, (WPARAM)&options, (LPARAM)wide.c_str());
+        }
         ::UpdateWindow(raw);
     }
     else
