@@ -9,7 +9,7 @@ import tempfile
 import time
 
 from e2e_browse import near, pixel
-from e2e_input import box, center, click as press_at, distinct, keys as press_keys, tray_icon, watch
+from e2e_input import box, center, click as press_at, distinct, keys as press_keys, tone, tray_icon, watch
 from time_factor import scaled_ms
 
 WM_APP = 0x8000
@@ -139,9 +139,7 @@ def make_long_folder(h):
     folder = os.path.join(h.library, LONG_FOLDER)
     os.makedirs(folder, exist_ok=True)
     for name, frequency in (("01 Alpha", 440), ("03 Gamma", 523), ("04 Delta", 659)):
-        subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", os.path.join(folder, name + ".mp3"), "synth", "30",
-                        "sine", str(frequency), "vol", "0.3"], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        tone(os.path.join(folder, name + ".mp3"), 30, frequency)
     with open(os.path.join(folder, "02 Bogus.mp3"), "wb") as out:
         out.write(bytes((i * 53 + 7) % 256 for i in range(4096)))
     return folder
@@ -302,9 +300,7 @@ def make_show_folder(h):
     folder = os.path.join(h.library, SHOW_FOLDER)
     os.makedirs(folder, exist_ok=True)
     for name, frequency in (("01 First", 440), ("02 Second", 523), ("Epilogue", 659)):
-        subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", os.path.join(folder, name + ".mp3"), "synth", "1.5",
-                        "sine", str(frequency), "vol", "0.3"], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        tone(os.path.join(folder, name + ".mp3"), 1.5, frequency)
     subprocess.run(["convert", "-size", "320x240", "xc:#E0A020", "-quality", "95",
                     os.path.join(folder, "booklet.jpg")], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
