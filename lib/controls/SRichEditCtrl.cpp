@@ -687,14 +687,20 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     // The caret rule is for Wine's shaping alone (see KeepSelectionOffClusters): on Windows a
     // caller's caret stays where the caller put it.
     const bool wine = SSystem::IsWine();
+    std::u16string marked;
     CHARRANGE before = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
     if (wine && (edit == EDIT_SELECTION || edit == EDIT_OTHER))
     {
-        if (edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0)
+        const bool deletes = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0;
+        if (deletes)
             DeleteWholeCluster(before);
         KeepSelectionOffClusters(before, false);
         SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+        // Delete at a caret takes the unit after it (a whole cluster is selected above); a
+        // control character typed edits nothing.
+        if ((edit == EDIT_SELECTION || msg == WM_KEYDOWN) && !(GetStyle() & ES_READONLY))
+            marked = TakeMarksOffSpaces(before.cpMax + (deletes && before.cpMin == before.cpMax ? 1 : 0));
     }
     LRESULT result = 0;
     {
@@ -705,6 +711,8 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return result;
     CHARRANGE after = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&after);
+    if (!marked.empty())
+        PutMarksBackOnSpaces(after.cpMax, marked);
     if (edit != EDIT_NONE && !m_states.empty())
         FollowBreaks(edit, before, after);
     if (wine && (caller || moves))
@@ -1039,6 +1047,41 @@ std::u16string SRichEditCtrl::TextBeforeSelection()
     CHARRANGE selection = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
     return TextBetween(std::max(selection.cpMin - kClusterReach, 0L), selection.cpMin);
+}
+
+std::u16string SRichEditCtrl::TakeMarksOffSpaces(LONG at)
+{
+    std::u16string marked = TextBetween(at, at + kClusterReach);
+    marked.resize(SRtfWriter::LeadingSpaces(marked));
+    // After nothing the spaces are in no letter's run, and every right-to-left mark on them drops.
+    std::u16string bare = marked;
+    if (marked.empty() || !SRtfWriter::BreakPlainText(&bare))
+        return std::u16string();
+    ReplaceWithText(at, marked.size(), bare);
+    return marked;
+}
+
+void SRichEditCtrl::PutMarksBackOnSpaces(LONG at, const std::u16string& marked)
+{
+    std::u16string bare = marked, kept = marked;
+    SRtfWriter::BreakPlainText(&bare);
+    // Where the edit took the spaces too, there is nothing to put back.
+    if (TextBetween(at, at + (LONG)bare.size()) != bare)
+        return;
+    SRtfWriter::BreakPlainText(&kept, nullptr, TextBetween(std::max(at - kClusterReach, 0L), at));
+    if (kept != bare)
+        ReplaceWithText(at, bare.size(), kept);
+}
+
+void SRichEditCtrl::ReplaceWithText(LONG at, size_t count, const std::u16string& text)
+{
+    Nesting nesting(&m_depth);
+    CHARRANGE selection = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    SWnd::OnMessage(EM_SETSEL, (WPARAM)at, (LPARAM)(at + (LONG)count));
+    MemoryCursor cursor = Utf16Cursor(text);
+    StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_TEXT | SF_UNICODE | SFF_SELECTION);
+    SWnd::OnMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
 }
 
 bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)

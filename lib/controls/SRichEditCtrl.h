@@ -113,6 +113,18 @@ private:
     // Wine (see SRtfWriter::BreakPlainText); empty elsewhere. RTF is not: its format starts a
     // run of its own in the control, where a mark that leads it has no letter.
     std::u16string TextBeforeSelection();
+    // Under Wine a right-to-left mark on a space is kept only as long as the space follows a
+    // letter of the mark's script (see SRtfWriter::BreakPlainText): an edit right before such
+    // spaces (a Latin letter typed, the word deleted) would leave the mark where the control's
+    // shaping ended the program, as soon as the edit is laid out. So the marks on the spaces
+    // at a place are taken off before the edit, and put back after it as far as the text then
+    // before them keeps them: each step of the undo list is text the control shows. The
+    // spaces with their marks as they were; empty when none carries a right-to-left mark.
+    std::u16string TakeMarksOffSpaces(LONG at);
+    void PutMarksBackOnSpaces(LONG at, const std::u16string& marked);
+    // Replaces count characters at a place by plain text, as one step of the undo list; the
+    // selection stays.
+    void ReplaceWithText(LONG at, size_t count, const std::u16string& text);
 
     bool m_streaming = false; // the library itself is streaming into the control
     int m_depth = 0;          // messages and loads of the library under way

@@ -1172,6 +1172,14 @@ void PlainPieces(const std::u16string& text, uint64_t step, std::vector<SRtfWrit
 }
 }
 
+size_t SRtfWriter::LeadingSpaces(const std::u16string& text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == u' ' || (at > 0 && IsMark(text[at]))))
+        at++;
+    return at;
+}
+
 bool SRtfWriter::BreakPlainText(std::u16string* text, std::u16string* unbroken, const std::u16string& before)
 {
     if (unbroken)

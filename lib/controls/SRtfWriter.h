@@ -127,4 +127,7 @@ public:
     // are judged.
     static bool BreakPlainText(std::u16string* text, std::u16string* unbroken = nullptr,
                                const std::u16string& before = std::u16string());
+    // The units of the spaces a text starts with and of the combining marks on them: the marks
+    // BreakPlainText judges by the text before them, which an edit just before them changes.
+    static size_t LeadingSpaces(const std::u16string& text);
 };

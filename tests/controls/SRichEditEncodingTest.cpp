@@ -1816,8 +1816,8 @@ TEST(SRichEditCtrlInChild, UnderWineNoEditLeavesAMarkWithoutItsLetter)
 // Under Wine a right-to-left mark is kept where Wine's control alone shows it and dropped
 // where it ended the program: a vowel on a space after an Arabic word with a combining
 // grapheme joiner between is dropped (the joiner stays); a pause mark after two spaces, and a
-// mark pasted or put as text right after its letter, are kept. Run in a child process, so that
-// a crash fails this case alone.
+// mark pasted or put as text right after its letter, are kept; an edit right before a marked
+// space judges the mark again. Run in a child process, so that a crash fails this case alone.
 TEST(SRichEditCtrl, UnderWineMarksStayWhereTheControlShowsThem)
 {
     std::string why;
@@ -1883,4 +1883,46 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
         c.put();
         EXPECT_EQ(c.shown, RichEditText(f.edit));
     }
+    // A mark on the space after "kataba", then an edit right before that space: a Latin
+    // letter typed or put there (a fatha on the space then ended the program), the word
+    // deleted, cut or taken back, or a paragraph end typed there take the mark off, as the
+    // space then follows no Arabic letter; an Arabic letter put there keeps it. Undo and redo
+    // go through text the control shows.
+    auto press = [&](BYTE key, std::initializer_list<int> held, int times) {
+        for (int i = 0; i < times; i++)
+            ASSERT_TRUE(PressKeyIn(f.edit, key, held));
+    };
+    for (const wchar_t mark : {L'\u064e', L'\u06da'})
+    {
+        const std::wstring marked = kataba + L" " + mark + L" " + qalam;
+        struct Edit { const char* name; LONG from, to; std::function<void()> edit; std::wstring shown; };
+        const Edit edits[] = {
+            {"x typed", 3, 3, [&] { press('X', {}, 1); }, kataba + L"x  " + qalam},
+            {"x put over the selection", 3, 3, [&] { f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "x"); },
+             kataba + L"x  " + qalam},
+            {"x typed, undone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 2); }, marked},
+            {"x typed, undone and redone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 2); press('Y', {VK_CONTROL}, 2); },
+             kataba + L"x  " + qalam},
+            {"a dal put over the selection", 3, 3, [&] {
+                 SETTEXTEX options = {ST_SELECTION, 1200};
+                 f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"\u062f");
+             }, kataba + L"\u062f " + mark + L" " + qalam},
+            {"the word deleted", 0, 3, [&] { press(VK_DELETE, {}, 1); }, L"  " + qalam},
+            {"the word deleted letter by letter", 0, 0, [&] { press(VK_DELETE, {}, 3); }, L"  " + qalam},
+            {"the word taken back", 3, 3, [&] { press(VK_BACK, {}, 3); }, L"  " + qalam},
+            {"the word cut", 0, 3, [&] { press('X', {VK_CONTROL}, 1); }, L"  " + qalam},
+            {"a paragraph end typed", 3, 3, [&] { press(VK_RETURN, {}, 1); }, kataba + L"\r  " + qalam},
+        };
+        for (const Edit& c : edits)
+        {
+            SCOPED_TRACE(std::string(c.name) + (mark == L'\u064e' ? " (fatha)" : " (pause mark)"));
+            ASSERT_TRUE(SetTextEx(f.edit, marked.c_str(), 1200));
+            f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+            c.edit();
+            UpdateWindow(f.edit.GetHandle());
+            const std::wstring shown = RichEditText(f.edit);
+            EXPECT_EQ(c.shown, shown) << FirstDifference(c.shown, shown);
+        }
+    }
 }
+
