@@ -29,7 +29,9 @@ def place_controls(h):
         click(*host.screen(x, y))
         sections.append(expected)
         h.expect(host, sections, "%s placed at %s with its defaults" % (expected.name, expected.values["POSITION"]))
-        h.check(host.state().get("tool") == "-1", "the selection tool is back after placing %s" % expected.name)
+        # The host writes its state just after the description: wait for it too.
+        h.check(e2e.wait(lambda: host.state().get("tool") == "-1"),
+                "the selection tool is back after placing %s" % expected.name)
         h.check(host.selection() == ["Form"], "the placed %s is not selected" % expected.name)
     # The selection tool on the placed control selects it: it is a control like the others.
     click(*host.screen(*center(sections[-1])))
