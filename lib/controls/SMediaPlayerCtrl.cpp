@@ -5,6 +5,7 @@
 #include "SDraw.h"
 #include "SKeyboard.h"
 #include "SRound.h"
+#include "SSystem.h"
 #include "SUniString.h"
 
 namespace
@@ -138,13 +139,13 @@ bool SMediaPlayerCtrl::Open(const char* path, bool play)
     int volume = 0;
     HRESULT started;
     if (play)
-        started = m_object->Play();
+        started = PlayNewMedium();
     else
     {
         // Opened silently: played and paused at once, stopped when open.
         volume = GetVolume();
         SetVolume(0);
-        started = m_object->Play();
+        started = PlayNewMedium();
         m_object->Pause();
     }
     // A refused play reports nothing more: waiting for the open would never end.
@@ -180,6 +181,16 @@ bool SMediaPlayerCtrl::Open(const char* path, bool play)
         DispatchMessageA(&message);
     }
     return opened;
+}
+
+HRESULT SMediaPlayerCtrl::PlayNewMedium()
+{
+    HRESULT result = m_object->Play();
+    // Wine's player builds the graph inside its first play, then fails to set the volume of
+    // a medium without sound (no filter has one); a second play runs the graph it kept.
+    if (result == E_NOTIMPL && SSystem::IsWine())
+        result = m_object->Play();
+    return result;
 }
 
 bool SMediaPlayerCtrl::ReadOpenState(long* state)

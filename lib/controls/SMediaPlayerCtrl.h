@@ -98,6 +98,9 @@ public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The first play of a medium just given to the player; under Wine a play refused as not
+    // implemented is made once more.
+    HRESULT PlayNewMedium();
     // The open wait: pumps until the medium is open (true) or the open fails.
     bool WaitForOpen(SArray<MSG>* held);
     // The open state now: asked of the player, or as its events last reported it.

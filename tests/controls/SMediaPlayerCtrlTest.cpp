@@ -8,6 +8,7 @@
 #include "../window/InputTestSupport.h"
 #include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
+#include "RtfTestSupport.h"
 #include "SMediaPlayerCtrl.h"
 #include "SMediaPlayerTestSupport.h"
 
@@ -207,6 +208,56 @@ TEST_F(SMediaPlayerCtrlTest, FollowsTheOpenStateEventsWhenThePlayerCannotBeAsked
     EXPECT_TRUE(control.Open("C:\\media\\song.mp3", true));
     EXPECT_EQ(3, polls);
     EXPECT_TRUE(control.HasMedia());
+}
+
+TEST_F(SMediaPlayerCtrlTest, UnderWineAFirstPlayRefusedAsNotImplementedIsMadeOnceMore)
+{
+    using Answer = SSystem::WineAnswer;
+    struct Case
+    {
+        const char* name;
+        Answer system;
+        std::vector<HRESULT> plays;
+        int expectedPlays;
+        bool opens;
+    } cases[] = {
+        {"Wine, a medium without sound", Answer::WINE, {E_NOTIMPL, S_OK}, 2, true},
+        {"Wine, refused twice", Answer::WINE, {E_NOTIMPL, E_NOTIMPL}, 2, false},
+        {"Wine, another error", Answer::WINE, {E_FAIL, S_OK}, 1, false},
+        {"Windows", Answer::WINDOWS, {E_NOTIMPL, S_OK}, 1, false},
+    };
+    CreateControl();
+    for (const auto& c : cases)
+        for (bool play : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (play ? ", playing" : ", silently"));
+            rtftest::WineAnswerScope scope(c.system);
+            player.calls.clear();
+            player.playResults = c.plays;
+            // As Wine's player: it cannot be asked and reports the open from its first play only.
+            player.openStateResult = E_NOTIMPL;
+            player.openStates = {0};
+            player.openEventsOnPlay = {9, SWMP_OPEN_MEDIA_OPEN};
+            player.openEventsOnce = true;
+            EXPECT_EQ(c.opens, control.Open("C:\\media\\Colour Bars.avi", play));
+            EXPECT_EQ(c.expectedPlays, player.Count("play"));
+            EXPECT_EQ(c.opens, control.HasMedia());
+            EXPECT_EQ(c.opens && play, control.IsPlaying());
+            SPath path;
+            control.GetPath(&path);
+            EXPECT_STREQ(c.opens ? "C:\\media\\Colour Bars.avi" : "", path.GetPath());
+        }
+
+    // Only the open's play is made again: a later refused play of the open medium fails.
+    rtftest::WineAnswerScope wine(Answer::WINE);
+    player.playResults = {};
+    player.openEventsOnPlay = {SWMP_OPEN_MEDIA_OPEN};
+    ASSERT_TRUE(control.Open("C:\\media\\Colour Bars.avi", false));
+    player.calls.clear();
+    player.playResults = {E_NOTIMPL, S_OK};
+    EXPECT_FALSE(control.Play());
+    EXPECT_EQ(1, player.Count("play"));
+    EXPECT_FALSE(control.IsPlaying());
 }
 
 TEST_F(SMediaPlayerCtrlTest, SlowOpenHoldsLibraryMessagesAndReplaysTheFirstFifty)

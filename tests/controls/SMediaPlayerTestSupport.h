@@ -19,6 +19,10 @@ public:
     HRESULT openStateResult = S_OK;
     // Open-state events fired from inside Play (for players that cannot be asked).
     std::vector<long> openEventsOnPlay;
+    // Fires openEventsOnPlay at the first play only, as Wine's player, which opens there.
+    bool openEventsOnce = false;
+    // Results of the next plays, taken in order; playResult once they are used up.
+    std::vector<HRESULT> playResults;
     // Open-state events fired from inside SetURL.
     std::vector<long> openEventsOnURL;
     // Called at every poll of the open state with the poll's number (from 1).
@@ -40,6 +44,13 @@ public:
     IDispatch* sink = nullptr;
     bool media = false;
 
+    int Count(const std::string& call) const
+    {
+        int count = 0;
+        for (const auto& c : calls)
+            count += c == call;
+        return count;
+    }
     bool Called(const std::string& call) const
     {
         for (const auto& c : calls)
@@ -100,7 +111,15 @@ public:
     {
         for (long state : openEventsOnPlay)
             FireLong(SWMP_EVENT_OPEN_STATE, state);
-        return Log("play", playResult);
+        if (openEventsOnce)
+            openEventsOnPlay.clear();
+        HRESULT result = playResult;
+        if (!playResults.empty())
+        {
+            result = playResults.front();
+            playResults.erase(playResults.begin());
+        }
+        return Log("play", result);
     }
     HRESULT Pause() override { return Log("pause", pauseResult); }
     HRESULT Stop() override { return Log("stop", S_OK); }

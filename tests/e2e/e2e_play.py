@@ -309,8 +309,9 @@ def make_show_folder(h):
 
 
 def pictures_and_videos(h):
-    """The queue goes through a picture and a video to the song after them: a player whose
-    video renderer cannot start must not end the program."""
+    """The queue goes through a picture and a video to the song after them: the demo's
+    silent video plays (its title shows), and a player whose video renderer cannot start
+    must not end the program."""
     folder = make_show_folder(h)
     try:
         h.reset()
@@ -321,9 +322,10 @@ def pictures_and_videos(h):
         titles = watch(h, 60000, 1)
         h.driver("post", REMOTE, 500, 2)
         seen = distinct(titles())
-        # Wine opens the picture and the video where its Direct3D runs and passes over them
-        # where it does not; either way the songs around them play in order.
+        # Wine's player ends a picture's stream without a frame, so the picture may be passed
+        # over; the songs around it play in order all the same.
         print("shown: %s" % seen, flush=True)
+        h.check("Colour Bars" in seen, "the demo's silent video plays: its title shows (%s)" % seen)
         h.check([t for t in seen if t not in ("booklet", "Colour Bars")] == ["01 First", "02 Second", "Epilogue"],
                 "the queue plays through the picture and the video to the last song (%s)" % seen)
         h.check(seen == [t for t in ("01 First", "02 Second", "booklet", "Colour Bars", "Epilogue") if t in seen],
