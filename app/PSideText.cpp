@@ -137,8 +137,8 @@ std::vector<std::string> ProgramLines(const std::string& text, bool* lastEnds)
 
 // A side file as it stands: its encoding, each line as the program reads it (system code
 // page), in a marked file also as its UTF-16 units, with its end; and the end that a line
-// added or edited takes: the one most of its lines have (the first of them on a tie),
-// CR LF in a file of no line end.
+// added or edited takes: the one most of its lines have (of ends as many, the one that comes
+// first), CR LF in a file of no line end.
 class SideFile
 {
 public:
@@ -166,15 +166,16 @@ public:
         }
         std::map<std::string, int> counts;
         int most = 0;
+        for (const Line& line : m_lines)
+            if (!line.end.empty())
+                most = std::max(most, ++counts[line.end]);
         m_end = kCrLf;
         for (const Line& line : m_lines)
-        {
-            if (!line.end.empty() && ++counts[line.end] > most)
+            if (!line.end.empty() && counts[line.end] == most)
             {
-                most = counts[line.end];
                 m_end = line.end;
+                break;
             }
-        }
     }
 
     STextEncoding::Encoding Encoding() const { return m_encoding; }

@@ -207,6 +207,7 @@ TEST(PSideLineEnds, EachKeptLineKeepsItsEndAndNoLineIsJoined)
         {"an empty line added after a CR", L"a\rb\nc\n", "a\r\n\r\nb\r\nc\r\n", L"a\r\rb\nc\n"},
         {"a line moved first", L"a\r\nb\nc\r\n", "c\r\na\r\nb\r\n", L"c\r\na\r\nb\n"},
         {"a line edited between", L"a\rb\r\nc\n", "a\r\nB\r\nc\r\n", L"a\rB\rc\n"},
+        {"a line edited where two ends are as many", L"a\nb\rc\rd\n", "a\r\nb\r\nC\r\nd\r\n", L"a\nb\rC\nd\n"},
         {"the last end removed", L"a\nb\n", "a\r\nb", L"a\nb"},
         {"a last end added", L"a\rb", "a\r\nb\r\n", L"a\rb\r"},
     };
