@@ -134,6 +134,15 @@ inline std::string Encoded(FileEncoding encoding, const std::wstring& wide)
     }
 }
 
+// The list's item texts, each followed by '|'.
+inline std::string Tracks(SListCtrl* list)
+{
+    std::string tracks;
+    for (int i = 0; i < list->GetCount(); i++)
+        tracks += std::string(list->GetItemText(i)) + "|";
+    return tracks;
+}
+
 // Replaces the whole text as the user's typing over a selection of all of it does.
 inline void TypeOver(SCodeEditCtrl* editor, const std::string& text)
 {

@@ -27,6 +27,7 @@ using library_test::kEncodingNames;
 using library_test::NoteHost;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
+using library_test::Tracks;
 using library_test::TypeOver;
 
 namespace
@@ -63,14 +64,6 @@ std::wstring Replaced(std::wstring text, const std::wstring& from, const std::ws
     for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-std::string Tracks(SListCtrl* list)
-{
-    std::string tracks;
-    for (int i = 0; i < list->GetCount(); i++)
-        tracks += std::string(list->GetItemText(i)) + "|";
-    return tracks;
 }
 
 // The playlists pane on a root, in a hidden parent: a shown one takes Wine seconds to go.
