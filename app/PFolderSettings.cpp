@@ -42,6 +42,27 @@ std::string Bytes(const SFileMem& text)
 {
     return std::string((const char*)text.GetBuffer(), (size_t)(text.GetBuffer() ? text.GetSize() : 0));
 }
+
+// SIni takes a text that begins with the UTF-8 mark's bytes for UTF-8; the settings are
+// decoded already (a UTF-16 file may begin with U+00EF U+00BB U+00BF). Such a text gets an
+// empty line before it, which no lookup reads, while SIni works on it: the size of that line.
+int Shield(std::string* text)
+{
+    if (STextEncoding::Detect(text->data(), (int)text->size()) != STextEncoding::Utf8)
+        return 0;
+    text->insert(0, "\r\n");
+    return 2;
+}
+
+// Settings of the decoded text, in memory.
+bool OpenText(SIni* settings, const std::string& text)
+{
+    SFileMem memory;
+    if (!memory.Allocate(0) || (!text.empty() && memory.Write(text.data(), (int)text.size()) != (int)text.size()))
+        return false;
+    memory.Rewind();
+    return settings->OpenMemory(&memory);
+}
 } // namespace
 
 SString PFolderSettings::ReadSite(const char* path)
@@ -51,7 +72,11 @@ SString PFolderSettings::ReadSite(const char* path)
         return SString();
     SFileMem text;
     SIni settings;
-    if (!PSideText::Read(path, &text) || !settings.OpenMemory(&text))
+    if (!PSideText::Read(path, &text))
+        return SString();
+    std::string shielded = Bytes(text);
+    Shield(&shielded);
+    if (!OpenText(&settings, shielded))
         return SString();
     SString site = settings.GetValue("", kKey);
     if (site.IsEmpty())
@@ -78,15 +103,12 @@ bool PFolderSettings::WriteSite(const char* path, const char* site)
         const size_t equal = bytes.find('=', (size_t)loose);
         bytes.replace(equal + 1, end - equal - 1, value);
     }
-    SFileMem edited;
+    const int shield = Shield(&bytes);
     SIni settings;
-    if (!edited.Allocate(0) || (!bytes.empty() && edited.Write(bytes.data(), (int)bytes.size()) != (int)bytes.size()))
-        return false;
-    edited.Rewind();
-    if (!settings.OpenMemory(&edited))
+    if (!OpenText(&settings, bytes))
         return false;
     if ((loose < 0 || SIni::FindKey(settings.GetMemory(), "", kKey) >= 0) && !settings.SetValue("", kKey, value))
         return false;
-    bytes = Bytes(*settings.GetMemory());
+    bytes = Bytes(*settings.GetMemory()).substr((size_t)shield);
     return PSideText::Save(path, bytes.data(), (int)bytes.size(), PSideText::Lines);
 }

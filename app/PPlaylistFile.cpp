@@ -40,31 +40,50 @@ bool PPlaylistFile::IsValidName(const char* name)
     return true;
 }
 
-bool PPlaylistFile::Read(const char* path, SStringArray* entries)
+namespace
 {
-    // A leading byte order mark is no part of the first entry, and the text after it is
-    // read in the system code page (see PSideText).
+// The entries of a playlist file and, in lines (may be null), the index of the line of the
+// file that each stands on; false when the file cannot be read.
+bool ReadEntries(const char* path, SStringArray* entries, std::vector<int>* lines)
+{
+    // A leading byte order mark is no part of the first entry, the text after it is read in
+    // the system code page, and each line ends with CR LF there (see PSideText).
     SFileMem file;
-    if (!entries || !PSideText::Read(path, &file))
+    if (!PSideText::Read(path, &file))
         return false;
-    while (!file.IsEof())
+    for (int line = 0; !file.IsEof(); line++)
     {
-        const SString line = STextEncoding::ReadLine(&file, false);
-        if (!line.IsEmpty())
-            entries->Add(line);
+        const SString entry = STextEncoding::ReadLine(&file, false);
+        if (entry.IsEmpty())
+            continue;
+        entries->Add(entry);
+        if (lines)
+            lines->push_back(line);
     }
     return true;
 }
+} // namespace
 
-bool PPlaylistFile::Write(const char* path, const SStringArray& entries)
+bool PPlaylistFile::Read(const char* path, SStringArray* entries)
 {
-    SString text;
-    for (int i = 0; i < entries.GetCount(); i++)
+    return entries && ReadEntries(path, entries, nullptr);
+}
+
+bool PPlaylistFile::Write(const char* path, const SStringArray& entries, const std::vector<int>* origins)
+{
+    std::vector<int> lines((size_t)entries.GetCount(), -1);
+    SStringArray present;
+    std::vector<int> presentLines;
+    if (origins && ReadEntries(path, &present, &presentLines))
     {
-        text += entries.GetAt(i);
-        text += "\r\n";
+        for (size_t i = 0; i < lines.size() && i < origins->size(); i++)
+        {
+            const int origin = (*origins)[i];
+            if (origin >= 0 && (size_t)origin < presentLines.size())
+                lines[i] = presentLines[(size_t)origin];
+        }
     }
-    return PSideText::Save(path, text, text.GetLength(), PSideText::Lines);
+    return PSideText::SaveLines(path, entries, lines, PSideText::Lines);
 }
 
 SString PPlaylistFile::EntryOf(const SPath& root, const char* fullPath)

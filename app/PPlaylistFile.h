@@ -1,6 +1,8 @@
 #pragma once
 // Playlist files: the ".lst" files of the "Playlists\" folder under the library
-// root, one media path relative to the root per CR LF line.
+// root, one media path relative to the root per line (ended by CR LF, LF or CR).
+#include <vector>
+
 #include "SPath.h"
 #include "SString.h"
 #include "SStringArray.h"
@@ -18,11 +20,15 @@ public:
     // (and nothing added) when the file cannot be opened. The file is in the system
     // code page, or UTF-8 or UTF-16 after a byte order mark (converted; see PSideText).
     static bool Read(const char* path, SStringArray* entries);
-    // Writes every entry followed by CR LF, replacing the file; false when it cannot
-    // be written (the old one then stays). The file keeps the encoding it was read in,
-    // and entries as read keep the characters the code page lacks (see PSideText); a
-    // first entry that begins like a byte order mark follows an empty line.
-    static bool Write(const char* path, const SStringArray& entries);
+    // Writes every entry as a line, replacing the file; false when it cannot be written
+    // (the old one then stays). origins (may be null) gives, for each entry, the index of
+    // the entry of the file as it stands (as Read gives them) that it is, -1 for an entry
+    // added: that entry, still of the same text, keeps its line end and the characters the
+    // code page lacks wherever it moves, whatever other entries read alike (see PSideText).
+    // Any other entry takes the file's line end (CR LF for a new file). The file keeps the
+    // encoding it was read in; a first entry that begins like a byte order mark follows an
+    // empty line.
+    static bool Write(const char* path, const SStringArray& entries, const std::vector<int>* origins = nullptr);
     // The entry of a full path: its components from the first one below the root.
     static SString EntryOf(const SPath& root, const char* fullPath);
 };

@@ -2,13 +2,18 @@
 // The text of the side files that the program reads beside the library's folders and
 // rewrites (a folder's ".ini", the playlists' ".lst", the descriptions' and the notes'
 // ".txt"): bytes in the system code page, or, after a byte order mark, UTF-8 or UTF-16 in
-// either byte order. The mark is never part of the first line. The program works in the
-// system code page: marked text is converted to it when read (a character that the code
-// page lacks becomes '?'). A file is written back in the encoding it was read in, with its
-// mark, and each of its lines that the program left as it read them keeps the characters
-// that the code page lacks: what was read reads back as it was.
+// either byte order. The mark is never part of the first line. Other programs and people
+// end the lines with CR LF, LF or CR, in one file even mixed: each ends a line. The program
+// works in the system code page, its lines ended by CR LF: a file is converted to that when
+// read (a character that the code page lacks becomes '?'). A file is written back in the
+// encoding it was read in, with its mark, and each of its lines that the program kept keeps
+// its own line end and the characters that the code page lacks; a line added or edited
+// takes the file's line end: what was read reads back as it was.
+#include <vector>
+
 #include "SFileMem.h"
 #include "SString.h"
+#include "SStringArray.h"
 #include "STextEncoding.h"
 
 class PSideText
@@ -30,17 +35,27 @@ public:
     // The bytes as text of the system code page: what follows a mark converted from UTF-8
     // or UTF-16, bytes without a mark as they are. found (may be null) tells the encoding.
     static SString Decode(const void* data, int size, STextEncoding::Encoding* found = nullptr);
-    // The whole file, decoded, into text (a memory stream at its start); false when the
-    // file cannot be read.
+    // The whole file, decoded, into text (a memory stream at its start), each line ended by
+    // CR LF whatever ended it in the file (a last line without an end stays so); false when
+    // the file cannot be read. The text is decoded: no reader takes it for marked text again.
     static bool Read(const char* path, SFileMem* text, STextEncoding::Encoding* found = nullptr);
-    // The bytes of a file for text (system code page) that replaces the file of bytes
-    // previous, into bytes: in previous's encoding, with its mark, each line whose text is
-    // that of a line of previous that the code page could not hold taking that line's
-    // characters again; a text that would read back as marked is written as form says.
-    // false when the text does not convert.
+    // The bytes of a file for text (system code page, lines ended by CR LF) that replaces
+    // the file of bytes previous, into bytes: in previous's encoding, with its mark. A line
+    // of the text is taken for the line of previous that it matches (the text's lines and
+    // previous's kept in their order, the most of them; then a moved line by its text) and
+    // keeps that line's end and characters; a text that would read back as marked is
+    // written as form says. false when the text does not convert.
     static bool Encode(const char* text, int length, const SString& previous, Form form, SString* bytes);
+    // The same for lines whose places in previous are known: origins[i] is the index of the
+    // line of previous that lines[i] stands for (-1 for a new line); a line that reads as
+    // that line (blanks, tabs and zeros at its ends aside) keeps that line's end and the
+    // characters that the code page lacks, any other takes the file's end. Every line ends.
+    static bool EncodeLines(const SStringArray& lines, const std::vector<int>& origins, const SString& previous,
+                            Form form, SString* bytes);
     // Replaces the file at path with text, as Encode gives it for the file's present bytes,
     // in one step; false when the present file cannot be read or the new one not written
     // (the old file then stays whole).
     static bool Save(const char* path, const char* text, int length, Form form);
+    // The same with lines as EncodeLines gives them.
+    static bool SaveLines(const char* path, const SStringArray& lines, const std::vector<int>& origins, Form form);
 };

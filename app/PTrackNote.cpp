@@ -75,12 +75,13 @@ bool PTrackNote::Load(const char* folder)
     m_track = m_paths->GetAt(index);
     if (!m_disk.IsFile(m_path))
         return false;
-    // A marked note's mark is not shown, and its text is shown in the system code page.
+    // A marked note's mark is not shown, and its text is shown in the system code page,
+    // decoded once: a text that begins like a mark is that text.
     SFileMem file;
     if (!PSideText::Read(m_path, &file))
         return false;
     m_loading = true;
-    const bool loaded = m_view->Load(&file);
+    const bool loaded = m_view->Load(&file, nullptr, true);
     if (!loaded)
         m_view->New();
     m_loading = false;

@@ -201,9 +201,10 @@ void PWndDescription::OpenItem(HTREEITEM item)
     }
     m_openItem = item;
     const SString name = m_tree.GetItemPath(item) + ".txt";
-    // A marked description's mark is not shown, and its text is shown in the system code page.
+    // A marked description's mark is not shown, and its text is shown in the system code
+    // page, decoded once: a text that begins like a mark is that text.
     SFileMem file;
-    if (!PSideText::Read(RootPath() + name, &file) || !m_editor.Load(&file, name))
+    if (!PSideText::Read(RootPath() + name, &file) || !m_editor.Load(&file, name, true))
         m_editor.New(name);
     UpdateTagButtons();
 }

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <vector>
+
 #include "PLibraryPrompt.h"
 #include "PPlaylistFile.h"
 #include "PWndApp.h"
@@ -167,13 +169,19 @@ void PWndPlaylist::LoadPlaylist(const char* name)
 {
     SString wanted = name && *name ? SString(name) : GetSelectedName();
     m_tracks.RemoveAll();
+    m_loaded = "";
     ShowCover(-1);
     if (wanted.IsEmpty() || m_names.FindStringExact(wanted) < 0)
         return;
     SStringArray entries;
     if (!PPlaylistFile::Read(PathOf(wanted), &entries))
         return;
-    m_tracks.InsertItems(&entries);
+    // Each track knows its entry of the file, so that a save keeps what the list cannot show
+    // of it (see SavePlaylist).
+    m_tracks.ReserveItems(entries.GetCount());
+    for (int i = 0; i < entries.GetCount(); i++)
+        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, i + 1);
+    m_loaded = PathOf(wanted);
     UpdateCount();
 }
 
@@ -182,11 +190,24 @@ void PWndPlaylist::SavePlaylist(const char* name)
     SString wanted = name && *name ? SString(name) : GetSelectedName();
     if (wanted.IsEmpty() || m_names.FindStringExact(wanted) < 0 || !PPlaylistFile::IsValidName(wanted))
         return;
+    // A track's data is 1 + the index of its entry in the loaded file, 0 for a track added
+    // since: which entry was removed or moved is known, not guessed from entries that read
+    // alike in the code page.
+    const SString path = PathOf(wanted);
+    const bool loaded = path.CompareNoCase(m_loaded) == 0;
     SStringArray entries;
+    std::vector<int> origins;
     const int count = m_tracks.GetCount();
     for (int i = 0; i < count; i++)
+    {
         entries.Add(m_tracks.GetItemText(i));
-    PPlaylistFile::Write(PathOf(wanted), entries);
+        origins.push_back(loaded ? m_tracks.GetItemData(i) - 1 : -1);
+    }
+    if (!PPlaylistFile::Write(path, entries, &origins) || !loaded)
+        return;
+    // The file now holds the tracks in the list's order.
+    for (int i = 0; i < count; i++)
+        m_tracks.SetItemData(i, i + 1);
 }
 
 void PWndPlaylist::AddPaths(const SStringArray& paths)

@@ -88,5 +88,7 @@ private:
     HFONT m_font;
     SString m_folder;
     SString m_rootFolder;
+    // The playlist file the track list was loaded from; "" when none.
+    SString m_loaded;
     SImage m_coverImage;
 };

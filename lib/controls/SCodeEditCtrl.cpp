@@ -328,12 +328,12 @@ bool SCodeEditCtrl::New(const char* name)
     return Redraw();
 }
 
-bool SCodeEditCtrl::Load(SFile* stream, const char* name)
+bool SCodeEditCtrl::Load(SFile* stream, const char* name, bool decoded)
 {
     if (!stream)
         return false;
     Clear(false);
-    if (!m_text.Load(stream))
+    if (!m_text.Load(stream, decoded))
         return false;
     if (m_text.IsSingleLine())
         for (int i = m_text.GetLineCount() - 1; i >= 1; i--)

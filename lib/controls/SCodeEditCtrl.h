@@ -159,7 +159,9 @@ public:
 
     // --- document ---
     bool New(const char* name = nullptr);
-    bool Load(SFile* stream, const char* name = nullptr);
+    // Loads the stream's lines (see SCodeEditText::Load); decoded: the stream holds text of
+    // the system code page already, whatever bytes it begins with.
+    bool Load(SFile* stream, const char* name = nullptr, bool decoded = false);
     // Writes the document and takes name as its name; false (name kept) when a write falls short.
     bool Save(SFile* stream, const char* name = nullptr);
     bool Clear(bool redraw = true);

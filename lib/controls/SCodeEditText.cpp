@@ -95,7 +95,7 @@ void SCodeEditText::New()
     PlaceCaret(0, 0);
 }
 
-bool SCodeEditText::Load(SFile* stream)
+bool SCodeEditText::Load(SFile* stream, bool decoded)
 {
     if (!stream)
         return false;
@@ -103,7 +103,7 @@ bool SCodeEditText::Load(SFile* stream)
     // The rest of the stream in memory, so that its lines are counted before they are stored;
     // text after a byte order mark is decoded there.
     SFileMem copy;
-    SFile* source = STextEncoding::DecodeStream(stream, &copy);
+    SFile* source = decoded ? stream : STextEncoding::DecodeStream(stream, &copy);
     if (!source)
         return false;
     if (!source->IsMemory())

@@ -46,8 +46,10 @@ public:
     bool Clear();
     // An open document of one empty line with the caret at (0, 0).
     void New();
-    // Reads lines ended by CR LF up to the stream's end (a final break gives one more, empty, line).
-    bool Load(SFile* stream);
+    // Reads lines ended by CR LF up to the stream's end (a final break gives one more, empty,
+    // line); text after a byte order mark is decoded to the system code page, unless decoded
+    // tells that the stream holds such text already (which may begin with a mark's bytes).
+    bool Load(SFile* stream, bool decoded = false);
     // Writes every line, CR LF between them and none after the last; false for a null
     // stream or when a write falls short (the stream's failure flag included).
     bool Save(SFile* stream) const;

@@ -221,6 +221,15 @@ int SListCtrl::GetItemData(int index)
     return item ? item->data : 0;
 }
 
+bool SListCtrl::SetItemData(int index, int data)
+{
+    _SItem* item = GetItem(index);
+    if (!item)
+        return false;
+    item->data = data;
+    return true;
+}
+
 int SListCtrl::GetItemLeftImage(int index)
 {
     _SItem* item = GetItem(index);

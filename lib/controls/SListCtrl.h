@@ -53,6 +53,8 @@ public:
     SString GetSelectedText();
     // The item's caller value (0 for no item).
     int GetItemData(int index);
+    // Stores the item's caller value; false for no item.
+    bool SetItemData(int index, int data);
     // Image indexes of an item (-1 for none or no item).
     int GetItemLeftImage(int index);
     int GetItemRightImage(int index);

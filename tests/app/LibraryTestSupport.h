@@ -6,10 +6,14 @@
 #include <string>
 
 #include "../core/EncodedTextTestSupport.h"
+#include "PFileLister.h"
+#include "PTrackNote.h"
 #include "SCodeEditCtrl.h"
 #include "SCodePage.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "SListCtrl.h"
+#include "SWnd.h"
 
 namespace library_test
 {
@@ -130,10 +134,52 @@ inline std::string Encoded(FileEncoding encoding, const std::wstring& wide)
     }
 }
 
+// The list's item texts, each followed by '|'.
+inline std::string Tracks(SListCtrl* list)
+{
+    std::string tracks;
+    for (int i = 0; i < list->GetCount(); i++)
+        tracks += std::string(list->GetItemText(i)) + "|";
+    return tracks;
+}
+
 // Replaces the whole text as the user's typing over a selection of all of it does.
 inline void TypeOver(SCodeEditCtrl* editor, const std::string& text)
 {
     editor->SelectWholeText();
     editor->ReplaceSelection(text.c_str());
 }
+// A file list and a note view for the notes of one folder, as the main window wires them.
+class NoteHost : public SWnd
+{
+public:
+    SListCtrl files;
+    SCodeEditCtrl view;
+    SStringArray paths;
+    PTrackNote note;
+
+    ~NoteHost() override { Destroy(); }
+    bool Open(const std::string& folder)
+    {
+        if (!Create("notes", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr))
+            return false;
+        RECT left = {0, 0, 200, 300}, right = {200, 0, 500, 300};
+        if (!files.Create(WS_VISIBLE | LBS_EXTENDEDSEL, 0, &left, GetHandle()) ||
+            !view.Create(WS_VISIBLE | WS_VSCROLL, 0, &right, GetHandle()) || !view.New())
+            return false;
+        note.Attach(&view, &files, &paths, GetHandle());
+        SStringArray found, notes;
+        PFileLister::CollectFolder(folder.c_str(), &found, &notes);
+        if (PFileLister::Fill(&files, &paths, found, notes) != 1)
+            return false;
+        // A click on the track, as the user chooses it.
+        RECT rect = {0, 0, 0, 0};
+        files.GetItemRect(0, &rect);
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        files.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+        files.SendMessage(WM_LBUTTONUP, 0, point);
+        return files.GetSelCount() == 1 && note.Load(folder.c_str());
+    }
+};
 } // namespace library_test
+

@@ -31,6 +31,7 @@
 using library_test::Exists;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
+using library_test::Tracks;
 
 // Code page 932 bytes of the characters used (escapes, whatever the compiler's character set).
 #define HYO "\x95\x5C"    // 表
@@ -80,14 +81,6 @@ std::set<std::string> Items(SComboCtrl* names)
     for (int i = 0; i < names->GetCount(); i++)
         items.insert((const char*)names->GetLBText(i));
     return items;
-}
-
-std::string Tracks(SListCtrl* list)
-{
-    std::string tracks;
-    for (int i = 0; i < list->GetCount(); i++)
-        tracks += std::string(list->GetItemText(i)) + "|";
-    return tracks;
 }
 
 // A parent for a pane, hidden: a shown one takes Wine seconds to go.

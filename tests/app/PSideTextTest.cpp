@@ -27,6 +27,7 @@
 using library_test::EditorBytes;
 using library_test::Encoded;
 using library_test::FileEncoding;
+using library_test::NoteHost;
 using library_test::kEncodingNames;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
@@ -37,39 +38,6 @@ namespace
 const std::string kMark = "\xEF\xBB\xBF";
 
 
-
-// A file list and a note view for the notes of one folder, as the main window wires them.
-class NoteHost : public SWnd
-{
-public:
-    SListCtrl files;
-    SCodeEditCtrl view;
-    SStringArray paths;
-    PTrackNote note;
-
-    ~NoteHost() override { Destroy(); }
-    bool Open(const std::string& folder)
-    {
-        if (!Create("notes", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr))
-            return false;
-        RECT left = {0, 0, 200, 300}, right = {200, 0, 500, 300};
-        if (!files.Create(WS_VISIBLE | LBS_EXTENDEDSEL, 0, &left, GetHandle()) ||
-            !view.Create(WS_VISIBLE | WS_VSCROLL, 0, &right, GetHandle()) || !view.New())
-            return false;
-        note.Attach(&view, &files, &paths, GetHandle());
-        SStringArray found, notes;
-        PFileLister::CollectFolder(folder.c_str(), &found, &notes);
-        if (PFileLister::Fill(&files, &paths, found, notes) != 1)
-            return false;
-        // A click on the track, as the user chooses it.
-        RECT rect = {0, 0, 0, 0};
-        files.GetItemRect(0, &rect);
-        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        files.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-        files.SendMessage(WM_LBUTTONUP, 0, point);
-        return files.GetSelCount() == 1 && note.Load(folder.c_str());
-    }
-};
 
 // Texts of both code pages the cases run in: the folder site, a playlist entry, a
 // description and a note, as UTF-8 bytes and as the system code page's bytes.
@@ -381,12 +349,14 @@ std::vector<std::string> Entries(const std::string& path)
     return read;
 }
 
-bool WriteEntries(const std::string& path, const std::vector<std::string>& entries)
+// Writes the entries; origins (may be null) as PPlaylistFile::Write takes them.
+bool WriteEntries(const std::string& path, const std::vector<std::string>& entries,
+                  const std::vector<int>* origins = nullptr)
 {
     SStringArray list;
     for (const std::string& entry : entries)
         list.Add(SString(entry.data(), (int)entry.size()));
-    return PPlaylistFile::Write(path.c_str(), list);
+    return PPlaylistFile::Write(path.c_str(), list, origins);
 }
 
 // A playlist in each encoding, read, reordered, grown by an entry and written: the same
@@ -409,7 +379,8 @@ void PlaylistsKeepTheirEncoding()
         ASSERT_EQ((std::vector<std::string>{System(thai), System(plain), beyondRead}), entries) << name;
         std::swap(entries[0], entries[2]);
         entries.push_back("new.mp3");
-        ASSERT_TRUE(WriteEntries(path, entries)) << name;
+        const std::vector<int> origins = {2, 1, 0, -1};
+        ASSERT_TRUE(WriteEntries(path, entries, &origins)) << name;
         EXPECT_EQ(Encoded(encoding, beyond + L"\r\n" + plain + L"\r\n" + thai + L"\r\nnew.mp3\r\n"), ReadAll(path)) << name;
         EXPECT_EQ(entries, Entries(path)) << name;
     }
@@ -430,7 +401,8 @@ void PlaylistsKeepTheirEncoding()
         ASSERT_TRUE(root.File("Playlists\\Mix.lst", Encoded(d.encoding, L"a.mp3\r\n" + thai) + d.tail));
         const std::vector<std::string> entries = Entries(path);
         EXPECT_EQ((std::vector<std::string>{"a.mp3", System(thai + L"\uFFFD")}), entries) << d.what;
-        ASSERT_TRUE(WriteEntries(path, entries)) << d.what;
+        const std::vector<int> origins = {0, 1};
+        ASSERT_TRUE(WriteEntries(path, entries, &origins)) << d.what;
         EXPECT_EQ(Encoded(d.encoding, L"a.mp3\r\n" + thai + L"\uFFFD\r\n"), ReadAll(path)) << d.what;
         EXPECT_EQ(entries, Entries(path)) << d.what;
     }

@@ -12,7 +12,7 @@ import zlib
 
 from time_factor import scaled
 
-from e2e_input import box, center, click, keys, type_text
+from e2e_input import box, center, click, control_point, keys, type_text
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
 WM_APP = 0x8000
@@ -234,6 +234,25 @@ def notes_properties_delete(h):
                 "OK writes site, the file UTF-16 as it was read")
         h.check(h.wait(lambda: h.state().get("title_text") == "Night Drive||<link>night.example/%3Cb%3E</link>", 10),
                 "the title shows the new site as a link (%s)" % h.state().get("title_text"))
+
+    # Settings another program wrote with LF line ends, the site before any section: Properties
+    # shows the site alone, and the address typed over it is all that OK changes.
+    lf = b"site=http://old.example/\ncomment=hand written\n[Other]\nk=1\n"
+    with open(ini, "wb") as f:
+        f.write(lf)
+    h.driver("post", TOOLBAR_COMMAND, 0, 29)
+    if h.check(h.wait_dialog("Properties"), "Properties opens on settings of LF lines"):
+        shown = h.driver("dlg-read", "Properties", 2).get("text")
+        h.check(shown == "http://old.example/", "Properties shows the site of LF lines alone (%r)" % shown)
+        edit, ok = control_point(h, "Properties", 2), control_point(h, "Properties", 3)
+        if h.check(edit is not None and ok is not None, "the Properties' edit and OK are found"):
+            click(edit)
+            keys("End", "shift+Home")
+            type_text("http://new.example/")
+            click(ok)
+            typed = lf.replace(b"old", b"new")
+            h.check(h.wait(lambda: open(ini, "rb").read() == typed, 10),
+                    "OK writes the typed site alone, every LF line kept (%r)" % open(ini, "rb").read())
 
     # Delete moves the selected file to the recycle bin (the host's trash).
     click(center(box(h.driver("rects"), "file_0")))

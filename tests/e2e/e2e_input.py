@@ -773,10 +773,15 @@ def play_bar_and_tray(h):
 def input_playlists(h):
     """The playlists pane by real input: the drop-down, the track list, its buttons and
     keys; the rename dialog typed into; the toolbar's Preferences and its Cancel."""
+    playlists = os.path.join(h.library, "Playlists")
+    # A playlist another program wrote in UTF-16 with LF line ends, of two tracks that the
+    # code page reads alike; its name puts it last in the drop-down.
+    alike = ("Glass Harbour\\\u0e01.mp3", "Glass Harbour\\\u0e02.mp3")
+    with open(os.path.join(playlists, "Zeta.lst"), "wb") as f:
+        f.write(("\ufeff" + "".join(entry + "\n" for entry in alike)).encode("utf-16-le"))
     proc = start(h, env={"MELVORA_LIBRARY_ANSWER": "yes"})
     if not proc:
         return
-    playlists = os.path.join(h.library, "Playlists")
 
     def playlist_file(name):
         path = os.path.join(playlists, name + ".lst")
@@ -850,6 +855,25 @@ def input_playlists(h):
     h.wait(lambda: h.driver("wait-top", "Playlist", 200).get("rc") != 0, 5)
     click(center(box(v, "pl_1005")))
     h.check(h.wait(lambda: playlist_file("Road Trip") is None, 10), "the delete button deletes the playlist")
+
+    # Delete typed on the first of two tracks that read alike: the one left is the second,
+    # in its own characters and line end.
+    h.wait(lambda: h.driver("playlist").get("selected") == "0", 5)
+    click(center(box(rects(h), "pl_names")))
+    v = h.wait(lambda: (lambda v: v if "drop_2" in v else None)(rects(h)), 5)
+    if h.check(bool(v), "the drop-down opens on three playlists"):
+        click(center(box(v, "drop_2")))
+        s = h.wait(lambda: (lambda s: s if s.get("selected") == "2" and s.get("track_count") == "2" else None)(
+            h.driver("playlist")), 5)
+        if h.check(bool(s), "a click on Zeta loads its two tracks (%r)" % s):
+            v = rects(h)
+            click(center(box(v, "track_0")))
+            h.wait(lambda: h.driver("playlist").get("track_sel") == "0", 5)
+            keys("Delete")
+            kept = ("\ufeff" + alike[1] + "\n").encode("utf-16-le")
+            h.check(h.wait(lambda: playlist_file("Zeta") == kept, 5),
+                    "Delete typed keeps the other track's own characters (%r)" % playlist_file("Zeta"))
+    v = rects(h)
 
     # The toolbar's Preferences; its Cancel button closes it and stores nothing.
     click(center(box(v, "tb_19")))
