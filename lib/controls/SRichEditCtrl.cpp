@@ -675,6 +675,39 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     // The messages the library's own work sends go to the control as they are.
     if (m_depth > 0)
         return Answer(msg, wParam, lParam);
+    // A selection of all the text (Ctrl+A, or up to -1) takes the last paragraph's mark too,
+    // which no edit removes: cut, the text before it goes and the mark stays, and the copy
+    // ends with it, which put back into text adds a line end (the reader keeps a mark that
+    // ends pasted data). So a cut or a copy takes the text up to that mark; a copy leaves the
+    // selection as it was.
+    bool copies = msg == WM_COPY, cuts = msg == WM_CUT;
+    if (msg == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0)
+    {
+        const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+        copies = control && (wParam == 'C' || wParam == VK_INSERT);
+        cuts = (control && wParam == 'X') || (shift && !control && wParam == VK_DELETE);
+    }
+    CHARRANGE selection = {0, 0};
+    if (copies || cuts)
+        SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    if (selection.cpMin < selection.cpMax)
+    {
+        GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+        const LONG text = (LONG)SWnd::OnMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+        if (selection.cpMax > text)
+        {
+            SWnd::OnMessage(EM_SETSEL, (WPARAM)selection.cpMin, (LPARAM)std::max(text, selection.cpMin));
+            const LRESULT result = Edited(msg, wParam, lParam);
+            if (copies && GetHandle())
+                SWnd::OnMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
+            return result;
+        }
+    }
+    return Edited(msg, wParam, lParam);
+}
+
+LRESULT SRichEditCtrl::Edited(UINT msg, WPARAM wParam, LPARAM lParam)
+{
     const Edit edit = EditOf(msg, wParam, lParam);
     const bool caller = msg == EM_SETSEL || msg == EM_EXSETSEL;
     const bool moves = msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_LBUTTONUP ||
@@ -688,20 +721,26 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     // caller's caret stays where the caller put it.
     const bool wine = SSystem::IsWine();
     std::u16string marked;
+    MarkStep step = {0, 0, 0, false};
     CHARRANGE before = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
     if (wine && (edit == EDIT_SELECTION || edit == EDIT_OTHER))
     {
-        const bool deletes = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0;
-        if (deletes)
-            DeleteWholeCluster(before);
+        // Wine's control deletes one unit by Delete and Backspace, with Ctrl too.
+        const bool forward = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE;
+        const bool back = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_BACK;
+        if ((forward || back) && !(GetStyle() & ES_READONLY))
+            DeleteWholeCluster(before, forward);
         KeepSelectionOffClusters(before, false);
         SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
         // Delete at a caret takes the unit after it (a whole cluster is selected above); a
         // control character typed edits nothing.
         if ((edit == EDIT_SELECTION || msg == WM_KEYDOWN) && !(GetStyle() & ES_READONLY))
-            marked = TakeMarksOffSpaces(before.cpMax + (deletes && before.cpMin == before.cpMax ? 1 : 0));
+            marked = TakeMarksOffSpaces(before.cpMax + (forward && before.cpMin == before.cpMax ? 1 : 0), &step);
     }
+    // An undo or redo over an edit whose marks were taken off goes on to the text before or after it.
+    const bool stepping = wine && (edit == EDIT_UNDO || edit == EDIT_REDO) && !m_markSteps.empty();
+    const uint64_t from = stepping ? TextHash(HeldText()) : 0;
     LRESULT result = 0;
     {
         Nesting nesting(&m_depth);
@@ -709,10 +748,18 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (!GetHandle())
         return result;
+    if (stepping)
+        StepOverMarkSteps(edit == EDIT_UNDO, from);
     CHARRANGE after = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&after);
     if (!marked.empty())
-        PutMarksBackOnSpaces(after.cpMax, marked);
+    {
+        step.edited = TextHash(HeldText());
+        step.putBack = PutMarksBackOnSpaces(after.cpMax, marked);
+        if (m_markSteps.size() >= kMaxBreakStates)
+            m_markSteps.erase(m_markSteps.begin());
+        m_markSteps.push_back(step);
+    }
     if (edit != EDIT_NONE && !m_states.empty())
         FollowBreaks(edit, before, after);
     if (wine && (caller || moves))
@@ -781,7 +828,10 @@ LRESULT SRichEditCtrl::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
     const bool whole = msg == WM_SETTEXT || (msg == EM_SETTEXTEX && wParam && !(((const SETTEXTEX*)wParam)->flags & ST_SELECTION)) ||
                        (msg == EM_STREAMIN && !m_streaming && !(wParam & SFF_SELECTION));
     if (whole)
+    {
         ForgetBreaks();
+        std::vector<MarkStep>().swap(m_markSteps);
+    }
     // The system reads text set in these ways as RTF when it starts as RTF: it gets the
     // library's rewrite instead, as from LoadFile.
     if (msg == WM_SETTEXT && lParam && SystemReadsAsRtf((const char*)lParam))
@@ -1049,7 +1099,7 @@ std::u16string SRichEditCtrl::TextBeforeSelection()
     return TextBetween(std::max(selection.cpMin - kClusterReach, 0L), selection.cpMin);
 }
 
-std::u16string SRichEditCtrl::TakeMarksOffSpaces(LONG at)
+std::u16string SRichEditCtrl::TakeMarksOffSpaces(LONG at, MarkStep* step)
 {
     std::u16string marked = TextBetween(at, at + kClusterReach);
     marked.resize(SRtfWriter::LeadingSpaces(marked));
@@ -1057,20 +1107,76 @@ std::u16string SRichEditCtrl::TakeMarksOffSpaces(LONG at)
     std::u16string bare = marked;
     if (marked.empty() || !SRtfWriter::BreakPlainText(&bare))
         return std::u16string();
+    step->before = TextHash(HeldText());
     ReplaceWithText(at, marked.size(), bare);
+    step->bare = TextHash(HeldText());
     return marked;
 }
 
-void SRichEditCtrl::PutMarksBackOnSpaces(LONG at, const std::u16string& marked)
+bool SRichEditCtrl::PutMarksBackOnSpaces(LONG at, const std::u16string& marked)
 {
     std::u16string bare = marked, kept = marked;
     SRtfWriter::BreakPlainText(&bare);
     // Where the edit took the spaces too, there is nothing to put back.
     if (TextBetween(at, at + (LONG)bare.size()) != bare)
-        return;
+        return false;
     SRtfWriter::BreakPlainText(&kept, nullptr, TextBetween(std::max(at - kClusterReach, 0L), at));
-    if (kept != bare)
-        ReplaceWithText(at, bare.size(), kept);
+    if (kept == bare)
+        return false;
+    ReplaceWithText(at, bare.size(), kept);
+    return true;
+}
+
+void SRichEditCtrl::StepOverMarkSteps(bool undo, uint64_t from)
+{
+    Nesting nesting(&m_depth);
+    const uint64_t now = TextHash(HeldText());
+    // The texts the steps on reach, in order (0 for any), and after how many of them the user's
+    // own edit has been taken back or done: the caret stays where that left it, since the marks
+    // lie after it (none where the last step is that edit).
+    std::vector<uint64_t> path;
+    size_t caretAfter = SIZE_MAX;
+    for (size_t i = m_markSteps.size(); i-- > 0 && path.empty();)
+    {
+        const MarkStep& step = m_markSteps[i];
+        const bool edited = step.putBack && step.edited != step.bare;
+        if (undo && edited && now == step.edited)
+        {
+            path = {step.bare, step.before};
+            caretAfter = 1;
+        }
+        else if (undo && now == step.bare)
+        {
+            path = {step.before};
+            caretAfter = 0;
+        }
+        else if (!undo && from == step.before && now == step.bare)
+        {
+            path = edited ? std::vector<uint64_t>{step.edited, 0} : std::vector<uint64_t>{0};
+            caretAfter = edited ? 1 : SIZE_MAX;
+        }
+    }
+    CHARRANGE selection = {0, 0};
+    size_t taken = 0;
+    for (uint64_t text : path)
+    {
+        if (taken == caretAfter)
+            SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+        if (!SWnd::OnMessage(undo ? EM_UNDO : EM_REDO, 0, 0))
+            break;
+        taken++;
+        if (text && TextHash(HeldText()) != text)
+            break;
+        if (taken < path.size())
+            continue;
+        if (caretAfter != SIZE_MAX)
+            SWnd::OnMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
+        return;
+    }
+    // Not the steps of that edit (the user came back to such a text by other edits): back to
+    // where the user's own step ended.
+    while (taken-- > 0)
+        SWnd::OnMessage(undo ? EM_REDO : EM_UNDO, 0, 0);
 }
 
 void SRichEditCtrl::ReplaceWithText(LONG at, size_t count, const std::u16string& text)
@@ -1127,12 +1233,16 @@ bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)
     return true;
 }
 
-void SRichEditCtrl::DeleteWholeCluster(const CHARRANGE& caret)
+void SRichEditCtrl::DeleteWholeCluster(const CHARRANGE& caret, bool forward)
 {
-    // Wine's control deletes one unit after the caret: a letter so deleted left its marks at
-    // the place of its own, at a paragraph's start too, where their shaping ended the program.
+    // Wine's control deletes one unit beside the caret: a letter so deleted left its marks at
+    // the place of its own, at a paragraph's start too, where their shaping ended the program,
+    // and half a surrogate pair stayed.
     LONG start = 0, end = 0;
-    if (caret.cpMin == caret.cpMax && ClusterAround(caret.cpMin + 1, &start, &end) && start == caret.cpMin)
+    if (caret.cpMin != caret.cpMax)
+        return;
+    if (forward ? ClusterAround(caret.cpMin + 1, &start, &end) && start == caret.cpMin
+                : ClusterAround(caret.cpMin - 1, &start, &end) && end == caret.cpMin)
         SWnd::OnMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end);
 }
 

@@ -87,6 +87,9 @@ private:
         EDIT_REDO,
     };
     Edit EditOf(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A message the library did not send, that may edit or move the selection (OnMessage
+    // having kept a cut or copy off the last paragraph's mark).
+    LRESULT Edited(UINT msg, WPARAM wParam, LPARAM lParam);
     // The messages a caller sends, as the system control answers them (with the library's rewrites).
     LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
     // Follows the library's breaks through a change of the text from m_held to the control's
@@ -107,8 +110,9 @@ private:
     // else a caret and the selection's start to their cluster's start, the selection's end to
     // its cluster's end. Under Wine alone, whose shaping the rule is for.
     void KeepSelectionOffClusters(const CHARRANGE& before, bool moved);
-    // Selects the whole cluster after a caret, which Delete then takes whole.
-    void DeleteWholeCluster(const CHARRANGE& caret);
+    // Selects the whole cluster after a caret (forward) or before it, which Delete or
+    // Backspace (with Ctrl too) then takes whole.
+    void DeleteWholeCluster(const CHARRANGE& caret, bool forward);
     // The text just before the selection, by which plain text put over it is judged under
     // Wine (see SRtfWriter::BreakPlainText); empty elsewhere. RTF is not: its format starts a
     // run of its own in the control, where a mark that leads it has no letter.
@@ -118,10 +122,24 @@ private:
     // spaces (a Latin letter typed, the word deleted) would leave the mark where the control's
     // shaping ended the program, as soon as the edit is laid out. So the marks on the spaces
     // at a place are taken off before the edit, and put back after it as far as the text then
-    // before them keeps them: each step of the undo list is text the control shows. The
-    // spaces with their marks as they were; empty when none carries a right-to-left mark.
-    std::u16string TakeMarksOffSpaces(LONG at);
-    void PutMarksBackOnSpaces(LONG at, const std::u16string& marked);
+    // before them keeps them: each step of the undo list is text the control shows, and one
+    // undo or redo goes over the three (see StepOverMarkSteps). The spaces with their marks as
+    // they were; empty when none carries a right-to-left mark. Putting back is true when it
+    // changed the text.
+    struct MarkStep
+    {
+        uint64_t before; // the text before the marks were taken off (its hash)
+        uint64_t bare;   // the text then, without them
+        uint64_t edited; // the text after the edit, before they were put back
+        bool putBack;    // and then some were put back
+    };
+    std::u16string TakeMarksOffSpaces(LONG at, MarkStep* step);
+    bool PutMarksBackOnSpaces(LONG at, const std::u16string& marked);
+    // After an undo or redo that went into the steps of an edit whose marks were taken off,
+    // takes the rest of them, so that the user goes from the text before the edit to the one
+    // after it and back: where the further steps reach other texts than that edit's, they are
+    // taken back.
+    void StepOverMarkSteps(bool undo, uint64_t from);
     // Replaces count characters at a place by plain text, as one step of the undo list; the
     // selection stays.
     void ReplaceWithText(LONG at, size_t count, const std::u16string& text);
@@ -143,4 +161,5 @@ private:
     std::vector<size_t> m_breaks;
     std::vector<BreakState> m_states; // empty where no break of the library's is followed
     size_t m_state = 0;               // the state of the text now
+    std::vector<MarkStep> m_markSteps; // the edits whose marks were taken off, in order
 };

@@ -97,8 +97,8 @@ bool IsSharedMark(char16_t c)
 // marks (U+06D6 to U+06DC) after a word (a vowel after a combining grapheme joiner on such a
 // space ended the program; after two spaces the control showed it); it is dropped elsewhere.
 // On such a space every right-to-left mark was shaped with it, alone in a control 500 and 160 pixels wide (238
-// marks, Hebrew to Arabic Extended) and wrapped 120 times at 160 and 500 (Arabic vowels,
-// every Quranic mark, Hebrew points and accents, Syriac, Thaana); on a space after Latin
+// marks, Hebrew to Arabic Extended), but a line wrapped right after the space starts with
+// its marks, where only some are safe (see ShownAtLineStart); on a space after Latin
 // letters, where it starts a run of its own, a hamza ended the program, as every Arabic
 // vowel and sign (U+0610 to U+065F, U+0670) did at a paragraph's start. And where the control wrapped lines
 // among letters that took one mark five times in a row it ended the program (Arabic, Hebrew)
@@ -108,6 +108,16 @@ bool IsSharedMark(char16_t c)
 class MarkKeeper
 {
 public:
+    // The control wraps a line at any space, between a space and the marks on it too, and so
+    // starts the next line with them: only the marks its shaping showed at a line's start may
+    // stand on a space. An Arabic vowel or sign (U+0610 to U+065F, U+0670) there ended the
+    // program at 150 to 600 pixels, 8 and 10 points, whatever followed it; the Quranic marks,
+    // Hebrew and Syriac ones were shown.
+    static bool ShownAtLineStart(char16_t c)
+    {
+        return In(c, 0x0591, 0x05C7) || In(c, 0x0711, 0x0711) || In(c, 0x0730, 0x074A) || In(c, 0x06D6, 0x06ED);
+    }
+
     bool Keeps(char16_t c)
     {
         if (!IsMark(c))
@@ -134,7 +144,7 @@ public:
             return false;
         if (IsRightToLeft(c))
         {
-            if (!(m_letter || m_space) || ScriptOf(c) != m_script)
+            if (!(m_letter || m_space) || ScriptOf(c) != m_script || (m_space && !ShownAtLineStart(c)))
                 return false;
             m_spaceMarked = m_space;
         }

@@ -596,8 +596,8 @@ std::string Escaped(const std::wstring& text)
 
 // The system's shaping of a right-to-left combining mark that follows no letter of its
 // script in the same run read past its glyphs and ended the program. Such marks, and marks
-// piled past what a letter takes, are dropped, but on a space (where Quran text puts its
-// pause marks); a mark formatted apart from its letter stays with it.
+// piled past what a letter takes, are dropped, but on a space those shown at a line's start
+// (where Quran text puts its pause marks); a mark formatted apart from its letter stays with it.
 TEST(SRichEditCtrl, RightToLeftMarksStayWithTheirLetters)
 {
     RichFixture f;
@@ -612,7 +612,7 @@ TEST(SRichEditCtrl, RightToLeftMarksStayWithTheirLetters)
          beh + std::wstring(SRtfWriter::kMaxSameMarks, 0x064B)},
         {"a word with its vowels", word, "", word},
         {"pause marks and a vowel on the spaces after words", word + L" \x06DA " + word + L" \x06D6 " + word + L" \x064E" + word,
-         "", word + L" \x06DA " + word + L" \x06D6 " + word + L" \x064E" + word},
+         "", word + L" \x06DA " + word + L" \x06D6 " + word + L" " + word},
         {"a vowel on a space after a pause mark", word + L" \x06D6 \x064E" + word, "", word + L" \x06D6 " + word},
         {"vowels of another colour", L"", "{\\colortbl;\\red255\\green0\\blue0;}\\u1603?{\\cf1\\u1614?}\\u1578?",
          L"\x0643\x064E\x062A"},

@@ -970,10 +970,14 @@ namespace
 {
 // Words of Quran text, each followed by a space and a pause mark (or a vowel or a
 // superscript alef) on that space, as the Quran's common layout puts them.
-std::wstring PauseMarked(size_t words)
+// Words each with a mark on the space after it: pause marks, and Arabic vowels unless shown
+// is true (under Wine only the pause marks stay there).
+std::wstring PauseMarked(size_t words, bool shown = false)
 {
-    return Joined(words, L" ", [](size_t i) {
-        return L"\u0642\u064e\u064a\u0651\u064f\u0648\u0645\u064f " + std::wstring(1, L"\u06da\u06d7\u06d6\u064e\u06dc\u0670"[i % 6]);
+    return Joined(words, L" ", [shown](size_t i) {
+        const wchar_t mark = L"\u06da\u06d7\u06d6\u064e\u06dc\u0670"[i % 6];
+        const bool vowel = mark == L'\u064e' || mark == L'\u0670';
+        return L"\u0642\u064e\u064a\u0651\u064f\u0648\u0645\u064f " + (shown && vowel ? std::wstring() : std::wstring(1, mark));
     });
 }
 }
@@ -1037,7 +1041,8 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
         {"Hebrew points and Syriac vowels on their letters", L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730",
          L"\u05d1\u05b0\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1 \u0710\u0730"},
         {"Latin accents", L"e\u0301a\u0308", L"e\u0301a\u0308"},
-        {"Quranic pause marks and vowels on the spaces after words, wrapped", PauseMarked(40), PauseMarked(40)},
+        {"Quranic pause marks and vowels on the spaces after words, wrapped: the vowels dropped", PauseMarked(40),
+         PauseMarked(40, true)},
         {"a pause mark on a space after a Latin word, and a Hebrew point on one after an Arabic word",
          L"\u0642\u064e x \u06da \u0642\u064e \u05b0", L"\u0642\u064e x  \u0642\u064e "},
     };
@@ -1892,7 +1897,7 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
         for (int i = 0; i < times; i++)
             ASSERT_TRUE(PressKeyIn(f.edit, key, held));
     };
-    for (const wchar_t mark : {L'\u064e', L'\u06da'})
+    for (const wchar_t mark : {L'\u06d6', L'\u06da'})
     {
         const std::wstring marked = kataba + L" " + mark + L" " + qalam;
         struct Edit { const char* name; LONG from, to; std::function<void()> edit; std::wstring shown; };
@@ -1900,8 +1905,8 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
             {"x typed", 3, 3, [&] { press('X', {}, 1); }, kataba + L"x  " + qalam},
             {"x put over the selection", 3, 3, [&] { f.edit.SendMessage(EM_REPLACESEL, TRUE, (LPARAM) "x"); },
              kataba + L"x  " + qalam},
-            {"x typed, undone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 2); }, marked},
-            {"x typed, undone and redone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 2); press('Y', {VK_CONTROL}, 2); },
+            {"x typed, undone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 1); }, marked},
+            {"x typed, undone and redone", 3, 3, [&] { press('X', {}, 1); press('Z', {VK_CONTROL}, 1); press('Y', {VK_CONTROL}, 1); },
              kataba + L"x  " + qalam},
             {"a dal put over the selection", 3, 3, [&] {
                  SETTEXTEX options = {ST_SELECTION, 1200};
@@ -1915,7 +1920,7 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
         };
         for (const Edit& c : edits)
         {
-            SCOPED_TRACE(std::string(c.name) + (mark == L'\u064e' ? " (fatha)" : " (pause mark)"));
+            SCOPED_TRACE(std::string(c.name) + (mark == L'\u06d6' ? " (U+06D6)" : " (U+06DA)"));
             ASSERT_TRUE(SetTextEx(f.edit, marked.c_str(), 1200));
             f.edit.SendMessage(EM_SETSEL, c.from, c.to);
             c.edit();
@@ -1926,3 +1931,275 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
     }
 }
 
+
+// What is cut or copied by the keys and pasted back is the text as it was, on both settings of
+// the Wine rules, the text's last paragraph and the whole text too: a selection of all of it
+// (Ctrl+A, or a caller's up to -1) takes the last paragraph's mark as well, which no edit
+// removes, and pasting that mark back added a line end. Run in a child process, so that a
+// crash fails this case alone.
+TEST(SRichEditCtrl, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas";
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    // The first key after the focus moved may lose the modifiers held: a key without any goes first.
+    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    // Wine's control copies by Ctrl+C alone.
+    struct Key { BYTE key; int held; };
+    const Key cuts[] = {{'X', VK_CONTROL}, {VK_DELETE, VK_SHIFT}};
+    const Key copies[] = {{'C', VK_CONTROL}, {'C', VK_CONTROL}};
+    const Key pastes[] = {{'V', VK_CONTROL}, {VK_INSERT, VK_SHIFT}};
+    // A selection of the text (the whole of it by Ctrl+A), cut and pasted where it was, or
+    // copied and pasted over itself.
+    struct Case { const wchar_t* text; LONG from, to; bool all; };
+    const Case cases[] = {
+        {L"ab\rcd", 0, 0, true},
+        {L"ab\rcd", 0, -1, false},
+        {L"ab\rcd", 3, -1, false},
+        {L"ab\rcd\r", 0, 0, true},
+        {L"ab\rcd\r", 3, -1, false},
+        {L"\u0643\u064e\u062a\u064e\u0628\u064e \u062c\u064e\u0645\u0650\u064a\u0644\u064c\r\u0633\u064e\u0644\u064e\u0627\u0645\u064c", 0, 0, true},
+        {L"\u0643\u064e\u062a\u064e\u0628\u064e \u062c\u064e\u0645\u0650\u064a\u0644\u064c\r\u0633\u064e\u0644\u064e\u0627\u0645\u064c", 7, -1, false},
+        {L"ab\rcd\ref", 3, 6, false},
+    };
+    auto select = [&](const Case& c) {
+        if (c.all)
+            return PressKeyIn(f.edit, 'A', {VK_CONTROL});
+        f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+        return true;
+    };
+    auto press = [&](const Key& key) {
+        const DWORD clipboard = GetClipboardSequenceNumber();
+        return PressKeyIn(f.edit, key.key, {key.held}, [&] { return GetClipboardSequenceNumber() != clipboard; });
+    };
+    for (const SSystem::WineAnswer answer : {SSystem::WineAnswer::WINE, SSystem::WineAnswer::WINDOWS})
+    {
+        rtftest::WineAnswerScope scope(answer);
+        for (const Case& c : cases)
+            for (size_t k = 0; k < 2; k++)
+            {
+                const std::string where = FirstDifference(c.text, L"") + (c.all ? " all" : " from " + std::to_string(c.from)) +
+                                          (answer == SSystem::WineAnswer::WINE ? " (Wine)" : "");
+                {
+                    SCOPED_TRACE("cut and pasted back, " + where);
+                    ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
+                    ASSERT_TRUE(select(c));
+                    ASSERT_TRUE(press(cuts[k]));
+                    ASSERT_TRUE(press(pastes[k]));
+                    const std::wstring read = RichEditText(f.edit);
+                    EXPECT_EQ(std::wstring(c.text), read) << FirstDifference(c.text, read);
+                }
+                {
+                    SCOPED_TRACE("copied and pasted over itself, " + where);
+                    ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
+                    ASSERT_TRUE(select(c));
+                    ASSERT_TRUE(press(copies[k]));
+                    ASSERT_TRUE(press(pastes[k]));
+                    const std::wstring read = RichEditText(f.edit);
+                    EXPECT_EQ(std::wstring(c.text), read) << FirstDifference(c.text, read);
+                }
+            }
+    }
+}
+
+// Under Wine every key that deletes at the caret (Delete, Backspace, with Ctrl too) takes the
+// whole cluster beside it, as a reader sees one: a letter and its marks, a surrogate pair, emoji
+// joined by ZWJ, a flag. Wine's control deleted one UTF-16 unit: Ctrl+Delete left a letter's
+// marks behind (at a paragraph's start they ended the program), Backspace half a surrogate
+// pair. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, UnderWineEveryDeletingKeyTakesWholeClusters)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineEveryDeletingKeyTakesWholeClusters", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, UnderWineEveryDeletingKeyTakesWholeClusters)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineEveryDeletingKeyTakesWholeClusters";
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    // Each text has a cluster at [1, end): a key forward at 1, one back at end.
+    struct Text { const wchar_t* text; LONG end; };
+    const Text texts[] = {
+        {L"\u0628\u0644\u064e\u0651\u0628", 4},     // beh; lam, fatha and shadda; beh
+        {L"a\U0001F600b", 3},                       // a surrogate pair
+        {L"a\U0001F469\u200D\U0001F467b", 6},       // woman, ZWJ, girl
+        {L"a\U0001F1EF\U0001F1F5b", 5},             // a flag
+        {L"ae\u0301\u0300b", 4},                    // e and two accents
+        {L"x\u05e9\u05c1\u05bc\u05b8 x", 5},         // shin, shin dot, dagesh, qamats
+    };
+    struct Key { const char* name; BYTE key; std::initializer_list<int> held; bool forward; };
+    const Key keys[] = {
+        {"Delete", VK_DELETE, {}, true},
+        {"Ctrl+Delete", VK_DELETE, {VK_CONTROL}, true},
+        {"Backspace", VK_BACK, {}, false},
+        {"Ctrl+Backspace", VK_BACK, {VK_CONTROL}, false},
+    };
+    for (const Text& t : texts)
+    {
+        const std::wstring text = t.text;
+        for (const Key& k : keys)
+        {
+            SCOPED_TRACE(std::string(k.name) + " in " + FirstDifference(text, L""));
+            const LONG at = k.forward ? 1 : t.end;
+            const std::wstring left = text.substr(0, 1) + text.substr((size_t)t.end);
+            ASSERT_TRUE(SetTextEx(f.edit, text.c_str(), 1200));
+            f.edit.SendMessage(EM_SETSEL, at, at);
+            ASSERT_TRUE(PressKeyIn(f.edit, k.key, k.held));
+            UpdateWindow(f.edit.GetHandle());
+            const std::wstring read = RichEditText(f.edit);
+            EXPECT_EQ(left, read) << FirstDifference(left, read);
+        }
+    }
+    // A letter alone with its mark, the caret before it, as the control was seen to end on.
+    for (const Key& k : keys)
+    {
+        SCOPED_TRACE(std::string(k.name) + " over a lam and its fatha alone");
+        ASSERT_TRUE(SetTextEx(f.edit, L"\u0644\u064e", 1200));
+        f.edit.SendMessage(EM_SETSEL, k.forward ? 0 : 2, k.forward ? 0 : 2);
+        ASSERT_TRUE(PressKeyIn(f.edit, k.key, k.held));
+        UpdateWindow(f.edit.GetHandle());
+        EXPECT_EQ(std::wstring(), RichEditText(f.edit));
+    }
+}
+
+// Under Wine only the marks Wine's shaping showed at a line's start stand on a space, wherever
+// text is set whole (plain text and RTF): the control wraps a line right after a space too,
+// which then starts the next line with the space's marks, and an Arabic vowel there ended the
+// program, whatever followed it, in a control as wide as the README asks for the font. Quranic
+// pause marks stay. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, UnderWineOnlyMarksShownAtALineStartStayOnASpace)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineOnlyMarksShownAtALineStartStayOnASpace", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, UnderWineOnlyMarksShownAtALineStartStayOnASpace)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineOnlyMarksShownAtALineStartStayOnASpace";
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    // 10 points, the size the control was seen to end the program at.
+    CHARFORMAT2W format;
+    memset(&format, 0, sizeof(format));
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_SIZE;
+    format.yHeight = 200;
+    ASSERT_TRUE(f.edit.SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&format));
+    const std::wstring kataba = L"\u0643\u062a\u0628", qalam = L"\u0642\u0644\u0645";
+    struct Case { std::wstring piece, shown; };
+    const Case cases[] = {
+        {kataba + L" \u064e" + qalam + L" ", kataba + L" " + qalam + L" "},
+        {kataba + L" \u064e " + qalam + L" ", kataba + L"  " + qalam + L" "},
+        {kataba + L" \u0650\u0651" + qalam + L" ", kataba + L" " + qalam + L" "},
+        {kataba + L" \u0670 " + qalam + L" ", kataba + L"  " + qalam + L" "},
+        {kataba + L" \u064e." + qalam + L" ", kataba + L" ." + qalam + L" "},
+        {kataba + L"  \u064e " + qalam + L" ", kataba + L"   " + qalam + L" "},
+        {kataba + L" \u06da" + qalam + L" ", kataba + L" \u06da" + qalam + L" "},
+        {kataba + L"  \u06e1 " + qalam + L" ", kataba + L"  \u06e1 " + qalam + L" "},
+    };
+    for (const Case& c : cases)
+    {
+        std::wstring text, shown;
+        for (int i = 0; i < 12; i++)
+        {
+            text += c.piece;
+            shown += c.shown;
+        }
+        std::string rtf = "{\\rtf1\\fs20 ";
+        for (wchar_t unit : text)
+            rtf += "\\u" + std::to_string((int)(int16_t)unit) + "?";
+        rtf += "}";
+        for (int width = 400; width <= 600; width += 25)
+        {
+            SCOPED_TRACE(FirstDifference(c.piece, L"") + " at " + std::to_string(width) + " pixels");
+            ASSERT_TRUE(SetWindowPos(f.edit.GetHandle(), nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER));
+            ASSERT_TRUE(SetTextEx(f.edit, text.c_str(), 1200));
+            UpdateWindow(f.edit.GetHandle());
+            std::wstring read = RichEditText(f.edit);
+            EXPECT_TRUE(shown == read) << "plain text " << FirstDifference(shown, read);
+            f.edit.SetWindowText(rtf.c_str());
+            UpdateWindow(f.edit.GetHandle());
+            read = RichEditText(f.edit);
+            EXPECT_TRUE(shown == read) << "RTF " << FirstDifference(shown, read);
+        }
+    }
+}
+
+// Under Wine an edit right before a space that carries a mark takes the mark off first and
+// puts it back after as far as the text keeps it (see UnderWineMarksStayWhereTheControlShowsThem):
+// still one undo takes the edit back to the text before it, and one redo does it again, as
+// without the mark. Run in a child process, so that a crash fails this case alone.
+TEST(SRichEditCtrl, UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
+{
+    std::string why;
+    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace", &why)) << why;
+}
+
+TEST(SRichEditCtrlInChild, UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
+{
+    if (!getenv(kChildVariable))
+        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace";
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    EncodingFixture f;
+    ASSERT_TRUE(f.created);
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+    ASSERT_TRUE(FocusForKeys(f));
+    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    const std::wstring kataba = L"\u0643\u062a\u0628", qalam = L"\u0642\u0644\u0645";
+    const std::wstring marked = kataba + L" \u06da " + qalam;
+    auto press = [&](BYTE key, std::initializer_list<int> held = {}) { return PressKeyIn(f.edit, key, held); };
+    struct Edit { const char* name; LONG from, to; std::function<bool()> edit; std::wstring done; };
+    const Edit edits[] = {
+        {"a dal put before the space", 3, 3, [&] {
+             SETTEXTEX options = {ST_SELECTION | ST_KEEPUNDO, 1200};
+             return f.edit.SendMessage(EM_SETTEXTEX, (WPARAM)&options, (LPARAM)L"\u062f") != 0;
+         }, kataba + L"\u062f \u06da " + qalam},
+        {"x typed", 3, 3, [&] { return press('X'); }, kataba + L"x  " + qalam},
+        {"x and y typed", 3, 3, [&] { return press('X') && press('Y'); }, kataba + L"xy  " + qalam},
+        {"Backspace", 3, 3, [&] { return press(VK_BACK); }, L"\u0643\u062a \u06da " + qalam},
+        {"the word deleted", 0, 3, [&] { return press(VK_DELETE); }, L"  " + qalam},
+        {"the word cut", 0, 3, [&] { return press('X', {VK_CONTROL}); }, L"  " + qalam},
+        {"Enter", 3, 3, [&] { return press(VK_RETURN); }, kataba + L"\r  " + qalam},
+    };
+    for (const Edit& c : edits)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetTextEx(f.edit, marked.c_str(), 1200));
+        f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+        ASSERT_TRUE(c.edit());
+        std::wstring read = RichEditText(f.edit);
+        EXPECT_EQ(c.done, read) << "edited " << FirstDifference(c.done, read);
+        ASSERT_TRUE(press('Z', {VK_CONTROL}));
+        read = RichEditText(f.edit);
+        EXPECT_EQ(marked, read) << "undone once " << FirstDifference(marked, read);
+        ASSERT_TRUE(press('Y', {VK_CONTROL}));
+        read = RichEditText(f.edit);
+        EXPECT_EQ(c.done, read) << "redone once " << FirstDifference(c.done, read);
+        ASSERT_TRUE(press('Z', {VK_CONTROL}));
+        read = RichEditText(f.edit);
+        EXPECT_EQ(marked, read) << "undone again " << FirstDifference(marked, read);
+    }
+}
