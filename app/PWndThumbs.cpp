@@ -343,10 +343,14 @@ LRESULT PWndThumbs::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDOWN:
-        OnLeftButton();
-        break;
     case WM_RBUTTONDOWN:
-        OnRightButton();
+        // A press acts on what lies under it: the grid filled anew by the last click has no
+        // hot cell until the pointer moves, and a user may click again without moving it.
+        SetHot(HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (msg == WM_LBUTTONDOWN)
+            OnLeftButton();
+        else
+            OnRightButton();
         break;
     case WM_MBUTTONDOWN:
         SetFocus();

@@ -237,6 +237,67 @@ TEST(SDialogEditorMouse, TheRealMouseMovesAControl)
     EXPECT_EQ(f.host.changes, 1);
 }
 
+// The second press of a double click is a press: a click on a control and then at once a press
+// that drags moves the control, and opens nothing. Released where it began, the double click
+// opens the control and moves nothing.
+TEST(SDialogEditorMouse, TheSecondPressOfADoubleClickDragsOrOpens)
+{
+    SDesignerFixture f;
+    ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+    Record* left = f.Control("Left");
+    POINT press = f.Client(35, 30);
+    f.input.Click(&f.editor, press);
+    f.Send(WM_LBUTTONDOWN, MK_LBUTTON, press);
+    ASSERT_EQ(f.editor.GetPrimary(), left);
+    f.input.Drag(&f.editor, {press, f.Client(48, 37)});
+    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, press);
+    EXPECT_EQ(left->GetX(), 30);
+    EXPECT_EQ(left->GetY(), 25);
+    EXPECT_EQ(f.host.changes, 1);
+    EXPECT_TRUE(f.editor.clicked.empty());
+
+    press = f.Client(35, 30);
+    f.input.Click(&f.editor, press);
+    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, press);
+    ASSERT_EQ(f.editor.clicked.size(), 1u);
+    EXPECT_EQ(f.editor.clicked[0], left);
+    EXPECT_EQ(left->GetX(), 30);
+    EXPECT_EQ(f.host.changes, 1);
+}
+
+// The same with the real mouse: a click, then a press the system makes a double click, held and
+// moved once the click has been taken.
+TEST(SDialogEditorMouse, TheRealMouseMovesAControlRightAfterAClick)
+{
+    SDesignerFixture f;
+    ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+    SDialogEditor::SetInput(nullptr);
+    Record* left = f.Control("Left");
+    SPressTarget target(f.host.GetHandle());
+    POINT press = f.Client(35, 30), release = f.Client(48, 37);
+    f.editor.ClientToScreen(&press);
+    f.editor.ClientToScreen(&release);
+    ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle());
+    HWND editor = f.editor.GetHandle();
+    auto query = [editor](UINT msg) {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutA(editor, msg, 0, 0, SMTO_NORMAL, 100, &answer) ? (int)answer : -1;
+    };
+    auto inDragLoop = [query] { return query(STestEditor::kPressQuery) > 0; };
+    auto clickTaken = [query] { return query(STestEditor::kReleaseQuery) == 1 && query(STestEditor::kPressQuery) == 0; };
+    SMouseScript drag([=] {
+        const DWORD time = GetTickCount();
+        return MovePointerTo(press) && SetLeftButtonAt(true, time) && SetLeftButtonAt(false, time + 20) &&
+               WaitFor(clickTaken) && SetLeftButtonAt(true, time + 40) && WaitFor(inDragLoop) &&
+               MovePointerTo(release) && WaitFor(inDragLoop) && SetLeftButton(false);
+    });
+    EXPECT_TRUE(drag.PumpToEnd());
+    EXPECT_EQ(left->GetX(), 30);
+    EXPECT_EQ(left->GetY(), 25);
+    EXPECT_EQ(f.host.changes, 1);
+    EXPECT_TRUE(f.editor.clicked.empty());
+}
+
 TEST(SDialogEditorMouse, AClickHandledLateIsNotTakenForTheNextPress)
 {
     SDesignerFixture f;
