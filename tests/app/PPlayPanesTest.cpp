@@ -515,7 +515,8 @@ TEST_F(PWndThumbsTest, ANarrowGridHasNoColumnAndOnlyTheBandAnswers)
     EXPECT_EQ(3, grid.GetCellCount());
 }
 // A press acts on what lies under it, whether or not the pointer has moved since the grid was
-// filled anew (which leaves no hot cell), and so does the second press of a double click.
+// filled anew (which leaves no hot cell). So does the second press of a double click on the band,
+// a button; on a cover, whose folder the first press opened, a double click opens nothing more.
 TEST_F(PWndThumbsTest, APressTakesWhatLiesUnderItWithThePointerStill)
 {
     CreateGrid(32 + 3 * 170 + 40, 300);
@@ -527,7 +528,8 @@ TEST_F(PWndThumbsTest, APressTakesWhatLiesUnderItWithThePointerStill)
     const Case cases[] = {
         {WM_LBUTTONDOWN, 40, 250, PWndThumbs::HotBand}, {WM_LBUTTONDBLCLK, 40, 250, PWndThumbs::HotBand},
         {WM_RBUTTONDOWN, 40, 250, PWndThumbs::HotBand}, {WM_RBUTTONDBLCLK, 40, 250, PWndThumbs::HotBand},
-        {WM_LBUTTONDOWN, 250, 50, 1},                   {WM_LBUTTONDBLCLK, 250, 50, 1},
+        {WM_LBUTTONDOWN, 250, 50, 1},                   {WM_LBUTTONDBLCLK, 250, 50, -1},
+        {WM_RBUTTONDBLCLK, 250, 50, 1},
         {WM_LBUTTONDOWN, 150, 280, -1},
     };
     for (const Case& c : cases)
