@@ -104,7 +104,8 @@ public:
     class _SMediaCtrl : public SMediaCtrl
     {
     public:
-        _SMediaCtrl() : m_owner(nullptr), m_ripple(nullptr) {}
+        // Its double clicks mean nothing: every press drops into the water.
+        _SMediaCtrl() : m_owner(nullptr), m_ripple(nullptr) { SetOwnDoubleClicks(0); }
         void SetOwner(PWndApp* owner, SImageWater* ripple) { m_owner = owner; m_ripple = ripple; }
         // Mouse moves and clicks drop into the ripple; a right click refreshes the folder.
         LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

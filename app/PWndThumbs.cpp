@@ -29,6 +29,9 @@ HBITMAP LoadBitmapResource(int id)
 PWndThumbs::PWndThumbs()
     : m_owner(nullptr), m_font(nullptr), m_cells{}, m_defaultCover(nullptr), m_hot(-1), m_drawingReady(false)
 {
+    // A left double click on a cover opens its folder once, as a double click opens a folder
+    // anywhere: the second press does not open the folder that then lies under the pointer.
+    SetOwnDoubleClicks(SMOUSE_LEFT);
 }
 
 PWndThumbs::~PWndThumbs()
@@ -343,11 +346,22 @@ LRESULT PWndThumbs::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDOWN:
-        OnLeftButton();
-        break;
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-        OnRightButton();
+    {
+        const int hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        // The band is a button: the second of two quick presses goes up again.
+        if (msg == WM_LBUTTONDBLCLK && hit != HotBand)
+            break;
+        // A press acts on what lies under it: the grid filled anew by the last click has no
+        // hot cell until the pointer moves, and a user may click again without moving it.
+        SetHot(hit);
+        if (msg == WM_RBUTTONDOWN)
+            OnRightButton();
+        else
+            OnLeftButton();
         break;
+    }
     case WM_MBUTTONDOWN:
         SetFocus();
         break;

@@ -506,7 +506,9 @@ public:
     // A handle square of a record in client coordinates.
     void GetClientHandleRect(const _SCtrl* record, int index, RECT* rect) const;
     void OnMouseMove(POINT point);
-    void OnLeftButtonDown(POINT point);
+    // A press in the design area: selects, places or drags; true when a drag moved, resized
+    // or selected something.
+    bool OnLeftButtonDown(POINT point);
     void OnRightButtonDown(POINT point);
     void OnKeyDown(int key);
     // Modal drags inside the left-button handler; false when refused or cancelled.

@@ -251,14 +251,14 @@ void SDialogEditor::OnMouseMove(POINT point)
     SetCursor(handle >= 0 ? LoadCursor(nullptr, HandleCursor(handle)) : nullptr);
 }
 
-void SDialogEditor::OnLeftButtonDown(POINT point)
+bool SDialogEditor::OnLeftButtonDown(POINT point)
 {
     if (!m_open || !GetHandle() || m_dragging)
-        return;
+        return false;
     SetFocus();
     UpdateLayout();
     if (!PtInRect(&m_designArea, point))
-        return;
+        return false;
     if (m_insertTool == TYPE_EXTERN)
     {
         SetInsertTool(-1);
@@ -266,18 +266,18 @@ void SDialogEditor::OnLeftButtonDown(POINT point)
         if (m_externCount == 0)
         {
             ShowNoExternError();
-            return;
+            return false;
         }
         m_externPoint = point;
         POINT screen = point;
         ClientToScreen(&screen);
         GetInput()->TrackMenu(&m_externMenu, this, screen);
-        return;
+        return false;
     }
     if (m_insertTool != -1)
     {
         PlaceControl(m_insertTool, point);
-        return;
+        return false;
     }
     bool ctrlDown = IsCtrlDown();
     _SCtrl* primary = GetPrimary();
@@ -291,8 +291,7 @@ void SDialogEditor::OnLeftButtonDown(POINT point)
             OnSelectionChanged(primary, primary);
         }
         RedrawDesigner();
-        ResizeDrag(point, handle);
-        return;
+        return ResizeDrag(point, handle);
     }
     _SCtrl* hit = HitTest(point);
     if (!hit || hit == m_dialog)
@@ -302,8 +301,7 @@ void SDialogEditor::OnLeftButtonDown(POINT point)
             m_selection.Add(m_dialog);
         RedrawDesigner();
         OnSelectionChanged(primary, GetPrimary());
-        RubberBandSelect(point);
-        return;
+        return RubberBandSelect(point);
     }
     int count = m_selection.GetCount();
     if (IsSelected(hit) && ctrlDown)
@@ -311,7 +309,7 @@ void SDialogEditor::OnLeftButtonDown(POINT point)
         Deselect(hit);
         RedrawDesigner();
         OnSelectionChanged(primary, GetPrimary());
-        return;
+        return false;
     }
     if (IsSelected(hit))
         MakePrimary(hit);
@@ -330,7 +328,7 @@ void SDialogEditor::OnLeftButtonDown(POINT point)
     RedrawDesigner();
     if (GetPrimary() != primary || m_selection.GetCount() != count)
         OnSelectionChanged(primary, GetPrimary());
-    MoveDrag(point);
+    return MoveDrag(point);
 }
 
 void SDialogEditor::OnRightButtonDown(POINT point)

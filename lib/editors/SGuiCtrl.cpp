@@ -330,7 +330,10 @@ LRESULT SGuiCtrl::_SWndBar::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             }
         }
         break;
+    // A frame's double click comes to every window and the system keeps its meaning; on an
+    // edge it is a second press, which drags as the first did.
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
         if (owner && bar)
         {
             RECT window;

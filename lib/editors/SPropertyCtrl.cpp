@@ -1130,22 +1130,24 @@ void SPropertyCtrl::OnLeftButtonDown(int x, int y)
     }
 }
 
-void SPropertyCtrl::OnDoubleClick(int x, int y)
+bool SPropertyCtrl::OnDoubleClick(int x, int y)
 {
     int group = -1, index = -1;
     bool inValue = false;
     int row = HitTest(x, y, &group, &index, &inValue);
     _SItem* item = GetItem(group, index);
-    if (!item || !inValue)
-        return;
+    if (!item || !inValue || NearBoundary(x))
+        return false;
     if (item->kind == KIND_CHOICE)
     {
         if (!CycleChoice(group, item))
             BeginEdit(row, group, index, false);
-        return;
+        return true;
     }
-    if (item->kind >= KIND_YESNO && item->kind <= KIND_FONT)
-        BeginEdit(row, group, index, false);
+    if (item->kind < KIND_YESNO || item->kind > KIND_FONT)
+        return false;
+    BeginEdit(row, group, index, false);
+    return true;
 }
 
 void SPropertyCtrl::OnKeyDown(WPARAM key)
@@ -1273,7 +1275,10 @@ LRESULT SPropertyCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return SWnd::OnMessage(msg, wParam, lParam);
     case WM_LBUTTONDBLCLK:
         SControlForwardMouse(this, msg, lParam, SBLOCK_PROPERTY);
-        OnDoubleClick(x, y);
+        // Where a double click edits nothing (a group's glyph, a name, the column boundary),
+        // the second press is a press: it toggles, selects or drags as the first did.
+        if (!OnDoubleClick(x, y))
+            OnLeftButtonDown(x, y);
         return SWnd::OnMessage(msg, wParam, lParam);
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

@@ -210,7 +210,8 @@ private:
     void ChooseFontDialog(int group, _SItem* item);
     void DragColumn(int pressX);
     void OnLeftButtonDown(int x, int y);
-    void OnDoubleClick(int x, int y);
+    // Edits or cycles the value under a double click; false where a double click means nothing.
+    bool OnDoubleClick(int x, int y);
     void OnKeyDown(WPARAM key);
     void Scrolled();
     bool NearBoundary(int x) const;

@@ -102,8 +102,6 @@ STabDocCtrl::STabDocCtrl()
       m_separator(1), m_bottomLine(2), m_buttonSize(22), m_firstShown(0), m_shownCount(0), m_hover(-1)
 {
     SetKind(SKIND_TABDOC);
-    // Its buttons take a left double click as their second click themselves.
-    SetOwnDoubleClicks(SMOUSE_LEFT);
 }
 
 STabDocCtrl::~STabDocCtrl()
@@ -689,7 +687,6 @@ LRESULT STabDocCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnButtonDown(x, y, msg == WM_LBUTTONDOWN);
         return SWnd::OnMessage(msg, wParam, lParam);
     case WM_S_LCLICK:
-    case WM_LBUTTONDBLCLK:
         OnButtonClick(x, y);
         break;
     case WM_MBUTTONDOWN:

@@ -611,7 +611,7 @@ void SWaveEditor::Paint(HDC target)
     }
 }
 
-void SWaveEditor::TrackSelection(int x)
+bool SWaveEditor::TrackSelection(int x)
 {
     SetFocus();
     unsigned anchor = (unsigned)std::max<int64_t>(0, XToFrame(x));
@@ -639,6 +639,7 @@ void SWaveEditor::TrackSelection(int x)
     }
     Select(std::min(anchor, last), anchor > last ? anchor - last : last - anchor);
     Redraw();
+    return last != anchor;
 }
 
 void SWaveEditor::OnKey(int key)
@@ -818,7 +819,9 @@ LRESULT SWaveEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             TrackSelection(GET_X_LPARAM(lParam));
         break;
     case WM_LBUTTONDBLCLK:
-        if (m_wave.IsLoaded())
+        // The second press selects as any press does: a click and then a quick drag selects
+        // what it sweeps. Released where it began, it selects the whole wave.
+        if (m_wave.IsLoaded() && !TrackSelection(GET_X_LPARAM(lParam)))
         {
             SelectAll();
             Redraw();

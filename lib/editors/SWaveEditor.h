@@ -121,7 +121,9 @@ private:
     void BeginProgress();
     void EndProgress();
     static bool OnEditProgress(int percent, void* editor);
-    void TrackSelection(int x);
+    // Selects with the mouse from a press while the left button is held; true when the
+    // selection ends longer than nothing.
+    bool TrackSelection(int x);
     void OnKey(int key);
     void OnCommand(int id);
     // The vertical extent of the selected channel (the whole height for -1).

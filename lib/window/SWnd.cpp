@@ -300,6 +300,7 @@ LRESULT CALLBACK SWnd::WindowProc(HWND handle, UINT msg, WPARAM wParam, LPARAM l
     LRESULT result = 0;
     // Kept before the handler runs: a handler may delete the object on WM_DESTROY.
     WNDPROC oldProc = window->m_oldProc;
+    msg = window->HandledMouseMessage(msg);
     if (window->PreHandleMessage(msg, &wParam, &lParam, &result))
     {
         result = window->OnMessage(msg, wParam, lParam);

@@ -241,7 +241,9 @@ public:
     void SetOwnerPaint(bool on) { m_ownerPaint = on ? 1 : 0; }
     bool IsSubclassed() const { return m_oldProc != nullptr; }
     // The buttons (SMOUSE_LEFT, SMOUSE_MIDDLE, SMOUSE_RIGHT) whose double click means
-    // something of its own here; a double click of any other button is a second click.
+    // something of its own here; a double click of any other button comes to the window's
+    // handlers as the press it also is. A window that keeps a double click takes its press
+    // where the press does something.
     void SetOwnDoubleClicks(int buttons) { m_ownDoubleClicks = (unsigned char)buttons; }
     int GetOwnDoubleClicks() const { return m_ownDoubleClicks; }
     void SetMoveWithMouse(bool on) { m_moveWithMouse = on ? 1 : 0; }
@@ -382,6 +384,7 @@ private:
     void InitAfterCreate();
     bool TranslateKeyDown(WPARAM key, LRESULT* result);
     void TranslateMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    UINT HandledMouseMessage(UINT msg) const;
     UINT PressOfDoubleClick(UINT msg) const;
     void TranslateNcMouseMove(LPARAM lParam);
     bool TranslateNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -474,37 +474,60 @@ bool SWnd::TranslateKeyDown(WPARAM key, LRESULT* result)
     return true;
 }
 
+namespace
+{
+
+struct DoubleClick
+{
+    UINT doubleClick, press;
+    // SMOUSE_LEFT, SMOUSE_MIDDLE or SMOUSE_RIGHT; 0 for the non-client ones.
+    int button;
+};
+
+const DoubleClick kDoubleClicks[] = {
+    {WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, SMOUSE_LEFT},
+    {WM_MBUTTONDBLCLK, WM_MBUTTONDOWN, SMOUSE_MIDDLE},
+    {WM_RBUTTONDBLCLK, WM_RBUTTONDOWN, SMOUSE_RIGHT},
+    {WM_NCLBUTTONDBLCLK, WM_NCLBUTTONDOWN, 0},
+    {WM_NCMBUTTONDBLCLK, WM_NCMBUTTONDOWN, 0},
+    {WM_NCRBUTTONDBLCLK, WM_NCRBUTTONDOWN, 0},
+};
+
+const DoubleClick* FindDoubleClick(UINT msg)
+{
+    for (const DoubleClick& entry : kDoubleClicks)
+        if (entry.doubleClick == msg)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
 // The library's classes ask for double clicks, so the second of two quick presses comes as
 // a double click. Where it means nothing of its own, it is a press like the first, as the
-// system's push buttons take it, and two quick clicks are two clicks. A subclassed system
+// system's push buttons take it: the window's handlers get the press, whatever they do with
+// it (a click, a drag, a step), and two quick clicks are two clicks. A subclassed system
 // window's class decides for itself; a window in button mode (hot tracking) is a button.
+// Non-client double clicks stay what they are: the system gives them their meaning.
+UINT SWnd::HandledMouseMessage(UINT msg) const
+{
+    const DoubleClick* entry = FindDoubleClick(msg);
+    if (!entry || !entry->button || m_oldProc)
+        return msg;
+    return m_hotTracking || !(m_ownDoubleClicks & entry->button) ? entry->press : msg;
+}
+
+// The press that a double click is for the library's click messages, 0 when it is none.
+// A non-client double click comes to every window, whatever its class asks for, and its
+// press counts; so does a system window's in button mode.
 UINT SWnd::PressOfDoubleClick(UINT msg) const
 {
-    struct Double
-    {
-        UINT doubleClick, press;
-        int button;
-    };
-    static const Double doubles[] = {
-        {WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, SMOUSE_LEFT},
-        {WM_MBUTTONDBLCLK, WM_MBUTTONDOWN, SMOUSE_MIDDLE},
-        {WM_RBUTTONDBLCLK, WM_RBUTTONDOWN, SMOUSE_RIGHT},
-        {WM_NCLBUTTONDBLCLK, WM_NCLBUTTONDOWN, 0},
-        {WM_NCMBUTTONDBLCLK, WM_NCMBUTTONDOWN, 0},
-        {WM_NCRBUTTONDBLCLK, WM_NCRBUTTONDOWN, 0},
-    };
-    for (const Double& entry : doubles)
-    {
-        if (entry.doubleClick != msg)
-            continue;
-        // Non-client double clicks come to every window, whatever its class asks for.
-        if (!entry.button)
-            return entry.press;
-        if (m_hotTracking || (!m_oldProc && !(m_ownDoubleClicks & entry.button)))
-            return entry.press;
-        return 0;
-    }
-    return msg;
+    const DoubleClick* entry = FindDoubleClick(msg);
+    if (!entry)
+        return msg;
+    if (!entry->button || m_hotTracking || (!m_oldProc && !(m_ownDoubleClicks & entry->button)))
+        return entry->press;
+    return 0;
 }
 
 void SWnd::TranslateMouse(UINT msg, WPARAM wParam, LPARAM lParam)

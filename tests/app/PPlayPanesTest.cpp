@@ -514,6 +514,35 @@ TEST_F(PWndThumbsTest, ANarrowGridHasNoColumnAndOnlyTheBandAnswers)
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0);
     EXPECT_EQ(3, grid.GetCellCount());
 }
+// A press acts on what lies under it, whether or not the pointer has moved since the grid was
+// filled anew (which leaves no hot cell). So does the second press of a double click on the band,
+// a button; on a cover, whose folder the first press opened, a double click opens nothing more.
+TEST_F(PWndThumbsTest, APressTakesWhatLiesUnderItWithThePointerStill)
+{
+    CreateGrid(32 + 3 * 170 + 40, 300);
+    struct Case
+    {
+        UINT msg;
+        int x, y, hot;
+    };
+    const Case cases[] = {
+        {WM_LBUTTONDOWN, 40, 250, PWndThumbs::HotBand}, {WM_LBUTTONDBLCLK, 40, 250, PWndThumbs::HotBand},
+        {WM_RBUTTONDOWN, 40, 250, PWndThumbs::HotBand}, {WM_RBUTTONDBLCLK, 40, 250, PWndThumbs::HotBand},
+        {WM_LBUTTONDOWN, 250, 50, 1},                   {WM_LBUTTONDBLCLK, 250, 50, -1},
+        {WM_RBUTTONDBLCLK, 250, 50, 1},
+        {WM_LBUTTONDOWN, 150, 280, -1},
+    };
+    for (const Case& c : cases)
+    {
+        grid.Clear();
+        AddCells(3);
+        ASSERT_EQ(-1, grid.GetHot());
+        grid.SendMessage(c.msg, c.msg == WM_RBUTTONDOWN || c.msg == WM_RBUTTONDBLCLK ? MK_RBUTTON : MK_LBUTTON,
+                         MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(c.hot, grid.GetHot()) << std::hex << c.msg << std::dec << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(PWndThumbsTest, AnEmptyFolderShowsOnlyTheBand)
 {
     CreateGrid(32 + 3 * 170 + 40, 300);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../window/MouseInputSupport.h"
 #include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
 #include "InactiveParent.h"
@@ -43,10 +44,21 @@ private:
     SSplitterDragInput* m_previous;
 };
 
-// Answers one message of its panes itself.
+// Answers one message of its panes itself, and tells another thread how many releases of the
+// left button it has had.
 class HookedSplitter : public SSplitterCtrl
 {
 public:
+    static const UINT kReleaseQuery = WM_APP + 78;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == kReleaseQuery)
+            return releases;
+        if (msg == WM_LBUTTONUP)
+            releases++;
+        return SSplitterCtrl::OnMessage(msg, wParam, lParam);
+    }
     bool OnChildMessage(_SWnd* pane, UINT msg, WPARAM, LPARAM, LRESULT* result) override
     {
         if (msg != WM_APP + 77)
@@ -56,6 +68,7 @@ public:
         return false;
     }
     _SWnd* seen = nullptr;
+    int releases = 0;
 };
 
 struct SplitterFixture
@@ -376,4 +389,41 @@ TEST(SSplitterCtrl, RealMouseDragsABar)
     EXPECT_EQ(130, f.splitter.GetPaneSize(0));
     EXPECT_EQ(20, f.splitter.GetPaneSize(1));
     EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) < 0);
+}
+
+// A click on the bar and then at once a press that drags it: the system makes the second press a
+// double click, and the bar follows it all the same. The press comes once the click has been
+// taken, stamped as the click's double click.
+TEST(SSplitterCtrl, RealMouseDragsABarRightAfterAClick)
+{
+    ASSERT_EQ(nullptr, SSplitterCtrl::SetDragInput(nullptr)) << "a scripted drag was left installed";
+    SplitterFixture f(154, 154);
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(f.splitter.CreatePanes(2, 1));
+    f.splitter.SetColumnWidth(0, 100);
+    SPressTarget target(f.parent.GetHandle());
+    POINT bar = {101, 20};
+    f.splitter.ClientToScreen(&bar);
+    ASSERT_EQ(f.splitter.GetHandle(), WindowFromPoint(bar)) << "another window lies over the bar";
+    HWND splitter = f.splitter.GetHandle(), pane = f.splitter.GetPane(1, 0)->GetHandle();
+    RECT before;
+    GetWindowRect(pane, &before);
+    auto clickTaken = [splitter] {
+        DWORD_PTR releases = 0;
+        return SendMessageTimeoutA(splitter, HookedSplitter::kReleaseQuery, 0, 0, SMTO_NORMAL, 100, &releases) &&
+               releases == 1;
+    };
+    auto paneMoved = [pane, before] {
+        RECT now;
+        return GetWindowRect(pane, &now) && now.left == before.left + 30;
+    };
+    SMouseScript drag([=] {
+        const DWORD time = GetTickCount();
+        return MovePointerTo(bar) && SetLeftButtonAt(true, time) && SetLeftButtonAt(false, time + 20) &&
+               WaitFor(clickTaken) && SetLeftButtonAt(true, time + 40) && MovePointerTo({bar.x + 30, bar.y}) &&
+               WaitFor(paneMoved) && SetLeftButton(false);
+    });
+    EXPECT_TRUE(drag.PumpToEnd());
+    EXPECT_EQ(130, f.splitter.GetPaneSize(0));
+    EXPECT_EQ(20, f.splitter.GetPaneSize(1));
 }

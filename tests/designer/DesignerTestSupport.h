@@ -112,15 +112,22 @@ private:
 class STestEditor : public SDialogEditor
 {
 public:
-    // Answered with how deep the editor is in handling a left press. A thread that drives the
-    // real mouse asks it: an answer above 0 comes from the message pump of the drag loop.
+    // Answered with how deep the editor is in handling a left press (or the press of a double
+    // click). A thread that drives the real mouse asks it: an answer above 0 comes from the
+    // message pump of the drag loop.
     static const UINT kPressQuery = WM_APP + 700;
+    // Answered with the releases of the left button the editor has had.
+    static const UINT kReleaseQuery = WM_APP + 701;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == kPressQuery)
             return pressDepth;
-        if (msg != WM_LBUTTONDOWN)
+        if (msg == kReleaseQuery)
+            return releases;
+        if (msg == WM_LBUTTONUP)
+            releases++;
+        if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK)
             return SDialogEditor::OnMessage(msg, wParam, lParam);
         pressDepth++;
         LRESULT result = SDialogEditor::OnMessage(msg, wParam, lParam);
@@ -166,6 +173,7 @@ public:
     int popupBuilt = 0;
     _SCtrl* popupPrimary = nullptr;
     int pressDepth = 0;
+    int releases = 0;
 };
 
 // A visible top-level window holding the designer; counts the change notifications.

@@ -208,32 +208,76 @@ TEST(SDialogEditorMouse, MoveDragSnapsAndLandsWhereItsOutlineShowed)
     EXPECT_EQ(f.host.changes, changes);
 }
 
+// The real mouse moves a control: pressed on Left and released (13, 7) away, it lands on the grid
+// at (30, 25). So it does right after a click, when the system makes the press a double click:
+// the press comes once the click has been taken, stamped as the click's double click.
 TEST(SDialogEditorMouse, TheRealMouseMovesAControl)
+{
+    for (bool clickFirst : {false, true})
+    {
+        SDesignerFixture f;
+        ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+        // The real mouse and keyboard instead of the fixture's script.
+        SDialogEditor::SetInput(nullptr);
+        Record* left = f.Control("Left");
+        f.editor.Select(left);
+        SPressTarget target(f.host.GetHandle());
+        POINT press = f.Client(35, 30), release = f.Client(48, 37);
+        f.editor.ClientToScreen(&press);
+        f.editor.ClientToScreen(&release);
+        ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle());
+        HWND editor = f.editor.GetHandle();
+        auto query = [editor](UINT msg) {
+            DWORD_PTR answer = 0;
+            return SendMessageTimeoutA(editor, msg, 0, 0, SMTO_NORMAL, 100, &answer) ? (int)answer : -1;
+        };
+        auto inDragLoop = [query] { return query(STestEditor::kPressQuery) > 0; };
+        auto clickTaken = [query] {
+            return query(STestEditor::kReleaseQuery) == 1 && query(STestEditor::kPressQuery) == 0;
+        };
+        SMouseScript drag([=] {
+            if (!MovePointerTo(press))
+                return false;
+            const DWORD time = GetTickCount();
+            const bool pressed = clickFirst ? SetLeftButtonAt(true, time) && SetLeftButtonAt(false, time + 20) &&
+                                                  WaitFor(clickTaken) && SetLeftButtonAt(true, time + 40)
+                                            : SetLeftButton(true);
+            return pressed && WaitFor(inDragLoop) && MovePointerTo(release) && WaitFor(inDragLoop) &&
+                   SetLeftButton(false);
+        });
+        EXPECT_TRUE(drag.PumpToEnd()) << "click first " << clickFirst;
+        EXPECT_EQ(left->GetX(), 30) << "click first " << clickFirst;
+        EXPECT_EQ(left->GetY(), 25) << "click first " << clickFirst;
+        EXPECT_EQ(f.host.changes, 1) << "click first " << clickFirst;
+        EXPECT_TRUE(f.editor.clicked.empty()) << "click first " << clickFirst;
+    }
+}
+
+// The second press of a double click is a press: a click on a control and then at once a press
+// that drags moves the control, and opens nothing. Released where it began, the double click
+// opens the control and moves nothing.
+TEST(SDialogEditorMouse, TheSecondPressOfADoubleClickDragsOrOpens)
 {
     SDesignerFixture f;
     ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
-    // The real mouse and keyboard instead of the fixture's script.
-    SDialogEditor::SetInput(nullptr);
     Record* left = f.Control("Left");
-    f.editor.Select(left);
-    SPressTarget target(f.host.GetHandle());
-    // Pressed on Left, released (13, 7) away: it lands on the grid at (30, 25).
-    POINT press = f.Client(35, 30), release = f.Client(48, 37);
-    f.editor.ClientToScreen(&press);
-    f.editor.ClientToScreen(&release);
-    ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle());
-    HWND editor = f.editor.GetHandle();
-    auto inDragLoop = [editor] {
-        DWORD_PTR depth = 0;
-        return SendMessageTimeoutA(editor, STestEditor::kPressQuery, 0, 0, SMTO_NORMAL, 100, &depth) && depth > 0;
-    };
-    SMouseScript drag([=] {
-        return MovePointerTo(press) && SetLeftButton(true) && WaitFor(inDragLoop) && MovePointerTo(release) &&
-               WaitFor(inDragLoop) && SetLeftButton(false);
-    });
-    EXPECT_TRUE(drag.PumpToEnd());
+    POINT press = f.Client(35, 30);
+    f.input.Click(&f.editor, press);
+    f.Send(WM_LBUTTONDOWN, MK_LBUTTON, press);
+    ASSERT_EQ(f.editor.GetPrimary(), left);
+    f.input.Drag(&f.editor, {press, f.Client(48, 37)});
+    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, press);
     EXPECT_EQ(left->GetX(), 30);
     EXPECT_EQ(left->GetY(), 25);
+    EXPECT_EQ(f.host.changes, 1);
+    EXPECT_TRUE(f.editor.clicked.empty());
+
+    press = f.Client(35, 30);
+    f.input.Click(&f.editor, press);
+    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, press);
+    ASSERT_EQ(f.editor.clicked.size(), 1u);
+    EXPECT_EQ(f.editor.clicked[0], left);
+    EXPECT_EQ(left->GetX(), 30);
     EXPECT_EQ(f.host.changes, 1);
 }
 

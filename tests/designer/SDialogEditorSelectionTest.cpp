@@ -380,8 +380,10 @@ TEST(SDialogEditorSelection, MenuCommandsEscapeAndDoubleClick)
     EXPECT_EQ(f.editor.GetControlCount(), 2);
     EXPECT_EQ(f.host.changes, 1);
 
-    f.editor.Select(f.Control("First"));
-    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, f.Client(200, 150));
+    // A double click on a control, released where it was pressed, opens it.
+    f.editor.Select(f.Control("Third"));
+    f.input.Click(&f.editor, f.Client(20, 15));
+    f.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, f.Client(20, 15));
     ASSERT_EQ(f.editor.clicked.size(), 1u);
     EXPECT_EQ(f.editor.clicked[0], f.Control("First"));
     // On the ruler: not in the design area.

@@ -34,6 +34,9 @@ int State(const DriverArgs& args)
     GetWindowRect(main, &window);
     GetClientRect(main, &client);
     printf("visible=%d\n", IsWindowVisible(main) ? 1 : 0);
+    // The display's window that Wine shows the main window in, for the scripts to watch its
+    // map and unmap events.
+    printf("x11_window=%lu\n", (unsigned long)(ULONG_PTR)GetPropA(main, "__wine_x11_whole_window"));
     printf("window=%ld,%ld,%ld,%ld\n", window.left, window.top, window.right, window.bottom);
     printf("client=%ld,%ld\n", client.right, client.bottom);
     POINT origin = {0, 0};

@@ -33,6 +33,7 @@ BROWSERS = r"HKCU\Software\Wine\WineBrowser"
 WM_APP = 0x8000
 REMOTE = WM_APP + 500
 MIX = "Input Mix"
+DEEP = "Deep"
 LONG = "Long Play"
 DOCUMENTATION = "Documentation - Melvora Browser"
 
@@ -293,6 +294,37 @@ def watch(h, milliseconds, until=0):
     return result
 
 
+class MapWatch:
+    """The map and unmap events of one window of the display, in order, as xev reports them:
+    the display queues them for it, so a hide and a show in quick succession are both seen,
+    however late the script looks."""
+
+    def __init__(self, window):
+        self.window = str(window)
+        self.out = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(["xev", "-id", self.window, "-event", "structure", "-event", "property"],
+                                     stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.DEVNULL)
+        # Ready once it reports a property set after it started.
+        self.ready = False
+        end = time.time() + scaled(10)
+        while not self.ready and self.proc.poll() is None and time.time() < end:
+            subprocess.run(["xprop", "-id", self.window, "-f", "_MELVORA_WATCH", "8s", "-set", "_MELVORA_WATCH", "1"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=scaled(10))
+            time.sleep(0.1)
+            self.ready = b"PropertyNotify" in os.pread(self.out.fileno(), 1 << 20, 0)
+
+    def events(self):
+        """"map" and "unmap", in the order they came."""
+        text = os.pread(self.out.fileno(), 1 << 20, 0).decode("ascii", "replace")
+        return [name.lower().replace("notify", "") for name in re.findall(r"^(MapNotify|UnmapNotify) event", text, re.M)]
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.out.close()
+
+
 def distinct(titles):
     """Titles in order without repeats and without the empty text of a cleared pane."""
     out = []
@@ -397,6 +429,10 @@ def input_browsing(h):
     os.makedirs(mix, exist_ok=True)
     for n, frequency in ((1, 330), (2, 392), (3, 494)):
         tone(os.path.join(mix, "0%d Step.mp3" % n), 1.5, frequency)
+    # Folders in folders without media, for the grid's band to go up through: the grid opens
+    # a folder that holds folders (L4 is the last one's).
+    deep = os.path.join(library, DEEP)
+    os.makedirs(os.path.join(deep, "L1", "L2", "L3", "L4"), exist_ok=True)
     # A site that is a link into the library: following it in the web view goes to that folder.
     night_link = win_path(os.path.join(library, "Aurora Lane", "Night Drive.link"))
     with open(os.path.join(library, MIX + ".ini"), "wb") as ini:
@@ -414,6 +450,7 @@ def input_browsing(h):
             h.check(browser.opened() == "", "no browser was started (%r)" % browser.opened())
     finally:
         shutil.rmtree(mix, ignore_errors=True)
+        shutil.rmtree(deep, ignore_errors=True)
         if os.path.exists(os.path.join(library, MIX + ".ini")):
             os.remove(os.path.join(library, MIX + ".ini"))
 
@@ -535,10 +572,14 @@ def browse_grid_and_tray(h, names, root_length):
     if not h.check(bool(v) and h.state().get("folder_sel") == "-1", "the toolbar's Home shows the grid"):
         return
     grid = box(v, "thumbs")
+    # Whole columns of the client area, which the vertical scroll bar (16 pixels) narrows.
+    columns = max(1, (grid[2] - grid[0] - 16 - 32) // 170)
 
-    def cell(index):
-        # Cells of 170 x 200 from (32, 8); the cover inside them from (4, 4).
-        return grid[0] + 32 + 170 * index + 40, grid[1] + 8 + 40
+    def cell(index, nudge=0):
+        # Cells of 170 x 200 from (32, 8); the cover inside them from (4, 4). A nudge keeps two
+        # clicks on one cover from being a double click.
+        row, column = divmod(index, columns)
+        return grid[0] + 32 + 170 * column + 40 + nudge, grid[1] + 8 + 200 * row + 40 + nudge
     band = grid[0] + 12, grid[1] + 200
     # A double click on a folder of folders opens it once: the second press does not
     # open the folder that then lies under the pointer.
@@ -555,6 +596,8 @@ def browse_grid_and_tray(h, names, root_length):
     click(band)
     h.check(h.wait(lambda: int(h.state().get("status_length", "0")) == root_length, 10),
             "a click on the grid's band goes to the parent")
+    browse_grid_band(h, names, root_length, cell, band)
+    browse_splitter(h)
     # A click on a folder of media plays it.
     move(cell(harbour))
     shown_title = first_title(h, lambda: click(cell(harbour)))
@@ -594,6 +637,73 @@ def browse_grid_and_tray(h, names, root_length):
     h.check(h.wait(lambda: h.state().get("visible") == "0", 10), "F8 typed hides the window")
     click(icon, count=2)
     h.check(h.wait(lambda: h.state().get("visible") == "1", 10), "and the tray icon shows it again")
+
+
+def browse_grid_band(h, names, root_length, cell, band):
+    """The band is a button: two quick clicks on it go up two levels, and clicks with the pointer
+    still go up one level each, though the grid filled anew has no hot cell until it moves."""
+    # Deep, Deep\L1, Deep\L1\L2 and Deep\L1\L2\L3 by depth; -1 the root.
+    levels = [DEEP, DEEP + "\\L1", DEEP + "\\L1\\L2", DEEP + "\\L1\\L2\\L3"]
+
+    def length(depth):
+        return root_length + (len(levels[depth]) + 1 if depth >= 0 else 0)
+
+    def at(depth):
+        return h.wait(lambda: int(h.state().get("status_length", "0")) == length(depth), 10)
+
+    def down(start, end):
+        # The only cover each time, nudged so that two clicks on it make no double click.
+        for depth in range(start + 1, end + 1):
+            click(cell(0, nudge=10 * (depth % 2)))
+            if not at(depth):
+                return False
+        return True
+
+    def home():
+        click(center(box(rects(h), "tb_1")))
+        return at(-1)
+
+    def to_l3():
+        click(cell(names.index(DEEP)))
+        return h.check(at(0) and down(0, 3), "the grid's covers open %s down to L3 (%s, wanted %d)" %
+                       (DEEP, h.state().get("status_length"), length(3)))
+    try:
+        if not to_l3():
+            return
+        quick_clicks(band)
+        h.check(at(1), "two quick clicks on the grid's band go up two levels (%s, wanted %d)" %
+                (h.state().get("status_length"), length(1)))
+        if not home() or not to_l3():
+            return
+        # Three clicks too far apart to make a double click, the pointer still all the while.
+        xdo("mousemove", band[0], band[1], "sleep", 0.15, "click", "--repeat", 3, "--delay", 800, 1)
+        h.check(at(0), "three slow clicks on the grid's band with the pointer still go up three levels (%s, wanted %d)"
+                % (h.state().get("status_length"), length(0)))
+    finally:
+        home()
+
+
+def browse_splitter(h):
+    """The bar between the folder list and the right pane: a click on it and then at once a
+    press that drags it moves it (the system makes the press a double click)."""
+    def list_width():
+        values = h.state()
+        folders = box(values, "folders")
+        return folders[2] - folders[0] if folders else None
+    s = h.state()
+    folders, origin = box(s, "folders"), [int(x) for x in s["client_origin"].split(",")]
+    right = box(rects(h), "thumbs")
+    width = list_width()
+    if not h.check(folders is not None and right is not None and width, "the folder list and the grid are shown"):
+        return
+    # The bar lies between the list's right edge and the grid's left edge, both on the screen.
+    x, y = (origin[0] + folders[2] + right[0]) // 2, (right[1] + right[3]) // 2
+    xdo("mousemove", x, y, "sleep", 0.15, "click", 1, "sleep", 0.15, "mousedown", 1, "sleep", 0.15,
+        "mousemove", x + 20, y, "sleep", 0.15, "mousemove", x + 40, y, "sleep", 0.15, "mouseup", 1, "sleep", 0.1)
+    h.check(h.wait(lambda: list_width() == width + 40, 5),
+            "a click on the splitter's bar and a quick drag move it (list width %s, wanted %d)" % (list_width(), width + 40))
+    drag([(x + 40, y), (x + 20, y), (x, y)])
+    h.check(h.wait(lambda: list_width() == width, 5), "the bar dragged back (%s)" % list_width())
 
 
 def input_playing(h):
@@ -758,12 +868,20 @@ def play_bar_and_tray(h):
     click(center(box(v, "tb_3")))
     h.wait(lambda: title(h) == "01 Alpha", 15)
     if show_hide is not None and next_button is not None:
-        quick_clicks(show_hide)
-        time.sleep(0.3)
-        click(next_button)
-        h.check(h.wait(lambda: title(h) == "02 Beta", 15), "the bar's next button plays the next song (%s)" % title(h))
-        h.check(h.state().get("visible") == "1",
-                "two quick clicks on the bar's button hide the main window and show it again")
+        # The display reports the main window's window taken off and put back on the screen.
+        watch = MapWatch(h.state().get("x11_window", "0"))
+        try:
+            h.check(watch.ready, "xev watches the main window's window")
+            quick_clicks(show_hide)
+            time.sleep(0.3)
+            click(next_button)
+            h.check(h.wait(lambda: title(h) == "02 Beta", 15),
+                    "the bar's next button plays the next song (%s)" % title(h))
+            h.check(h.state().get("visible") == "1" and watch.events() == ["unmap", "map"],
+                    "two quick clicks on the bar's button hide the main window and show it again (%s)" %
+                    watch.events())
+        finally:
+            watch.close()
     # A double click where it means something keeps its meaning: on a song in the file list it
     # plays that song.
     quick_clicks(center(box(v, "file_2")))

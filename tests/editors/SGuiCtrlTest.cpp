@@ -203,6 +203,23 @@ TEST_F(GuiTest, DraggingAnEdgeResizesTheRowOrColumn)
     EXPECT_EQ(ViewRect().right, 300);
 }
 
+// The frame's double clicks come to every window: on an edge the second press of two quick ones
+// drags as the first does.
+TEST_F(GuiTest, TheSecondPressOfADoubleClickDragsAnEdgeToo)
+{
+    gui.AddBar(Key(0), 80, 100, SGuiCtrl::BAR_COLUMN);
+    SGuiCtrl::_SWndBar& left = gui.GetBar(0)->wnd;
+    RECT window;
+    left.GetWindowRect(&window);
+    POINT press = {window.right - 1, window.top + 50};
+    {
+        ScriptedEdgeDrag drag({{press.x + 20, press.y}});
+        left.SendMessage(WM_NCLBUTTONDBLCLK, HTBORDER, MAKELPARAM(press.x, press.y));
+    }
+    EXPECT_EQ(gui.GetBar(0)->width, 100);
+    EXPECT_EQ(ViewRect().left, 100);
+}
+
 TEST_F(GuiTest, TheRealMouseDragsAnEdge)
 {
     gui.AddBar(Key(0), 80, 100, SGuiCtrl::BAR_COLUMN);

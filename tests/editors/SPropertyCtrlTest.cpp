@@ -216,6 +216,23 @@ TEST_F(PropertyTest, RowsFollowCollapsedGroups)
     EXPECT_EQ(grid.GetSelRow(), -1);
 }
 
+// Where a double click edits nothing, its second press is a press: two quick clicks on a group's
+// glyph expand the group and collapse it again.
+TEST_F(PropertyTest, TwoQuickClicksOnAGroupGlyphToggleItTwice)
+{
+    grid.AddGroup("more", "More", -1, false);
+    grid.SetItem(1, "a", "A", 3, "", nullptr, -1);
+    grid.SendMessage(WM_NULL);
+    const LPARAM glyph = MAKELPARAM(grid.GetClientWidth() - 4, 9 * grid.GetRowHeight() + 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, glyph);
+    grid.SendMessage(WM_LBUTTONUP, 0, glyph);
+    EXPECT_TRUE(grid.GetGroup(1)->expanded);
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, glyph);
+    grid.SendMessage(WM_LBUTTONUP, 0, glyph);
+    EXPECT_FALSE(grid.GetGroup(1)->expanded);
+    EXPECT_EQ(grid.GetEditBox(), nullptr);
+}
+
 TEST_F(PropertyTest, ToggleAndResetPassTheVeto)
 {
     grid.FindItem(0, "visible")->mixed = true;

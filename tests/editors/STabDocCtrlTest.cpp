@@ -331,6 +331,21 @@ TEST_F(TabDocTest, DraggingReordersAndDropsOnLinkedControls)
     EXPECT_EQ(tabs.GetTabCount(), 2);
 }
 
+// The second press of two quick ones on a tab is a press: it drags the tab as the first would.
+TEST_F(TabDocTest, TheSecondPressOfADoubleClickDragsATab)
+{
+    AddTabs({"One", "Two", "Three"});
+    tabs.SelectTab(0);
+    {
+        ScriptedTabDrag drag({ScreenCentre(&tabs, tabs.GetTabRect(2))});
+        tabs.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Centre(tabs.GetTabRect(0)));
+    }
+    ASSERT_EQ(parent.Received(STABDOC_MOVING).size(), 1u);
+    const char* order[] = {"Two", "Three", "One"};
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(tabs.GetTab(i)->caption, order[i]) << i;
+}
+
 TEST_F(TabDocTest, TheRealMouseReordersATab)
 {
     AddTabs({"One", "Two", "Three"});

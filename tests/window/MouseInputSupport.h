@@ -59,6 +59,19 @@ inline bool SetLeftButton(bool down)
     return WaitFor([down] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
 }
 
+// The same, with the input stamped with a time of the caller's: the system makes a press the
+// second of a double click by the stamps, however long the test waits between the two.
+inline bool SetLeftButtonAt(bool down, DWORD time)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    input.mi.time = time;
+    if (SendInput(1, &input, sizeof(input)) != 1)
+        return false;
+    return WaitFor([down] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
+}
+
 // Keeps a top-level window above the other programs' windows on the shared display while it
 // lives, so that an injected press lands on it, and keeps a press from activating it: under
 // Wine an activated window takes 2 s to destroy, an inactive one no time.

@@ -37,15 +37,22 @@ struct Button
     UINT down, up, doubleClick, click;
     int bit;
     bool nonClient;
+    // The input flags of a press and a release (0 for the frame's buttons).
+    DWORD inputDown, inputUp;
 };
 
 const Button kButtons[] = {
-    {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_S_LCLICK, SMOUSE_LEFT, false},
-    {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_S_MCLICK, SMOUSE_MIDDLE, false},
-    {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_S_RCLICK, SMOUSE_RIGHT, false},
-    {"non-client left", WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_S_NC_LCLICK, SMOUSE_LEFT, true},
-    {"non-client middle", WM_NCMBUTTONDOWN, WM_NCMBUTTONUP, WM_NCMBUTTONDBLCLK, WM_S_NC_MCLICK, SMOUSE_MIDDLE, true},
-    {"non-client right", WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, WM_NCRBUTTONDBLCLK, WM_S_NC_RCLICK, SMOUSE_RIGHT, true},
+    {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_S_LCLICK, SMOUSE_LEFT, false, MOUSEEVENTF_LEFTDOWN,
+     MOUSEEVENTF_LEFTUP},
+    {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_S_MCLICK, SMOUSE_MIDDLE, false,
+     MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+    {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_S_RCLICK, SMOUSE_RIGHT, false, MOUSEEVENTF_RIGHTDOWN,
+     MOUSEEVENTF_RIGHTUP},
+    {"non-client left", WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_S_NC_LCLICK, SMOUSE_LEFT, true, 0, 0},
+    {"non-client middle", WM_NCMBUTTONDOWN, WM_NCMBUTTONUP, WM_NCMBUTTONDBLCLK, WM_S_NC_MCLICK, SMOUSE_MIDDLE, true, 0,
+     0},
+    {"non-client right", WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, WM_NCRBUTTONDBLCLK, WM_S_NC_RCLICK, SMOUSE_RIGHT, true, 0,
+     0},
 };
 
 // Two quick clicks as the system delivers them to a window whose class asks for double clicks
@@ -57,14 +64,14 @@ void SendQuickClicks(HWND window, const Button& button)
         SendMessageA(window, msg, 0, MAKELPARAM(10, 10));
 }
 
-// Two quick clicks of the left button through the input queue, time-stamped 20 ms apart, so that
-// the system makes the second a double click however slowly this thread runs.
-bool InjectQuickClicks(POINT point)
+// Two quick clicks of a button through the input queue, time-stamped 20 ms apart, so that the
+// system makes the second a double click however slowly this thread runs.
+bool InjectQuickClicks(POINT point, const Button& button)
 {
     if (!MovePointerTo(point))
         return false;
     INPUT inputs[4] = {};
-    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    const DWORD flags[4] = {button.inputDown, button.inputUp, button.inputDown, button.inputUp};
     const DWORD start = GetTickCount();
     for (int i = 0; i < 4; i++)
     {
@@ -84,10 +91,11 @@ RECT Rect(int x, int y, int width, int height)
 } // namespace
 
 // The library's classes ask for double clicks; like the system's push buttons, a window that
-// gives a double click no meaning of its own takes it as a second press, and two quick clicks
-// are two clicks. A button whose double click the window uses itself keeps it and gets one
-// click; the frame's double clicks are the system's, and its second press counts.
-TEST(SWndDoubleClick, TheSecondQuickClickIsAClickUnlessTheWindowUsesTheDoubleClick)
+// gives a double click no meaning of its own takes it as a second press: its handlers get the
+// press, and two quick clicks are two clicks. A button whose double click the window uses itself
+// keeps it: one press, one double click, one click. The frame's double clicks are the system's
+// (a caption's maximizes): they reach the handlers as such, and their second press counts.
+TEST(SWndDoubleClick, TheSecondQuickClickIsAPressUnlessTheWindowUsesTheDoubleClick)
 {
     RECT rect = Rect(0, 0, 100, 100);
     for (const Button& button : kButtons)
@@ -98,16 +106,16 @@ TEST(SWndDoubleClick, TheSecondQuickClickIsAClickUnlessTheWindowUsesTheDoubleCli
             ASSERT_TRUE(window.Create("Clicks", 0, 0, &rect, nullptr));
             SendQuickClicks(window.GetHandle(), button);
             const bool kept = !button.nonClient && (own & button.bit) != 0;
+            const bool press = !button.nonClient && !kept;
             EXPECT_EQ(window.Count(button.click), kept ? 1 : 2) << button.name << ", own " << own;
-            // The window's own handling still sees the double click as such.
-            EXPECT_EQ(window.Count(button.doubleClick), 1) << button.name << ", own " << own;
-            EXPECT_EQ(window.Count(button.down), 1) << button.name << ", own " << own;
+            EXPECT_EQ(window.Count(button.doubleClick), press ? 0 : 1) << button.name << ", own " << own;
+            EXPECT_EQ(window.Count(button.down), press ? 2 : 1) << button.name << ", own " << own;
         }
 }
 
-// A window in button mode is a button whatever its double clicks mean otherwise, and its pressed
-// look follows the second press too. A subclassed system window's class gives its double clicks
-// their meaning itself.
+// A window in button mode is a button whatever its double clicks mean otherwise: its handlers
+// get every press, and its pressed look follows the second press too. A subclassed system
+// window's class gives its double clicks their meaning itself.
 TEST(SWndDoubleClick, ButtonModeCountsEveryQuickClickAndSystemClassesKeepTheirDoubleClicks)
 {
     RECT rect = Rect(0, 0, 100, 100);
@@ -120,6 +128,7 @@ TEST(SWndDoubleClick, ButtonModeCountsEveryQuickClickAndSystemClassesKeepTheirDo
         window.seen.clear();
         SendQuickClicks(window.GetHandle(), button);
         EXPECT_EQ(window.Count(button.click), 2) << button.name;
+        EXPECT_EQ(window.Count(button.down), button.nonClient ? 1 : 2) << button.name;
     }
     SendMessageA(window.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageA(window.GetHandle(), WM_LBUTTONUP, 0, 0);
@@ -132,30 +141,38 @@ TEST(SWndDoubleClick, ButtonModeCountsEveryQuickClickAndSystemClassesKeepTheirDo
     ASSERT_TRUE(label.CreateSubclassed("STATIC", "label", WS_POPUP | SS_NOTIFY, 0, &rect, nullptr));
     SendQuickClicks(label.GetHandle(), kButtons[0]);
     EXPECT_EQ(label.Count(WM_S_LCLICK), 1);
+    EXPECT_EQ(label.Count(WM_LBUTTONDBLCLK), 1);
+    EXPECT_EQ(label.Count(WM_LBUTTONDOWN), 1);
 }
 
-// Real input: two quick clicks through the system's input queue reach the window as a press and
-// a double click; the plain window counts two clicks, the one that uses the double click one.
-TEST(SWndDoubleClick, RealQuickClicksAreTwoClicksOrOneDoubleClick)
+// Real input: two quick clicks of each button through the system's input queue reach the window
+// as a press and a double click. The plain window's handlers get two presses and it counts two
+// clicks; the one that uses that button's double click gets it, and one click.
+TEST(SWndDoubleClick, RealQuickClicksOfEachButtonAreTwoPressesOrOneDoubleClick)
 {
-    for (int own : {0, (int)SMOUSE_LEFT})
+    for (const Button& button : kButtons)
     {
-        ClickCountingWnd window;
-        window.SetOwnDoubleClicks(own);
-        RECT rect = Rect(60, 60, 120, 90);
-        ASSERT_TRUE(window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
-        ShowWindow(window.GetHandle(), SW_SHOWNA);
-        SPressTarget target(window.GetHandle());
-        PumpPending();
-        ASSERT_TRUE(InjectQuickClicks({120, 105})) << "own " << own;
-        const int clicks = own ? 1 : 2;
-        EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_LBUTTONUP) == 2; })) << "own " << own;
-        // Anything late would come now.
-        PumpPending();
-        EXPECT_EQ(window.Count(WM_LBUTTONDBLCLK), 1) << "own " << own;
-        EXPECT_EQ(window.Count(WM_S_LCLICK), clicks) << "own " << own;
-        ParkCursor();
-        window.Destroy();
-        PumpPending();
+        if (button.nonClient)
+            continue;
+        for (int own : {0, button.bit})
+        {
+            ClickCountingWnd window;
+            window.SetOwnDoubleClicks(own);
+            RECT rect = Rect(60, 60, 120, 90);
+            ASSERT_TRUE(window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
+            ShowWindow(window.GetHandle(), SW_SHOWNA);
+            SPressTarget target(window.GetHandle());
+            PumpPending();
+            ASSERT_TRUE(InjectQuickClicks({120, 105}, button)) << button.name << ", own " << own;
+            EXPECT_TRUE(PumpUntil([&] { return window.Count(button.up) == 2; })) << button.name << ", own " << own;
+            // Anything late would come now.
+            PumpPending();
+            EXPECT_EQ(window.Count(button.down), own ? 1 : 2) << button.name << ", own " << own;
+            EXPECT_EQ(window.Count(button.doubleClick), own ? 1 : 0) << button.name << ", own " << own;
+            EXPECT_EQ(window.Count(button.click), own ? 1 : 2) << button.name << ", own " << own;
+            ParkCursor();
+            window.Destroy();
+            PumpPending();
+        }
     }
 }

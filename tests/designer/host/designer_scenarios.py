@@ -136,6 +136,19 @@ def move_and_resize(h):
     drag([(cx, cy), (cx + 20, cy + 20), (cx + 50, cy + 40)])
     ok.set_rect(x=50, y=40)
     h.expect(host, sections, "the control dragged back")
+    # A click and at once a press that drags: the system makes the press a double click, which
+    # is a press all the same, and the control moves. A double click released in place moves nothing.
+    cx, cy = host.screen(*center(ok))
+    e2e.xdo("mousemove", cx, cy, "sleep", 0.1, "click", 1, "sleep", 0.15, "mousedown", 1, "sleep", 0.15,
+        "mousemove", cx + 20, cy + 10, "sleep", 0.1, "mousemove", cx + 33, cy + 21, "sleep", 0.1, "mouseup", 1)
+    ok.set_rect(x=80, y=60)
+    h.expect(host, sections, "a click and at once a drag move the control")
+    cx, cy = host.screen(*center(ok))
+    e2e.xdo("mousemove", cx, cy, "sleep", 0.1, "click", "--repeat", 2, "--delay", 150, 1)
+    h.unchanged(host, sections, "a double click on a control moves nothing")
+    drag([(cx, cy), (cx - 15, cy - 10), (cx - 30, cy - 20)])
+    ok.set_rect(x=50, y=40)
+    h.expect(host, sections, "the control dragged back again")
     # Arrows move by the grid step, with Ctrl by one pixel; Shift resizes.
     click(*host.screen(*center(name)))
     h.expect_selection(host, ["Name"], "the edit selected for the keys")
