@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "../core/EncodedTextTestSupport.h"
 #include "PFileLister.h"
 #include "PTrackNote.h"
+#include "PWndDescription.h"
 #include "SCodeEditCtrl.h"
 #include "SCodePage.h"
 #include "SDisk.h"
@@ -149,6 +151,29 @@ inline void TypeOver(SCodeEditCtrl* editor, const std::string& text)
     editor->SelectWholeText();
     editor->ReplaceSelection(text.c_str());
 }
+// Runs check where the system code page is codePage (the entries that run a program in
+// another code page pick its cases by name); elsewhere the case is a skip.
+inline void InCodePage(UINT codePage, const std::function<void()>& check)
+{
+    if (GetACP() != codePage)
+        GTEST_SKIP() << "the system code page is " << GetACP() << ", not " << codePage;
+    check();
+}
+
+// Opens the description window on root and finds the first two folders of its tree (the
+// artist's and the band's); true when both are there.
+inline bool OpenDescriptions(PWndDescription* window, const std::string& root, HTREEITEM* artist, HTREEITEM* band)
+{
+    window->SetRootFolder(root.c_str());
+    if (!window->Create(nullptr))
+        return false;
+    window->Reload();
+    STreeCtrl* tree = window->GetTree();
+    *artist = tree->GetRootItem();
+    *band = tree->GetNextSibling(*artist);
+    return *artist && *band;
+}
+
 // A file list and a note view for the notes of one folder, as the main window wires them.
 class NoteHost : public SWnd
 {
@@ -157,10 +182,14 @@ public:
     SCodeEditCtrl view;
     SStringArray paths;
     PTrackNote note;
+    std::string folder;
 
+    // The window and its controls go before the members they call.
     ~NoteHost() override { Destroy(); }
-    bool Open(const std::string& folder)
+    // Lists the folder's tracks with their notes; true when there are that many.
+    bool List(const std::string& listed, int tracks)
     {
+        folder = listed;
         if (!Create("notes", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr))
             return false;
         RECT left = {0, 0, 200, 300}, right = {200, 0, 500, 300};
@@ -170,14 +199,23 @@ public:
         note.Attach(&view, &files, &paths, GetHandle());
         SStringArray found, notes;
         PFileLister::CollectFolder(folder.c_str(), &found, &notes);
-        if (PFileLister::Fill(&files, &paths, found, notes) != 1)
-            return false;
-        // A click on the track, as the user chooses it.
+        return PFileLister::Fill(&files, &paths, found, notes) == tracks;
+    }
+    // A click on the item, as the user chooses a track.
+    void Choose(int index)
+    {
         RECT rect = {0, 0, 0, 0};
-        files.GetItemRect(0, &rect);
+        files.GetItemRect(index, &rect);
         const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         files.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
         files.SendMessage(WM_LBUTTONUP, 0, point);
+    }
+    // The folder's one track chosen and its note shown.
+    bool Open(const std::string& listed)
+    {
+        if (!List(listed, 1))
+            return false;
+        Choose(0);
         return files.GetSelCount() == 1 && note.Load(folder.c_str());
     }
 };

@@ -23,8 +23,10 @@ using encoded_text_test::System;
 using library_test::EditorBytes;
 using library_test::Encoded;
 using library_test::FileEncoding;
+using library_test::InCodePage;
 using library_test::kEncodingNames;
 using library_test::NoteHost;
+using library_test::OpenDescriptions;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
 using library_test::Tracks;
@@ -251,13 +253,9 @@ void WithEachEditor(const char* folder, const std::function<void(const Editor&, 
               root);
     }
     PWndDescription window;
-    window.SetRootFolder(root.Path().c_str());
-    ASSERT_TRUE(window.Create(nullptr));
-    window.Reload();
+    HTREEITEM artist = nullptr, band = nullptr;
+    ASSERT_TRUE(OpenDescriptions(&window, root.Path(), &artist, &band));
     STreeCtrl* tree = window.GetTree();
-    HTREEITEM artist = tree->GetRootItem();
-    HTREEITEM band = tree->GetNextSibling(artist);
-    ASSERT_TRUE(artist && band);
     // The other folder has no text: going there saves this one's as it is and writes none.
     check({"description editor", "Artist.txt", [&] { tree->SelectItem(band); },
            [&] { return tree->SelectItem(artist) && window.GetEditor()->HasDocument(); },
@@ -362,9 +360,7 @@ TEST(PSideLineEnds, PlaylistEntriesThatReadAlikeKeepTheirOwnCharacters)
 
 TEST(PSideLineEndsCodePage932, PlaylistEntriesThatReadAlikeKeepTheirOwnCharacters)
 {
-    if (GetACP() != 932)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
-    AlikeEntriesKeepTheirOwnCharacters();
+    InCodePage(932, AlikeEntriesKeepTheirOwnCharacters);
 }
 
 namespace
@@ -424,16 +420,12 @@ void TextsThatBeginLikeAMarkReopenAsThemselves()
 
 TEST(PSideLineEnds, TextsThatBeginLikeAMarkReopenAsThemselvesInCodePage1252)
 {
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
-    TextsThatBeginLikeAMarkReopenAsThemselves();
+    InCodePage(1252, TextsThatBeginLikeAMarkReopenAsThemselves);
 }
 
 TEST(PSideLineEndsCodePage936, TextsThatBeginLikeAMarkReopenAsThemselves)
 {
-    if (GetACP() != 936)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
-    TextsThatBeginLikeAMarkReopenAsThemselves();
+    InCodePage(936, TextsThatBeginLikeAMarkReopenAsThemselves);
 }
 
 namespace
@@ -467,14 +459,10 @@ void SettingsThatBeginLikeAMarkAreDecodedOnce(wchar_t letter)
 
 TEST(PSideLineEnds, SettingsThatBeginLikeAMarkAreDecodedOnceInCodePage1252)
 {
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 1252";
-    SettingsThatBeginLikeAMarkAreDecodedOnce(L'\u00E9');
+    InCodePage(1252, [] { SettingsThatBeginLikeAMarkAreDecodedOnce(L'\u00E9'); });
 }
 
 TEST(PSideLineEndsCodePage936, SettingsThatBeginLikeAMarkAreDecodedOnce)
 {
-    if (GetACP() != 936)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 936";
-    SettingsThatBeginLikeAMarkAreDecodedOnce(L'\u53EF');
+    InCodePage(936, [] { SettingsThatBeginLikeAMarkAreDecodedOnce(L'\u53EF'); });
 }

@@ -27,7 +27,9 @@
 using library_test::EditorBytes;
 using library_test::Encoded;
 using library_test::FileEncoding;
+using library_test::InCodePage;
 using library_test::NoteHost;
+using library_test::OpenDescriptions;
 using library_test::kEncodingNames;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
@@ -195,13 +197,9 @@ void EditsKeepTheirEncoding(const Texts& t)
     ASSERT_TRUE(root.File("Artist.txt", kMark + "{" + t.wordUtf8 + "}\r\n"));
     ASSERT_TRUE(root.File("Band.txt", "{" + t.word + "}\r\n"));
     PWndDescription window;
-    window.SetRootFolder(root.Path().c_str());
-    ASSERT_TRUE(window.Create(nullptr));
-    window.Reload();
+    HTREEITEM artist = nullptr, band = nullptr;
+    ASSERT_TRUE(OpenDescriptions(&window, root.Path(), &artist, &band));
     STreeCtrl* tree = window.GetTree();
-    HTREEITEM artist = tree->GetRootItem();
-    HTREEITEM band = tree->GetNextSibling(artist);
-    ASSERT_TRUE(artist && band);
     ASSERT_TRUE(tree->SelectItem(artist));
     EXPECT_EQ("{" + t.word + "}\r\n", EditorBytes(window.GetEditor()));
     TypeOver(window.GetEditor(), "{" + t.word + "}\r\n. " + t.word);
@@ -416,9 +414,7 @@ TEST(PSideText, PlaylistsWrittenBackKeepTheirEncoding)
 
 TEST(PSideTextCodePage932, PlaylistsWrittenBackKeepTheirEncoding)
 {
-    if (GetACP() != 932)
-        GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
-    PlaylistsKeepTheirEncoding();
+    InCodePage(932, PlaylistsKeepTheirEncoding);
 }
 
 // Text in the code page whose first bytes are those of a byte order mark (þÿ, ÿþ, ï»¿ in

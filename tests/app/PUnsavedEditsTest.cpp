@@ -53,14 +53,10 @@ struct DescriptionRig
         library.Folder("Band\\Record");
         if (!library.File("Artist.txt", kOld) || !library.File("Band.txt", kOther))
             return false;
-        window.SetRootFolder(library.Path().c_str());
-        if (!window.Create(nullptr))
+        if (!OpenDescriptions(&window, library.Path(), &artist, &band))
             return false;
-        window.Reload();
         STreeCtrl* tree = window.GetTree();
-        artist = tree->GetRootItem();
-        band = tree->GetNextSibling(artist);
-        return artist && band && std::string(tree->GetItemText(artist)) == "Artist" &&
+        return std::string(tree->GetItemText(artist)) == "Artist" &&
                std::string(tree->GetItemText(band)) == "Band" && tree->SelectItem(artist) &&
                EditorBytes(window.GetEditor()) == kOld;
     }
@@ -69,40 +65,11 @@ struct DescriptionRig
 
 // The main window's note wiring over real controls: choosing a track in the file list
 // loads its note, each change of the view saves it, and closing asks first.
-class NoteHost : public SWnd
+class WiredNoteHost : public NoteHost
 {
 public:
-    SListCtrl files;
-    SCodeEditCtrl view;
-    SStringArray paths;
-    PTrackNote note;
-    std::string folder;
-
-    // The window and its controls go before the members they call.
-    ~NoteHost() override { Destroy(); }
-    bool Open(const std::string& listed)
-    {
-        folder = listed;
-        if (!Create("notes", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr))
-            return false;
-        RECT left = {0, 0, 200, 300}, right = {200, 0, 500, 300};
-        if (!files.Create(WS_VISIBLE | LBS_EXTENDEDSEL, 0, &left, GetHandle()) ||
-            !view.Create(WS_VISIBLE | WS_VSCROLL, 0, &right, GetHandle()) || !view.New())
-            return false;
-        note.Attach(&view, &files, &paths, GetHandle());
-        SStringArray found, notes;
-        PFileLister::CollectFolder(folder.c_str(), &found, &notes);
-        return PFileLister::Fill(&files, &paths, found, notes) == 2;
-    }
-    // A click on the item, as the user chooses a track.
-    void Choose(int index)
-    {
-        RECT rect = {0, 0, 0, 0};
-        files.GetItemRect(index, &rect);
-        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        files.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-        files.SendMessage(WM_LBUTTONUP, 0, point);
-    }
+    // The window goes while the wiring below still answers it.
+    ~WiredNoteHost() override { Destroy(); }
     // Keys typed into the view, each one a change.
     void Type(const char* text)
     {
@@ -136,13 +103,13 @@ public:
 struct NoteRig
 {
     ScratchFolder library{"unsaved-note"};
-    NoteHost host;
+    WiredNoteHost host;
 
     bool Open()
     {
         if (!library.File("Album\\01 One.mp3", "ID3") || !library.File("Album\\02 Two.mp3", "ID3") ||
             !library.File("Album\\01 One.txt", kOld) || !library.File("Album\\02 Two.txt", kOther) ||
-            !host.Open(library + "Album\\"))
+            !host.List(library + "Album\\", 2))
             return false;
         host.Choose(0);
         return host.files.GetCurSel() == 0 && EditorBytes(&host.view) == kOld;

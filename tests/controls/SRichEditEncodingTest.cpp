@@ -577,6 +577,24 @@ bool RunCaseInChild(const char* name, std::string* why)
 }
 }
 
+// Registers SRichEditCtrl.name, which runs SRichEditCtrlInChild.name in a child process of its
+// own (RunCaseInChild), and SRichEditCtrlInChild.name, whose body follows the macro and which
+// runs only in that child. Two cases from one name need GoogleTest's registration twice.
+#define TEST_IN_CHILD(name)                                                                        \
+    static void name##InChild();                                                                   \
+    TEST(SRichEditCtrl, name)                                                                      \
+    {                                                                                              \
+        std::string why;                                                                           \
+        EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild." #name, &why)) << why;                   \
+    }                                                                                              \
+    TEST(SRichEditCtrlInChild, name)                                                               \
+    {                                                                                              \
+        if (!getenv(kChildVariable))                                                               \
+            GTEST_SKIP() << "run in a child process by SRichEditCtrl." #name;                      \
+        name##InChild();                                                                           \
+    }                                                                                              \
+    static void name##InChild()
+
 // A UTF-8 file with its byte order mark (as editors on Windows save it) in Latin with accents,
 // Cyrillic, Greek, Hebrew, Devanagari, Japanese and Korean, cut inside a character at every
 // piece of the library's UTF-16 and at every piece of the control's reads, or at every other one
@@ -890,17 +908,8 @@ std::vector<TextRoute> TextRoutes()
 // broken by each route the library hands text over on, and comes back whole with paragraph ends
 // put in only inside those words; ordinary Arabic and Hebrew, whose words are short, comes back
 // exactly as it went in. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, LongRightToLeftWordsWithMarksReachTheControlBroken)
+TEST_IN_CHILD(LongRightToLeftWordsWithMarksReachTheControlBroken)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.LongRightToLeftWordsWithMarksReachTheControlBroken", &why))
-        << why;
-}
-
-TEST(SRichEditCtrlInChild, LongRightToLeftWordsWithMarksReachTheControlBroken)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.LongRightToLeftWordsWithMarksReachTheControlBroken";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
     const std::wstring joiners[] = {L"\t", L"1", L"\u0661", L".", L"\u060c", L"\u200c", L"\u200d", L"\u00a0",
@@ -990,17 +999,8 @@ std::wstring PauseMarked(size_t words, bool shown = false)
 // SRtfWriter::kMaxSameMarks on one letter) are dropped by every route; the marks of ordinary
 // text, on their own letters, stay. Run in a child process, so that a crash fails this case
 // alone.
-TEST(SRichEditCtrl, MarksWithoutTheirLetterOrPiledAreDropped)
+TEST_IN_CHILD(MarksWithoutTheirLetterOrPiledAreDropped)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.MarksWithoutTheirLetterOrPiledAreDropped", &why))
-        << why;
-}
-
-TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.MarksWithoutTheirLetterOrPiledAreDropped";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
     const std::wstring piled(9, L'\u064e'), kept(SRtfWriter::kMaxSameMarks, L'\u064e');
@@ -1064,16 +1064,8 @@ TEST(SRichEditCtrlInChild, MarksWithoutTheirLetterOrPiledAreDropped)
 // right-to-left letter with a mark on it (a byte order mark is no right-to-left character),
 // nor into a CJK sentence that quotes a marked word, as the control shows it. Run
 // in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, OrdinaryTextKeepsEveryCharacter)
+TEST_IN_CHILD(OrdinaryTextKeepsEveryCharacter)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OrdinaryTextKeepsEveryCharacter", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, OrdinaryTextKeepsEveryCharacter)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OrdinaryTextKeepsEveryCharacter";
     const std::wstring arabicWord = L"\u0627\u0644\u0639\u0631\u0628\u064a\u0629";
     const std::wstring hebrewWord = L"\u05de\u05e1\u05de\u05db\u05d9\u05dd";
     const std::wstring shin = L"\u05e9\u05bc\u05c1\u05b8\u05bd\u05a3";
@@ -1178,16 +1170,8 @@ std::vector<TextRoute> EveryTextRoute()
 // after a space, ordinary text in every script. (A text that ends Wine's control when it is
 // given as it is, such as a Hebrew point on a dotted circle in RTF's Arial, is checked as the
 // library writes it.) Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, OutsideWineTextReachesTheControlAsWritten)
+TEST_IN_CHILD(OutsideWineTextReachesTheControlAsWritten)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OutsideWineTextReachesTheControlAsWritten", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, OutsideWineTextReachesTheControlAsWritten)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OutsideWineTextReachesTheControlAsWritten";
     rtftest::WineAnswerScope windows(SSystem::WineAnswer::WINDOWS);
     struct Case
     {
@@ -1241,16 +1225,8 @@ DWORD CALLBACK AppendStreamed(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* w
 // whole as a program saves it (WM_GETTEXT, EM_GETTEXTEX, EM_STREAMOUT of text) is the text as
 // it went in, after the user's edits elsewhere too, and a paragraph end the user types is the
 // user's. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, BreaksTheLibraryPutInAreNotReadBack)
+TEST_IN_CHILD(BreaksTheLibraryPutInAreNotReadBack)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.BreaksTheLibraryPutInAreNotReadBack", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, BreaksTheLibraryPutInAreNotReadBack)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.BreaksTheLibraryPutInAreNotReadBack";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
     const std::wstring text = MarkedArabic(60) + L" x\r\n" + MarkedArabic(100), wanted = AsHeld(text);
@@ -1395,13 +1371,31 @@ bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifi
     return changed;
 }
 
-// Gives the control the keyboard, as a user's click would.
-bool FocusForKeys(RichEditFixture& f)
+// A control for the keys of the system input queue; Ctrl and Shift are let go however the case
+// ends.
+struct KeysFixture : EncodingFixture
 {
-    f.parent.SetForegroundWindow();
-    f.edit.SetFocus();
-    return PumpUntil([&] { return GetFocus() == f.edit.GetHandle(); }, 10000);
-}
+    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
+
+    // Created, and the control has the keyboard, as a user's click gives it.
+    bool Ready()
+    {
+        if (!created)
+            return false;
+        parent.SetForegroundWindow();
+        edit.SetFocus();
+        return PumpUntil([&] { return GetFocus() == edit.GetHandle(); }, 10000);
+    }
+    // Ready, and a first key without modifiers pressed: the first key after the focus moved may
+    // lose the modifiers held (Wine takes them from the X server's state then).
+    bool ReadyForModifiedKeys()
+    {
+        if (!Ready() || !SetTextEx(edit, L"ab", 1200))
+            return false;
+        edit.SendMessage(EM_SETSEL, 0, 0);
+        return PressKeyIn(edit, VK_END);
+    }
+};
 
 // Empty when every route that reads the whole text back as a program saves it gives the text
 // wanted (as the control holds it, each paragraph end one CR); else the routes that do not.
@@ -1444,20 +1438,10 @@ std::string ReadBackDifferences(SRichEditCtrl& edit, const std::wstring& wanted)
 // the library's break is never read back, wherever undo or redo puts it back, whether the text
 // was read between or not. The keys come through the system's input queue, as a user types
 // them. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, ReadBackAfterEditsIsWhatTheUserHas)
+TEST_IN_CHILD(ReadBackAfterEditsIsWhatTheUserHas)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.ReadBackAfterEditsIsWhatTheUserHas", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, ReadBackAfterEditsIsWhatTheUserHas)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.ReadBackAfterEditsIsWhatTheUserHas";
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
+    KeysFixture f;
+    ASSERT_TRUE(f.Ready());
     // A hashtag of 61 units, its one mark a tanwin on its last letter.
     const std::wstring tag = L"#" + MarkedArabic(58, 1000) + L"\u0627\u064b";
     const std::wstring text = L"ab " + tag + L" cd\r\nef", wanted = AsHeld(text);
@@ -1566,16 +1550,8 @@ TEST(SRichEditCtrlInChild, ReadBackAfterEditsIsWhatTheUserHas)
 // A CR CR LF, which the control reads as a space, leaves the library's breaks out of what is
 // read back, on every route plain text is set whole on. Run in a child process, so that a
 // crash fails this case alone.
-TEST(SRichEditCtrl, BreaksAreLeftOutBesideACrCrLf)
+TEST_IN_CHILD(BreaksAreLeftOutBesideACrCrLf)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.BreaksAreLeftOutBesideACrCrLf", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, BreaksAreLeftOutBesideACrCrLf)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.BreaksAreLeftOutBesideACrCrLf";
     EncodingFixture f;
     ASSERT_TRUE(f.created);
     const std::wstring tag = L"#" + MarkedArabic(58, 1000) + L"\u0627\u064b";
@@ -1602,20 +1578,10 @@ TEST(SRichEditCtrlInChild, BreaksAreLeftOutBesideACrCrLf)
 // selection's ends stay out of a cluster, whether a caller (EM_SETSEL, EM_EXSETSEL), the arrow
 // keys with or without Shift, or a click put them there. Run in a child process, so that a
 // crash fails this case alone.
-TEST(SRichEditCtrl, TypedTextNeverLandsInsideACluster)
+TEST_IN_CHILD(TypedTextNeverLandsInsideACluster)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.TypedTextNeverLandsInsideACluster", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, TypedTextNeverLandsInsideACluster)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.TypedTextNeverLandsInsideACluster";
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
+    KeysFixture f;
+    ASSERT_TRUE(f.Ready());
     // Clusters at [1, 3) of each text: an alef and its tanwin, e and two accents, a surrogate pair.
     const std::wstring texts[] = {L"\u0628\u0627\u064b \u0628", L"ae\u0301 b", L"a\U0001F600 b"};
     auto setText = [&](const std::wstring& text) {
@@ -1693,25 +1659,10 @@ TEST(SRichEditCtrlInChild, TypedTextNeverLandsInsideACluster)
 // A paragraph's end cut or copied and pasted by the keys stays a line end, on both settings of
 // the Wine rules: the fragment's RTF ends with its paragraph mark, which the rewrite hands on.
 // Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, AParagraphEndCutAndPastedStays)
+TEST_IN_CHILD(AParagraphEndCutAndPastedStays)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.AParagraphEndCutAndPastedStays", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, AParagraphEndCutAndPastedStays)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.AParagraphEndCutAndPastedStays";
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
-    // The first key after the focus moved may lose the modifiers held (Wine takes them from
-    // the X server's state then): a key without any goes first.
-    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
-    f.edit.SendMessage(EM_SETSEL, 0, 0);
-    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
     // "b" and the paragraph end after it taken, then put after the "e" of what is left.
     struct Case { const char* name; BYTE key; const wchar_t* left; const wchar_t* pasted; };
     const Case cases[] = {
@@ -1741,16 +1692,8 @@ TEST(SRichEditCtrlInChild, AParagraphEndCutAndPastedStays)
 // On Windows, whose control keeps a letter and its marks together itself, a caller's caret
 // and selection stay where the caller put them, inside a cluster too, and text put there
 // lands there. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, OutsideWineACallersCaretStaysWhereItIsPut)
+TEST_IN_CHILD(OutsideWineACallersCaretStaysWhereItIsPut)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.OutsideWineACallersCaretStaysWhereItIsPut", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, OutsideWineACallersCaretStaysWhereItIsPut)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.OutsideWineACallersCaretStaysWhereItIsPut";
     rtftest::WineAnswerScope windows(SSystem::WineAnswer::WINDOWS);
     EncodingFixture f;
     ASSERT_TRUE(f.created);
@@ -1780,21 +1723,11 @@ TEST(SRichEditCtrlInChild, OutsideWineACallersCaretStaysWhereItIsPut)
 // without its letter (a vowel left at a paragraph's start ended the program): Delete, cutting
 // and typing over a selection take whole clusters. Run in a child process, so that a crash
 // fails this case alone.
-TEST(SRichEditCtrl, UnderWineNoEditLeavesAMarkWithoutItsLetter)
+TEST_IN_CHILD(UnderWineNoEditLeavesAMarkWithoutItsLetter)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineNoEditLeavesAMarkWithoutItsLetter", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, UnderWineNoEditLeavesAMarkWithoutItsLetter)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineNoEditLeavesAMarkWithoutItsLetter";
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
+    KeysFixture f;
+    ASSERT_TRUE(f.Ready());
     // كِتَابٌ جَمِيلٌ, then سَلَامٌ at 16: seen at 16, a fatha at 17, lam at 18, a fatha at 19.
     const std::wstring first = L"\u0643\u0650\u062a\u064e\u0627\u0628\u064c \u062c\u064e\u0645\u0650\u064a\u0644\u064c\r";
     const std::wstring second = L"\u0633\u064e\u0644\u064e\u0627\u0645\u064c";
@@ -1823,21 +1756,11 @@ TEST(SRichEditCtrlInChild, UnderWineNoEditLeavesAMarkWithoutItsLetter)
 // grapheme joiner between is dropped (the joiner stays); a pause mark after two spaces, and a
 // mark pasted or put as text right after its letter, are kept; an edit right before a marked
 // space judges the mark again. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, UnderWineMarksStayWhereTheControlShowsThem)
+TEST_IN_CHILD(UnderWineMarksStayWhereTheControlShowsThem)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineMarksStayWhereTheControlShowsThem", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineMarksStayWhereTheControlShowsThem";
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
+    KeysFixture f;
+    ASSERT_TRUE(f.Ready());
     const std::wstring kataba = L"\u0643\u062a\u0628", qalam = L"\u0642\u0644\u0645";
     // Set whole, as plain text and as RTF.
     struct Whole { const char* name; std::wstring text, shown; };
@@ -1937,29 +1860,17 @@ TEST(SRichEditCtrlInChild, UnderWineMarksStayWhereTheControlShowsThem)
 // (Ctrl+A, or a caller's up to -1) takes the last paragraph's mark as well, which no edit
 // removes, and pasting that mark back added a line end. Run in a child process, so that a
 // crash fails this case alone.
-TEST(SRichEditCtrl, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
+TEST_IN_CHILD(WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas";
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
-    // The first key after the focus moved may lose the modifiers held: a key without any goes first.
-    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
-    f.edit.SendMessage(EM_SETSEL, 0, 0);
-    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
     // Wine's control copies by Ctrl+C alone.
     struct Key { BYTE key; int held; };
     const Key cuts[] = {{'X', VK_CONTROL}, {VK_DELETE, VK_SHIFT}};
     const Key copies[] = {{'C', VK_CONTROL}, {'C', VK_CONTROL}};
     const Key pastes[] = {{'V', VK_CONTROL}, {VK_INSERT, VK_SHIFT}};
+    struct Take { std::string name; const Key* keys; };
+    const Take takes[] = {{"cut and pasted back, ", cuts}, {"copied and pasted over itself, ", copies}};
     // A selection of the text (the whole of it by Ctrl+A), cut and pasted where it was, or
     // copied and pasted over itself.
     struct Case { const wchar_t* text; LONG from, to; bool all; };
@@ -1991,20 +1902,12 @@ TEST(SRichEditCtrlInChild, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
             {
                 const std::string where = FirstDifference(c.text, L"") + (c.all ? " all" : " from " + std::to_string(c.from)) +
                                           (answer == SSystem::WineAnswer::WINE ? " (Wine)" : "");
+                for (const Take& take : takes)
                 {
-                    SCOPED_TRACE("cut and pasted back, " + where);
+                    SCOPED_TRACE(take.name + where);
                     ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
                     ASSERT_TRUE(select(c));
-                    ASSERT_TRUE(press(cuts[k]));
-                    ASSERT_TRUE(press(pastes[k]));
-                    const std::wstring read = RichEditText(f.edit);
-                    EXPECT_EQ(std::wstring(c.text), read) << FirstDifference(c.text, read);
-                }
-                {
-                    SCOPED_TRACE("copied and pasted over itself, " + where);
-                    ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
-                    ASSERT_TRUE(select(c));
-                    ASSERT_TRUE(press(copies[k]));
+                    ASSERT_TRUE(press(take.keys[k]));
                     ASSERT_TRUE(press(pastes[k]));
                     const std::wstring read = RichEditText(f.edit);
                     EXPECT_EQ(std::wstring(c.text), read) << FirstDifference(c.text, read);
@@ -2018,24 +1921,11 @@ TEST(SRichEditCtrlInChild, WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
 // joined by ZWJ, a flag. Wine's control deleted one UTF-16 unit: Ctrl+Delete left a letter's
 // marks behind (at a paragraph's start they ended the program), Backspace half a surrogate
 // pair. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, UnderWineEveryDeletingKeyTakesWholeClusters)
+TEST_IN_CHILD(UnderWineEveryDeletingKeyTakesWholeClusters)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineEveryDeletingKeyTakesWholeClusters", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, UnderWineEveryDeletingKeyTakesWholeClusters)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineEveryDeletingKeyTakesWholeClusters";
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
-    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
-    f.edit.SendMessage(EM_SETSEL, 0, 0);
-    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
     // Each text has a cluster at [1, end): a key forward at 1, one back at end.
     struct Text { const wchar_t* text; LONG end; };
     const Text texts[] = {
@@ -2086,16 +1976,8 @@ TEST(SRichEditCtrlInChild, UnderWineEveryDeletingKeyTakesWholeClusters)
 // which then starts the next line with the space's marks, and an Arabic vowel there ended the
 // program, whatever followed it, in a control as wide as the README asks for the font. Quranic
 // pause marks stay. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, UnderWineOnlyMarksShownAtALineStartStayOnASpace)
+TEST_IN_CHILD(UnderWineOnlyMarksShownAtALineStartStayOnASpace)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineOnlyMarksShownAtALineStartStayOnASpace", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, UnderWineOnlyMarksShownAtALineStartStayOnASpace)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineOnlyMarksShownAtALineStartStayOnASpace";
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
     EncodingFixture f;
     ASSERT_TRUE(f.created);
@@ -2150,24 +2032,11 @@ TEST(SRichEditCtrlInChild, UnderWineOnlyMarksShownAtALineStartStayOnASpace)
 // puts it back after as far as the text keeps it (see UnderWineMarksStayWhereTheControlShowsThem):
 // still one undo takes the edit back to the text before it, and one redo does it again, as
 // without the mark. Run in a child process, so that a crash fails this case alone.
-TEST(SRichEditCtrl, UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
+TEST_IN_CHILD(UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
 {
-    std::string why;
-    EXPECT_TRUE(RunCaseInChild("SRichEditCtrlInChild.UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace", &why)) << why;
-}
-
-TEST(SRichEditCtrlInChild, UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
-{
-    if (!getenv(kChildVariable))
-        GTEST_SKIP() << "run in a child process by SRichEditCtrl.UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace";
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
-    EncodingFixture f;
-    ASSERT_TRUE(f.created);
-    KeysReleasedAtEnd released = {VK_CONTROL, VK_SHIFT};
-    ASSERT_TRUE(FocusForKeys(f));
-    ASSERT_TRUE(SetTextEx(f.edit, L"ab", 1200));
-    f.edit.SendMessage(EM_SETSEL, 0, 0);
-    ASSERT_TRUE(PressKeyIn(f.edit, VK_END));
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
     const std::wstring kataba = L"\u0643\u062a\u0628", qalam = L"\u0642\u0644\u0645";
     const std::wstring marked = kataba + L" \u06da " + qalam;
     auto press = [&](BYTE key, std::initializer_list<int> held = {}) { return PressKeyIn(f.edit, key, held); };

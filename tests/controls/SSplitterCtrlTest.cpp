@@ -359,6 +359,18 @@ struct RealMouseReleasedAtEnd
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     }
 };
+
+// Two panes side by side, the bar between them at 100: bar is where on the screen a real press
+// takes it, no other window lying over it.
+void BarOfTwoPanesOnScreen(SplitterFixture& f, POINT* bar)
+{
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(f.splitter.CreatePanes(2, 1));
+    f.splitter.SetColumnWidth(0, 100);
+    *bar = {101, 20};
+    f.splitter.ClientToScreen(bar);
+    ASSERT_EQ(f.splitter.GetHandle(), WindowFromPoint(*bar)) << "another window lies over the bar";
+}
 }
 
 // The drag on the real mouse: a real press on the bar starts it, its loop reads the real
@@ -367,12 +379,8 @@ TEST(SSplitterCtrl, RealMouseDragsABar)
 {
     ASSERT_EQ(nullptr, SSplitterCtrl::SetDragInput(nullptr)) << "a scripted drag was left installed";
     SplitterFixture f(154, 154);
-    ASSERT_TRUE(f.created);
-    ASSERT_TRUE(f.splitter.CreatePanes(2, 1));
-    f.splitter.SetColumnWidth(0, 100);
-    POINT bar = {101, 20};
-    f.splitter.ClientToScreen(&bar);
-    ASSERT_EQ(f.splitter.GetHandle(), WindowFromPoint(bar)) << "another window lies over the bar";
+    POINT bar;
+    ASSERT_NO_FATAL_FAILURE(BarOfTwoPanesOnScreen(f, &bar));
     RealMover mover = {{bar.x + 30, bar.y}, f.splitter.GetPane(1, 0)->GetHandle(), {}};
     GetWindowRect(mover.pane, &mover.before);
 
@@ -398,13 +406,9 @@ TEST(SSplitterCtrl, RealMouseDragsABarRightAfterAClick)
 {
     ASSERT_EQ(nullptr, SSplitterCtrl::SetDragInput(nullptr)) << "a scripted drag was left installed";
     SplitterFixture f(154, 154);
-    ASSERT_TRUE(f.created);
-    ASSERT_TRUE(f.splitter.CreatePanes(2, 1));
-    f.splitter.SetColumnWidth(0, 100);
     SPressTarget target(f.parent.GetHandle());
-    POINT bar = {101, 20};
-    f.splitter.ClientToScreen(&bar);
-    ASSERT_EQ(f.splitter.GetHandle(), WindowFromPoint(bar)) << "another window lies over the bar";
+    POINT bar;
+    ASSERT_NO_FATAL_FAILURE(BarOfTwoPanesOnScreen(f, &bar));
     HWND splitter = f.splitter.GetHandle(), pane = f.splitter.GetPane(1, 0)->GetHandle();
     RECT before;
     GetWindowRect(pane, &before);
