@@ -178,9 +178,7 @@ void PWndPlaylist::LoadPlaylist(const char* name)
         return;
     // Each track knows its entry of the file, so that a save keeps what the list cannot show
     // of it (see SavePlaylist).
-    m_tracks.ReserveItems(entries.GetCount());
-    for (int i = 0; i < entries.GetCount(); i++)
-        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, i + 1);
+    AppendTracks(entries, true);
     m_loaded = PathOf(wanted);
     UpdateCount();
 }
@@ -219,8 +217,25 @@ void PWndPlaylist::AddPaths(const SStringArray& paths)
         root = m_owner->GetRootFolder();
     else
         return;
+    SStringArray entries;
     for (int i = 0; i < paths.GetCount(); i++)
-        m_tracks.InsertItem(PPlaylistFile::EntryOf(root, paths.GetAt(i)));
+        entries.Add(PPlaylistFile::EntryOf(root, paths.GetAt(i)));
+    AppendTracks(entries, false);
+}
+
+void PWndPlaylist::AppendTracks(const SStringArray& entries, bool fromFile)
+{
+    // A list box on screen moves and redraws its scroll bar at every item added, which made
+    // thousands of entries take a minute: they go in with its drawing off and are drawn once.
+    m_tracks.ReserveItems(entries.GetCount());
+    const bool redraw = m_tracks.SetRedraw(false, false);
+    for (int i = 0; i < entries.GetCount(); i++)
+        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, fromFile ? i + 1 : 0);
+    if (redraw)
+    {
+        m_tracks.SetRedraw(true, false);
+        m_tracks.InvalidateRect();
+    }
 }
 
 void PWndPlaylist::UpdateCount()
