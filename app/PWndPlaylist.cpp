@@ -84,6 +84,9 @@ bool PWndPlaylist::Create(PWndApp* owner, const RECT* rect, HWND parent)
     m_font = CreateFontA(-MulDiv(75, dpi, 720), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "verdana");
     place = {160, 0, right - bottom, bottom};
+    // Every track has the one height of the list's font: Wine's list box places an item of a
+    // height of its own by adding up the heights before it, at every item added.
+    m_tracks.SetUniformHeight(true);
     m_tracks.Create(WS_VISIBLE | WS_VSCROLL, 0, &place, GetHandle(), ID_TRACKS);
     m_tracks.SetAnchor(36);
     if (m_font)

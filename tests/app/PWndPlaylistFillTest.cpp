@@ -1,7 +1,9 @@
-// Long fills of the playlists pane's track list on screen: a list box that is drawn
+// Long fills of the playlists pane's track list on screen. A list box that is drawn
 // moves its scroll bar (and redraws it) at every item added, which made a playlist of
-// thousands of entries take a minute to show. The cases count the scroll bar's changes
-// while the items go in, not seconds.
+// thousands of entries take a minute to show; one whose items each have a height of
+// their own has each measured, and finds an item's place by adding up the heights
+// before it (Wine's list box), which grows with the square of the count. The cases
+// count that work while the items go in, not seconds.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,37 +18,50 @@ using library_test::ScratchFolder;
 namespace
 {
 
-// What the thread's sent-message hook saw of one list's fill: each item added is measured by
-// its parent first, and the list's scroll bar is read at each of those moments.
+// What the thread's sent-message hook saw of one list's fill: the items sent to the list, the
+// items its parent was asked to measure, and how often the list's scroll bar changed, read
+// before each item goes in and once after the fill.
 struct FillWatch
 {
-    HWND parent = nullptr;
     HWND list = nullptr;
     UINT listId = 0;
+    int inserted = 0;
     int measured = 0;
     int scrollChanges = 0;
     SCROLLINFO last = {};
+
+    SCROLLINFO Scroll() const
+    {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(list, SB_VERT, &info);
+        return info;
+    }
+    void ReadScroll()
+    {
+        const SCROLLINFO info = Scroll();
+        if (info.nMin != last.nMin || info.nMax != last.nMax || info.nPage != last.nPage)
+            scrollChanges++;
+        last = info;
+    }
 };
 FillWatch* s_watch = nullptr;
 
 LRESULT CALLBACK WatchSent(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT* sent = (const CWPSTRUCT*)lParam;
-    if (code == HC_ACTION && s_watch && sent && sent->hwnd == s_watch->parent && sent->message == WM_MEASUREITEM)
+    if (code == HC_ACTION && s_watch && sent)
     {
-        const MEASUREITEMSTRUCT* measure = (const MEASUREITEMSTRUCT*)sent->lParam;
-        if (measure && measure->CtlType == ODT_LISTBOX && measure->CtlID == s_watch->listId)
+        if (sent->hwnd == s_watch->list && (sent->message == LB_ADDSTRING || sent->message == LB_INSERTSTRING))
         {
-            SCROLLINFO info = {};
-            info.cbSize = sizeof(info);
-            info.fMask = SIF_RANGE | SIF_PAGE;
-            GetScrollInfo(s_watch->list, SB_VERT, &info);
-            if (info.nMin != s_watch->last.nMin || info.nMax != s_watch->last.nMax ||
-                info.nPage != s_watch->last.nPage)
-                s_watch->scrollChanges++;
-            s_watch->last = info;
-            s_watch->measured++;
+            s_watch->inserted++;
+            s_watch->ReadScroll();
         }
+        const MEASUREITEMSTRUCT* measure = (const MEASUREITEMSTRUCT*)sent->lParam;
+        if (sent->message == WM_MEASUREITEM && sent->hwnd == ::GetParent(s_watch->list) && measure &&
+            measure->CtlType == ODT_LISTBOX && measure->CtlID == s_watch->listId)
+            s_watch->measured++;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -56,19 +71,15 @@ FillWatch Watch(SListCtrl* list, const std::function<void()>& work)
 {
     FillWatch watch;
     watch.list = list->GetHandle();
-    watch.parent = ::GetParent(watch.list);
     watch.listId = (UINT)list->GetId();
-    watch.last.cbSize = sizeof(watch.last);
-    watch.last.fMask = SIF_RANGE | SIF_PAGE;
-    GetScrollInfo(watch.list, SB_VERT, &watch.last);
+    watch.last = watch.Scroll();
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchSent, nullptr, GetCurrentThreadId());
     s_watch = &watch;
     work();
     s_watch = nullptr;
     if (hook)
         UnhookWindowsHookEx(hook);
-    else
-        watch.measured = -1;
+    watch.ReadScroll();
     return watch;
 }
 
@@ -112,9 +123,9 @@ std::string CountText(PWndPlaylist& pane)
 } // namespace
 
 // Selecting a playlist of hundreds of entries and adding hundreds of tracks to it, in a pane on
-// screen: the scroll bar changes at most once while the items go in (drawing the list box at every
-// item is what made large playlists take a minute), and afterwards the list shows every entry, in
-// order, down to the last one.
+// screen: the scroll bar changes at most once while the items go in and no item is measured on its
+// own; afterwards the list shows every entry, in order, at the list's item height, down to the last
+// one.
 TEST(PWndPlaylistFill, LongFillsOnScreenMoveTheScrollBarOnceNotPerEntry)
 {
     const int kEntries = 600, kAdded = 300;
@@ -146,7 +157,7 @@ TEST(PWndPlaylistFill, LongFillsOnScreenMoveTheScrollBarOnceNotPerEntry)
     {
         const char* what;
         std::function<void()> work;
-        int measured;
+        int inserted;
         int count;
         const char* countText; // the count label's text afterwards
     };
@@ -159,11 +170,17 @@ TEST(PWndPlaylistFill, LongFillsOnScreenMoveTheScrollBarOnceNotPerEntry)
         SCOPED_TRACE(c.what);
         const FillWatch watch = Watch(tracks, c.work);
         // Every item was seen going in: the hook watched the whole fill.
-        EXPECT_EQ(c.measured, watch.measured);
+        EXPECT_EQ(c.inserted, watch.inserted);
         EXPECT_LE(watch.scrollChanges, 1);
+        // Every track takes the list's one height: none is measured on its own as it goes in.
+        EXPECT_EQ(0, watch.measured);
         parent.UpdateWindow();
         Pump();
         ASSERT_EQ(c.count, tracks->GetCount());
+        RECT first;
+        ASSERT_TRUE(tracks->GetItemRect(tracks->GetTopIndex(), &first));
+        EXPECT_GT(tracks->GetItemHeight(), 0);
+        EXPECT_EQ(tracks->GetItemHeight(), first.bottom - first.top);
         EXPECT_STREQ(Entry(0).c_str(), tracks->GetItemText(0));
         EXPECT_STREQ(Entry(c.count - 1).c_str(), tracks->GetItemText(c.count - 1));
         EXPECT_TRUE(LastEntryReachable(tracks));
