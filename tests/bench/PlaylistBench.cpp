@@ -5,7 +5,6 @@
 // (the second is five times the first).
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -19,6 +18,7 @@ namespace
 {
 
 int kSmall = 10000;
+const int kRounds = 3;
 const double kShownLimit = 1.0;
 
 // A playlist file of count entries as a music library holds them: artist, album, track.
@@ -81,10 +81,10 @@ struct Pane
 
 // Seconds from choosing the playlist to the pane painted with it, best of the rounds; each
 // round starts from the empty playlist, as a user switches playlists.
-double Best(Pane& pane, const char* name, int rounds, int expected, bool* right)
+double Best(Pane& pane, const char* name, int expected, bool* right)
 {
     double best = 1e30;
-    for (int round = 0; round < rounds; round++)
+    for (int round = 0; round < kRounds; round++)
     {
         pane.pane.SelectPlaylist("Empty");
         pane.Settle();
@@ -141,12 +141,12 @@ int main(int argc, char** argv)
     {
         Pane pane(root, false);
         for (int i = 0; i < 3; i++)
-            hidden[i] = Best(pane, lists[i].name, i == 2 ? 2 : 3, lists[i].count, &right);
+            hidden[i] = Best(pane, lists[i].name, lists[i].count, &right);
     }
     {
         Pane pane(root, true);
         for (int i = 0; i < 3; i++)
-            shown[i] = Best(pane, lists[i].name, i == 2 ? 2 : 3, lists[i].count, &right);
+            shown[i] = Best(pane, lists[i].name, lists[i].count, &right);
     }
     for (const List& list : lists)
         DeleteFileA((folder + list.name + ".lst").c_str());
@@ -159,13 +159,12 @@ int main(int argc, char** argv)
         printf("a pane did not list every entry of a playlist\n");
         return 1;
     }
-    printf("selecting a playlist in the playlists pane, best of 3 rounds (2 for the largest)\n");
+    printf("selecting a playlist in the playlists pane, best of %d rounds\n", kRounds);
     for (int i = 0; i < 3; i++)
     {
-        char what[96], baseline[64];
+        char what[96];
         snprintf(what, sizeof(what), "%d entries%s, pane shown", lists[i].count, lists[i].utf16 ? " (UTF-16)" : "");
-        snprintf(baseline, sizeof(baseline), "same, pane hidden");
-        BenchReport(what, shown[i], baseline, hidden[i]);
+        BenchReport(what, shown[i], "same, pane hidden", hidden[i]);
     }
     char what[96];
     snprintf(what, sizeof(what), "%d entries, pane shown", kSmall);
