@@ -84,6 +84,9 @@ bool PWndPlaylist::Create(PWndApp* owner, const RECT* rect, HWND parent)
     m_font = CreateFontA(-MulDiv(75, dpi, 720), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "verdana");
     place = {160, 0, right - bottom, bottom};
+    // Every track has the one height of the list's font: Wine's list box places an item of a
+    // height of its own by adding up the heights before it, at every item added.
+    m_tracks.SetUniformHeight(true);
     m_tracks.Create(WS_VISIBLE | WS_VSCROLL, 0, &place, GetHandle(), ID_TRACKS);
     m_tracks.SetAnchor(36);
     if (m_font)
@@ -178,9 +181,7 @@ void PWndPlaylist::LoadPlaylist(const char* name)
         return;
     // Each track knows its entry of the file, so that a save keeps what the list cannot show
     // of it (see SavePlaylist).
-    m_tracks.ReserveItems(entries.GetCount());
-    for (int i = 0; i < entries.GetCount(); i++)
-        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, i + 1);
+    AppendTracks(entries, true);
     m_loaded = PathOf(wanted);
     UpdateCount();
 }
@@ -219,8 +220,25 @@ void PWndPlaylist::AddPaths(const SStringArray& paths)
         root = m_owner->GetRootFolder();
     else
         return;
+    SStringArray entries;
     for (int i = 0; i < paths.GetCount(); i++)
-        m_tracks.InsertItem(PPlaylistFile::EntryOf(root, paths.GetAt(i)));
+        entries.Add(PPlaylistFile::EntryOf(root, paths.GetAt(i)));
+    AppendTracks(entries, false);
+}
+
+void PWndPlaylist::AppendTracks(const SStringArray& entries, bool fromFile)
+{
+    // A list box on screen moves and redraws its scroll bar at every item added, which made
+    // thousands of entries take a minute: they go in with its drawing off and are drawn once.
+    m_tracks.ReserveItems(entries.GetCount());
+    const bool redraw = m_tracks.SetRedraw(false, false);
+    for (int i = 0; i < entries.GetCount(); i++)
+        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, fromFile ? i + 1 : 0);
+    if (redraw)
+    {
+        m_tracks.SetRedraw(true, false);
+        m_tracks.InvalidateRect();
+    }
 }
 
 void PWndPlaylist::UpdateCount()

@@ -76,6 +76,9 @@ private:
     SString RootPath() const;
     SString PathOf(const char* name) const;
     SString FullPathOf(int index);
+    // Appends the entries to the track list, drawn once at the end; each keeps 1 + its index
+    // among them as its data when they are the file's (the file's order), else 0 (added).
+    void AppendTracks(const SStringArray& entries, bool fromFile);
     void OnButton(int id);
 
     SDisk m_disk;
