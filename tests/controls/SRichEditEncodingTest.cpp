@@ -2079,28 +2079,28 @@ TEST_IN_CHILD(UnderWineCtrlArrowsMoveByWords)
     ASSERT_TRUE(f.ReadyForModifiedKeys());
     // The key with Ctrl held (and Shift where asked), and the selection after it.
     struct Step { BYTE key; bool shift; LONG from, to; };
-    struct Case { const wchar_t* name; std::wstring text; LONG caret; std::vector<Step> steps; std::wstring typed; };
+    struct Case { const char* name; std::wstring text; LONG caret; std::vector<Step> steps; std::wstring typed; };
     const BYTE R = VK_RIGHT, L = VK_LEFT;
     // e with an acute, a thumb with a skin tone, a beh with a fatha.
     const std::wstring clusters = L"e\u0301te \U0001F44D\U0001F3FBok \u0628\u064e\u062a";
     const Case cases[] = {
-        {L"words", L"abc def ghi", 0, {{R, 0, 4, 4}, {R, 0, 8, 8}, {R, 0, 11, 11}, {L, 0, 8, 8}, {L, 0, 4, 4}, {L, 0, 0, 0}},
+        {"words", L"abc def ghi", 0, {{R, 0, 4, 4}, {R, 0, 8, 8}, {R, 0, 11, 11}, {L, 0, 8, 8}, {L, 0, 4, 4}, {L, 0, 0, 0}},
          L"xabc def ghi"},
-        {L"typed after a move", L"abc def ghi", 0, {{R, 0, 4, 4}}, L"abc xdef ghi"},
-        {L"spaces and punctuation", L"abc  def, ghi", 0,
+        {"typed after a move", L"abc def ghi", 0, {{R, 0, 4, 4}}, L"abc xdef ghi"},
+        {"spaces and punctuation", L"abc  def, ghi", 0,
          {{R, 0, 5, 5}, {R, 0, 8, 8}, {R, 0, 10, 10}, {R, 0, 13, 13}, {L, 0, 10, 10}, {L, 0, 8, 8}, {L, 0, 5, 5}},
          L"abc  xdef, ghi"},
-        {L"paragraphs", L"ab\r  cd", 0,
+        {"paragraphs", L"ab\r  cd", 0,
          {{R, 0, 2, 2}, {R, 0, 3, 3}, {R, 0, 5, 5}, {R, 0, 7, 7}, {L, 0, 5, 5}, {L, 0, 3, 3}, {L, 0, 2, 2}, {L, 0, 0, 0}},
          L"xab\r  cd"},
-        {L"clusters", clusters, 0, {{R, 0, 5, 5}, {R, 0, 12, 12}, {R, 0, 15, 15}, {L, 0, 12, 12}, {L, 0, 5, 5}},
+        {"clusters", clusters, 0, {{R, 0, 5, 5}, {R, 0, 12, 12}, {R, 0, 15, 15}, {L, 0, 12, 12}, {L, 0, 5, 5}},
          clusters.substr(0, 5) + L"x" + clusters.substr(5)},
-        {L"Shift forward", L"abc def ghi", 4, {{R, 1, 4, 8}, {R, 1, 4, 11}, {L, 1, 4, 8}}, L"abc xghi"},
-        {L"Shift back", L"abc def ghi", 8, {{L, 1, 4, 8}, {L, 1, 0, 8}, {R, 1, 4, 8}}, L"abc xghi"},
+        {"Shift forward", L"abc def ghi", 4, {{R, 1, 4, 8}, {R, 1, 4, 11}, {L, 1, 4, 8}}, L"abc xghi"},
+        {"Shift back", L"abc def ghi", 8, {{L, 1, 4, 8}, {L, 1, 0, 8}, {R, 1, 4, 8}}, L"abc xghi"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(FirstDifference(c.name, L""));
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetTextEx(f.edit, c.text.c_str(), 1200));
         f.edit.SendMessage(EM_SETSEL, c.caret, c.caret);
         for (size_t i = 0; i < c.steps.size(); i++)
