@@ -1345,6 +1345,21 @@ TEST(SRichEditCtrlCodePage932, TextWithALeadByteAtEveryPiecesEndLoadsWhole)
 namespace
 {
 // Presses a key through the system input queue with the modifiers held, and dispatches this
+// thread's messages until changed is true (bounded); false when it never was.
+bool PressKeyUntil(BYTE key, std::initializer_list<int> modifiers, const std::function<bool()>& changed)
+{
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, true);
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    const bool done = PumpUntil(changed, 10000);
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, false);
+    PumpPending();
+    return done;
+}
+
+// Presses a key through the system input queue with the modifiers held, and dispatches this
 // thread's messages until the control's text, selection, or whether it can undo or redo has
 // changed, or done (when given) is true (bounded); false when nothing changed.
 bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {},
@@ -1354,21 +1369,13 @@ bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifi
     CHARRANGE before = {0, 0};
     edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
     const LRESULT canUndo = edit.SendMessage(EM_CANUNDO, 0, 0), canRedo = edit.SendMessage(EM_CANREDO, 0, 0);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, true);
-    keybd_event(key, 0, 0, 0);
-    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    const bool changed = PumpUntil([&] {
+    return PressKeyUntil(key, modifiers, [&] {
         CHARRANGE now = {0, 0};
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
         return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditShownText(edit) != text ||
                edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo ||
                (done && done());
-    }, 10000);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, false);
-    PumpPending();
-    return changed;
+    });
 }
 
 // A control for the keys of the system input queue; Ctrl and Shift are let go however the case
@@ -1983,19 +1990,11 @@ bool PressKeyAsTheUser(SRichEditCtrl& edit, BYTE key, std::initializer_list<int>
     const std::wstring text = RichEditText(edit);
     CHARRANGE before = {0, 0};
     edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, true);
-    keybd_event(key, 0, 0, 0);
-    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    const bool changed = PumpUntil([&] {
+    return PressKeyUntil(key, modifiers, [&] {
         CHARRANGE now = {0, 0};
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
         return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditText(edit) != text;
-    }, 10000);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, false);
-    PumpPending();
-    return changed;
+    });
 }
 }
 
