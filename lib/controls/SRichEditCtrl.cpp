@@ -724,14 +724,21 @@ LRESULT SRichEditCtrl::Edited(UINT msg, WPARAM wParam, LPARAM lParam)
     MarkStep step = {0, 0, 0, false};
     CHARRANGE before = {0, 0};
     SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+    if (wine && MovedByWord(msg, wParam))
+    {
+        NoteSelectionMove(msg, wParam, lParam, before);
+        return 0;
+    }
     if (wine && (edit == EDIT_SELECTION || edit == EDIT_OTHER))
     {
-        // Wine's control deletes one unit by Delete and Backspace, with Ctrl too.
-        const bool forward = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_DELETE;
-        const bool back = edit == EDIT_OTHER && msg == WM_KEYDOWN && wParam == VK_BACK;
-        if ((forward || back) && !(GetStyle() & ES_READONLY))
-            DeleteWholeCluster(before, forward);
-        KeepSelectionOffClusters(before, false);
+        // Wine's control deletes one unit by Delete and Backspace, with Ctrl too, and by
+        // Shift+Delete at a caret, which it takes as Delete.
+        bool forward = false;
+        const bool deletes = DeletesAtCaret(msg, wParam, before, &forward);
+        forward = deletes && forward;
+        // The cluster selected for a deleting key stays as it is, the rest of one from inside too.
+        if (!(deletes && !(GetStyle() & ES_READONLY) && DeleteWholeCluster(before, forward)))
+            KeepSelectionOffClusters(before, false);
         SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&before);
         // Delete at a caret takes the unit after it (a whole cluster is selected above); a
         // control character typed edits nothing.
@@ -764,6 +771,8 @@ LRESULT SRichEditCtrl::Edited(UINT msg, WPARAM wParam, LPARAM lParam)
         FollowBreaks(edit, before, after);
     if (wine && (caller || moves))
         KeepSelectionOffClusters(before, moves);
+    if (wine && GetHandle())
+        NoteSelectionMove(msg, wParam, lParam, before);
     return result;
 }
 
@@ -1233,17 +1242,174 @@ bool SRichEditCtrl::ClusterAround(LONG at, LONG* start, LONG* end)
     return true;
 }
 
-void SRichEditCtrl::DeleteWholeCluster(const CHARRANGE& caret, bool forward)
+bool SRichEditCtrl::DeleteWholeCluster(const CHARRANGE& caret, bool forward)
 {
     // Wine's control deletes one unit beside the caret: a letter so deleted left its marks at
     // the place of its own, at a paragraph's start too, where their shaping ended the program,
     // and half a surrogate pair stayed.
     LONG start = 0, end = 0;
     if (caret.cpMin != caret.cpMax)
-        return;
-    if (forward ? ClusterAround(caret.cpMin + 1, &start, &end) && start == caret.cpMin
-                : ClusterAround(caret.cpMin - 1, &start, &end) && end == caret.cpMin)
+        return false;
+    const LONG at = caret.cpMin;
+    if (ClusterAround(at, &start, &end))
+    {
+        // Typing a letter before a mark leaves the caret inside the cluster it makes. Delete
+        // takes what follows the caret to the cluster's end (from a surrogate pair's start, where
+        // the caret splits one), which leaves the letter and its marks before the caret whole;
+        // Backspace the whole cluster, whose marks after the caret would be left without a letter.
+        if (forward)
+        {
+            const std::u16string pair = TextBetween(at - 1, at + 1);
+            start = pair.size() == 2 && SGraphemeBreaks::IsSecondHalf(pair.data(), 1) ? at - 1 : at;
+        }
         SWnd::OnMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end);
+        return true;
+    }
+    if (!(forward ? ClusterAround(at + 1, &start, &end) && start == at : ClusterAround(at - 1, &start, &end) && end == at))
+        return false;
+    SWnd::OnMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end);
+    return true;
+}
+
+bool SRichEditCtrl::DeletesAtCaret(UINT msg, WPARAM wParam, const CHARRANGE& selection, bool* forward)
+{
+    *forward = wParam == VK_DELETE;
+    if (msg != WM_KEYDOWN || GetKeyState(VK_MENU) < 0 || (wParam != VK_DELETE && wParam != VK_BACK))
+        return false;
+    // Shift+Delete cuts a selection; at a caret it deletes as Delete does.
+    const bool cut = wParam == VK_DELETE && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    return !cut || selection.cpMin == selection.cpMax;
+}
+
+bool SRichEditCtrl::MovedByWord(UINT msg, WPARAM wParam)
+{
+    if (msg != WM_KEYDOWN || (wParam != VK_LEFT && wParam != VK_RIGHT) || GetKeyState(VK_CONTROL) >= 0 ||
+        GetKeyState(VK_MENU) < 0)
+        return false;
+    Nesting nesting(&m_depth);
+    const bool forward = wParam == VK_RIGHT, extend = GetKeyState(VK_SHIFT) < 0;
+    CHARRANGE selection = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    // With Shift the end that moved last moves on (the end, where the selection came otherwise);
+    // without, the move starts from the selection's end it goes towards.
+    const bool known = m_selection.cpMin == selection.cpMin && m_selection.cpMax == selection.cpMax &&
+                       (m_active == selection.cpMin || m_active == selection.cpMax);
+    LONG active = extend ? (known ? m_active : selection.cpMax) : (forward ? selection.cpMax : selection.cpMin);
+    const LONG anchor = !extend ? -1 : active == selection.cpMax ? selection.cpMin : selection.cpMax;
+    active = WordMoveFrom(active, forward);
+    // The control makes the second end the one that moves on.
+    SWnd::OnMessage(EM_SETSEL, (WPARAM)(extend ? anchor : active), (LPARAM)active);
+    SWnd::OnMessage(EM_SCROLLCARET, 0, 0);
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&m_selection);
+    m_active = active;
+    return true;
+}
+
+namespace
+{
+// What a cluster is to a move by words, by its first code point.
+enum class WordClass
+{
+    LINE_END,
+    SPACE,
+    PUNCTUATION,
+    LETTERS,
+};
+
+WordClass WordClassOf(char32_t point)
+{
+    if (point == u'\r' || point == u'\n' || point == 0x0B || point == 0x0C || point == 0x2028 || point == 0x2029)
+        return WordClass::LINE_END;
+    // No-break spaces hold a word together.
+    if (point >= 0x10000 || point == 0x00A0 || point == 0x2007 || point == 0x202F)
+        return WordClass::LETTERS;
+    const wchar_t unit = (wchar_t)point;
+    WORD type = 0;
+    if (!GetStringTypeW(CT_CTYPE1, &unit, 1, &type))
+        return WordClass::LETTERS;
+    if (type & (C1_SPACE | C1_BLANK))
+        return WordClass::SPACE;
+    return (type & C1_PUNCT) ? WordClass::PUNCTUATION : WordClass::LETTERS;
+}
+}
+
+LONG SRichEditCtrl::WordMoveFrom(LONG at, bool forward)
+{
+    GETTEXTLENGTHEX count = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    const LONG length = (LONG)SWnd::OnMessage(EM_GETTEXTLENGTHEX, (WPARAM)&count, 0);
+    at = std::max(0L, std::min(at, length));
+    // A window of the text on the side of the move, wider until the move ends inside it: back,
+    // far enough from its start that the clusters found from there are the text's own.
+    for (LONG reach = 4 * kClusterReach;; reach *= 2)
+    {
+        const LONG from = forward ? at : std::max(at - reach, 0L), to = forward ? std::min(at + reach, length) : at;
+        const std::u16string text = TextBetween(from, to);
+        std::vector<size_t> starts;
+        std::vector<WordClass> classes;
+        SGraphemeBreaks breaks;
+        breaks.Reset();
+        for (size_t i = 0; i < text.size();)
+        {
+            char32_t point = 0;
+            const size_t units = SGraphemeBreaks::CodePointAt(text.data(), text.size(), i, &point);
+            if (breaks.Before(point) || i == 0)
+            {
+                starts.push_back(i);
+                classes.push_back(WordClassOf(point));
+            }
+            i += units;
+        }
+        const size_t clusters = starts.size();
+        starts.push_back(text.size());
+        size_t next = forward ? 0 : clusters;
+        if (forward && clusters > 0)
+        {
+            const WordClass first = classes[0];
+            next = 1;
+            if (first != WordClass::LINE_END)
+            {
+                while (first != WordClass::SPACE && next < clusters && classes[next] == first)
+                    next++;
+                while (next < clusters && classes[next] == WordClass::SPACE)
+                    next++;
+            }
+        }
+        else if (!forward)
+        {
+            while (next > 0 && classes[next - 1] == WordClass::SPACE)
+                next--;
+            // Spaces that start a line lead back to its start, as Ctrl+Right leads over them.
+            const WordClass last = next > 0 ? classes[next - 1] : WordClass::SPACE;
+            if (last == WordClass::LINE_END)
+                next -= next == clusters ? 1 : 0;
+            else
+                while (next > 0 && classes[next - 1] == last)
+                    next--;
+        }
+        const bool inside = forward ? next < clusters || to == length
+                                    : from == 0 || (LONG)starts[next] > kClusterReach;
+        if (inside || (size_t)reach > (size_t)length)
+            return from + (LONG)starts[next];
+    }
+}
+
+void SRichEditCtrl::NoteSelectionMove(UINT msg, WPARAM wParam, LPARAM lParam, const CHARRANGE& before)
+{
+    CHARRANGE now = {0, 0};
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&now);
+    if (now.cpMin == m_selection.cpMin && now.cpMax == m_selection.cpMax)
+        return;
+    // A caller's EM_SETSEL from a later place to an earlier one moves the start; the keys and the
+    // mouse move the end that changed, or that left the caret where it was.
+    LONG active = now.cpMax;
+    if (msg == EM_SETSEL)
+        active = (LONG)lParam >= 0 && (LONG)wParam > (LONG)lParam ? now.cpMin : now.cpMax;
+    else if (now.cpMax == before.cpMax && now.cpMin != before.cpMin)
+        active = now.cpMin;
+    else if (now.cpMin != before.cpMin && before.cpMin == before.cpMax && now.cpMax == before.cpMin)
+        active = now.cpMin;
+    m_selection = now;
+    m_active = active;
 }
 
 void SRichEditCtrl::KeepSelectionOffClusters(const CHARRANGE& before, bool moved)

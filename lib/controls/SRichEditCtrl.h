@@ -111,8 +111,24 @@ private:
     // its cluster's end. Under Wine alone, whose shaping the rule is for.
     void KeepSelectionOffClusters(const CHARRANGE& before, bool moved);
     // Selects the whole cluster after a caret (forward) or before it, which Delete or
-    // Backspace (with Ctrl too) then takes whole.
-    void DeleteWholeCluster(const CHARRANGE& caret, bool forward);
+    // Backspace (with Ctrl too) then takes whole. From a caret inside a cluster, forward
+    // selects the rest of it, back the whole of it. True when it selected.
+    bool DeleteWholeCluster(const CHARRANGE& caret, bool forward);
+    // Whether a key deletes at a caret: Delete or Backspace, with Ctrl or Shift too, but
+    // Shift+Delete over a selection (a cut); forward for Delete.
+    bool DeletesAtCaret(UINT msg, WPARAM wParam, const CHARRANGE& selection, bool* forward);
+
+    // Under Wine, Ctrl+Left and Ctrl+Right (with Shift too) move by words in the library: Wine's
+    // control moved past the text's end. True when the message was such a key, and handled.
+    bool MovedByWord(UINT msg, WPARAM wParam);
+    // Where a move by one word from a place leads: forward, past the rest of the word (or the
+    // run of punctuation) and the spaces after it; back, to the start of the word before the
+    // spaces before the place. A paragraph end is a word of its own; no place falls inside a
+    // cluster.
+    LONG WordMoveFrom(LONG at, bool forward);
+    // Notes which end of the selection moves on with Shift, after a message that may have
+    // moved it from before.
+    void NoteSelectionMove(UINT msg, WPARAM wParam, LPARAM lParam, const CHARRANGE& before);
     // The text just before the selection, by which plain text put over it is judged under
     // Wine (see SRtfWriter::BreakPlainText); empty elsewhere. RTF is not: its format starts a
     // run of its own in the control, where a mark that leads it has no letter.
@@ -162,4 +178,6 @@ private:
     std::vector<BreakState> m_states; // empty where no break of the library's is followed
     size_t m_state = 0;               // the state of the text now
     std::vector<MarkStep> m_markSteps; // the edits whose marks were taken off, in order
+    CHARRANGE m_selection = {-1, -1}; // the selection as last seen under Wine
+    LONG m_active = -1;                // and its end that moves on with Shift
 };

@@ -1345,6 +1345,21 @@ TEST(SRichEditCtrlCodePage932, TextWithALeadByteAtEveryPiecesEndLoadsWhole)
 namespace
 {
 // Presses a key through the system input queue with the modifiers held, and dispatches this
+// thread's messages until changed is true (bounded); false when it never was.
+bool PressKeyUntil(BYTE key, std::initializer_list<int> modifiers, const std::function<bool()>& changed)
+{
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, true);
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    const bool done = PumpUntil(changed, 10000);
+    for (int modifier : modifiers)
+        SetKeyDown(modifier, false);
+    PumpPending();
+    return done;
+}
+
+// Presses a key through the system input queue with the modifiers held, and dispatches this
 // thread's messages until the control's text, selection, or whether it can undo or redo has
 // changed, or done (when given) is true (bounded); false when nothing changed.
 bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {},
@@ -1354,21 +1369,13 @@ bool PressKeyIn(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifi
     CHARRANGE before = {0, 0};
     edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
     const LRESULT canUndo = edit.SendMessage(EM_CANUNDO, 0, 0), canRedo = edit.SendMessage(EM_CANREDO, 0, 0);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, true);
-    keybd_event(key, 0, 0, 0);
-    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    const bool changed = PumpUntil([&] {
+    return PressKeyUntil(key, modifiers, [&] {
         CHARRANGE now = {0, 0};
         edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
         return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditShownText(edit) != text ||
                edit.SendMessage(EM_CANUNDO, 0, 0) != canUndo || edit.SendMessage(EM_CANREDO, 0, 0) != canRedo ||
                (done && done());
-    }, 10000);
-    for (int modifier : modifiers)
-        SetKeyDown(modifier, false);
-    PumpPending();
-    return changed;
+    });
 }
 
 // A control for the keys of the system input queue; Ctrl and Shift are let go however the case
@@ -1916,11 +1923,12 @@ TEST_IN_CHILD(WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
     }
 }
 
-// Under Wine every key that deletes at the caret (Delete, Backspace, with Ctrl too) takes the
-// whole cluster beside it, as a reader sees one: a letter and its marks, a surrogate pair, emoji
-// joined by ZWJ, a flag. Wine's control deleted one UTF-16 unit: Ctrl+Delete left a letter's
-// marks behind (at a paragraph's start they ended the program), Backspace half a surrogate
-// pair. Run in a child process, so that a crash fails this case alone.
+// Under Wine every key that deletes at the caret (Delete, Backspace, with Ctrl too, and
+// Shift+Delete, which deletes as Delete where nothing is selected) takes the whole cluster
+// beside it, as a reader sees one: a letter and its marks, a surrogate pair, emoji joined by
+// ZWJ, a flag. Wine's control deleted one UTF-16 unit: Ctrl+Delete and Shift+Delete left a
+// letter's marks behind (at a paragraph's start they ended the program), Backspace and
+// Shift+Delete half a surrogate pair. Run in a child process, so that a crash fails this case alone.
 TEST_IN_CHILD(UnderWineEveryDeletingKeyTakesWholeClusters)
 {
     rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
@@ -1942,6 +1950,7 @@ TEST_IN_CHILD(UnderWineEveryDeletingKeyTakesWholeClusters)
         {"Ctrl+Delete", VK_DELETE, {VK_CONTROL}, true},
         {"Backspace", VK_BACK, {}, false},
         {"Ctrl+Backspace", VK_BACK, {VK_CONTROL}, false},
+        {"Shift+Delete", VK_DELETE, {VK_SHIFT}, true},
     };
     for (const Text& t : texts)
     {
@@ -1969,6 +1978,157 @@ TEST_IN_CHILD(UnderWineEveryDeletingKeyTakesWholeClusters)
         UpdateWindow(f.edit.GetHandle());
         EXPECT_EQ(std::wstring(), RichEditText(f.edit));
     }
+}
+
+namespace
+{
+// Presses a key as PressKeyIn does, but watches only what needs no selection of its own (the
+// caret, the selection's ends, the text read back whole), so that the caret stays inside a
+// cluster and the selection's moving end stays the one the keys moved; false when nothing changed.
+bool PressKeyAsTheUser(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> modifiers = {})
+{
+    const std::wstring text = RichEditText(edit);
+    CHARRANGE before = {0, 0};
+    edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+    return PressKeyUntil(key, modifiers, [&] {
+        CHARRANGE now = {0, 0};
+        edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&now);
+        return now.cpMin != before.cpMin || now.cpMax != before.cpMax || RichEditText(edit) != text;
+    });
+}
+}
+
+// Under Wine a caret that an edit left inside a cluster (a letter typed before the marks that
+// start a paragraph, an emoji pasted from a menu before the skin tone that starts one) is where the deleting keys
+// start from, and no key leaves half a surrogate pair or a mark without its letter: Delete,
+// Ctrl+Delete and Shift+Delete take what follows the caret to the cluster's end, which leaves
+// the letter before the caret with the marks it has; Backspace and Ctrl+Backspace take the whole
+// cluster, whose marks after the caret would have no letter otherwise. Wine's control took one
+// unit forward (half the skin tone stayed) and the library nothing back (Backspace left the
+// marks at the paragraph's start). Run in a child process, so that a crash fails this case alone.
+TEST_IN_CHILD(UnderWineDeletingKeysFromInsideAClusterLeaveNoPiece)
+{
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
+    const std::wstring thumb = L"\U0001F44D", tone = L"\U0001F3FB";
+    // The text, the caret, the edit there and the text it makes with the caret inside a cluster;
+    // what is left by a key forward and by one back.
+    struct Edit
+    {
+        const char* name;
+        std::wstring text;
+        LONG at;
+        std::function<bool()> edit;
+        std::wstring made;
+        LONG caret;
+        std::wstring forward, back;
+    };
+    auto typeE = [&] { return PressKeyAsTheUser(f.edit, 'E'); };
+    auto pasteThumb = [&] {
+        if (!PutTextOnClipboard(f.edit.GetHandle(), thumb))
+            return false;
+        f.edit.SendMessage(WM_PASTE, 0, 0);
+        return true;
+    };
+    const Edit edits[] = {
+        {"e typed before an acute that starts a paragraph", L"ab\r\u0301c", 3, typeE, L"ab\re\u0301c", 4, L"ab\rec", L"ab\rc"},
+        {"e typed before two accents that start the text", L"\u0301\u0300c", 0, typeE, L"e\u0301\u0300c", 1, L"ec", L"c"},
+        {"a thumb pasted before a skin tone that starts a paragraph", L"a\r" + tone + L"b", 2, pasteThumb,
+         L"a\r" + thumb + tone + L"b", 4, L"a\r" + thumb + L"b", L"a\rb"},
+    };
+    struct Key { const char* name; BYTE key; std::initializer_list<int> held; bool forward; };
+    const Key keys[] = {
+        {"Delete", VK_DELETE, {}, true},
+        {"Ctrl+Delete", VK_DELETE, {VK_CONTROL}, true},
+        {"Shift+Delete", VK_DELETE, {VK_SHIFT}, true},
+        {"Backspace", VK_BACK, {}, false},
+        {"Ctrl+Backspace", VK_BACK, {VK_CONTROL}, false},
+    };
+    for (const Edit& e : edits)
+        for (const Key& k : keys)
+        {
+            SCOPED_TRACE(std::string(k.name) + " after " + e.name);
+            ASSERT_TRUE(SetTextEx(f.edit, e.text.c_str(), 1200));
+            f.edit.SendMessage(EM_SETSEL, e.at, e.at);
+            ASSERT_TRUE(e.edit());
+            ASSERT_EQ(e.made, RichEditText(f.edit)) << FirstDifference(e.made, RichEditText(f.edit));
+            CHARRANGE caret = {0, 0};
+            f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&caret);
+            ASSERT_TRUE(caret.cpMin == e.caret && caret.cpMax == e.caret) << "the edit left the caret at " << caret.cpMin;
+            ASSERT_TRUE(PressKeyAsTheUser(f.edit, k.key, k.held));
+            UpdateWindow(f.edit.GetHandle());
+            const std::wstring left = k.forward ? e.forward : e.back, read = RichEditText(f.edit);
+            EXPECT_EQ(left, read) << FirstDifference(left, read);
+        }
+}
+
+// Under Wine Ctrl+Right and Ctrl+Left move by words as Windows' rich edit does: Ctrl+Right to
+// the start of the next word, past the spaces after the one the caret is in (a run of
+// punctuation and a paragraph end are words of their own, spaces that start a line lead to its
+// first word); Ctrl+Left to the start of the word the caret is in or of the one before it (from
+// a line's first word to the line's start); never inside a cluster. With Shift they move the end
+// of the selection that moved last. Wine's control moved past the text's end, where the next
+// Right ended the program, and left the caret where the control reported it elsewhere, so that
+// typed text went in at another place. Run in a child process, so that a crash fails this case alone.
+TEST_IN_CHILD(UnderWineCtrlArrowsMoveByWords)
+{
+    rtftest::WineAnswerScope wine(SSystem::WineAnswer::WINE);
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
+    // The key with Ctrl held (and Shift where asked), and the selection after it.
+    struct Step { BYTE key; bool shift; LONG from, to; };
+    struct Case { const char* name; std::wstring text; LONG caret; std::vector<Step> steps; std::wstring typed; };
+    const BYTE R = VK_RIGHT, L = VK_LEFT;
+    // e with an acute, a thumb with a skin tone, a beh with a fatha.
+    const std::wstring clusters = L"e\u0301te \U0001F44D\U0001F3FBok \u0628\u064e\u062a";
+    const Case cases[] = {
+        {"words", L"abc def ghi", 0, {{R, 0, 4, 4}, {R, 0, 8, 8}, {R, 0, 11, 11}, {L, 0, 8, 8}, {L, 0, 4, 4}, {L, 0, 0, 0}},
+         L"xabc def ghi"},
+        {"typed after a move", L"abc def ghi", 0, {{R, 0, 4, 4}}, L"abc xdef ghi"},
+        {"spaces and punctuation", L"abc  def, ghi", 0,
+         {{R, 0, 5, 5}, {R, 0, 8, 8}, {R, 0, 10, 10}, {R, 0, 13, 13}, {L, 0, 10, 10}, {L, 0, 8, 8}, {L, 0, 5, 5}},
+         L"abc  xdef, ghi"},
+        {"paragraphs", L"ab\r  cd", 0,
+         {{R, 0, 2, 2}, {R, 0, 3, 3}, {R, 0, 5, 5}, {R, 0, 7, 7}, {L, 0, 5, 5}, {L, 0, 3, 3}, {L, 0, 2, 2}, {L, 0, 0, 0}},
+         L"xab\r  cd"},
+        {"clusters", clusters, 0, {{R, 0, 5, 5}, {R, 0, 12, 12}, {R, 0, 15, 15}, {L, 0, 12, 12}, {L, 0, 5, 5}},
+         clusters.substr(0, 5) + L"x" + clusters.substr(5)},
+        {"Shift forward", L"abc def ghi", 4, {{R, 1, 4, 8}, {R, 1, 4, 11}, {L, 1, 4, 8}}, L"abc xghi"},
+        {"Shift back", L"abc def ghi", 8, {{L, 1, 4, 8}, {L, 1, 0, 8}, {R, 1, 4, 8}}, L"abc xghi"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetTextEx(f.edit, c.text.c_str(), 1200));
+        f.edit.SendMessage(EM_SETSEL, c.caret, c.caret);
+        for (size_t i = 0; i < c.steps.size(); i++)
+        {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            if (step.shift)
+                ASSERT_TRUE(PressKeyAsTheUser(f.edit, step.key, {VK_CONTROL, VK_SHIFT}));
+            else
+                ASSERT_TRUE(PressKeyAsTheUser(f.edit, step.key, {VK_CONTROL}));
+            CHARRANGE selection = {0, 0};
+            f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+            EXPECT_EQ(std::make_pair(step.from, step.to), std::make_pair(selection.cpMin, selection.cpMax));
+        }
+        ASSERT_TRUE(PressKeyAsTheUser(f.edit, 'X'));
+        const std::wstring read = RichEditText(f.edit);
+        EXPECT_EQ(c.typed, read) << FirstDifference(c.typed, read);
+    }
+    // Ctrl+End, Ctrl+Left, Ctrl+Right and Right: the last changes nothing, and the letter typed
+    // after it (its keys come after Right's) goes in at the end.
+    ASSERT_TRUE(SetTextEx(f.edit, L"abc def", 1200));
+    f.edit.SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(PressKeyAsTheUser(f.edit, VK_END, {VK_CONTROL}));
+    ASSERT_TRUE(PressKeyAsTheUser(f.edit, VK_LEFT, {VK_CONTROL}));
+    ASSERT_TRUE(PressKeyAsTheUser(f.edit, VK_RIGHT, {VK_CONTROL}));
+    keybd_event(VK_RIGHT, 0, 0, 0);
+    keybd_event(VK_RIGHT, 0, KEYEVENTF_KEYUP, 0);
+    ASSERT_TRUE(PressKeyAsTheUser(f.edit, 'X'));
+    EXPECT_EQ(std::wstring(L"abc defx"), RichEditText(f.edit));
 }
 
 // Under Wine only the marks Wine's shaping showed at a line's start stand on a space, wherever
