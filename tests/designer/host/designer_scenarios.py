@@ -211,8 +211,9 @@ def double_clicks(h):
         return
     ok, name = sections[1], sections[2]
 
-    def expect_opened(names, what):
-        expected = "".join(entry + ";" for entry in names)
+    def expect_opened(before, names, what):
+        """The controls opened since the state read before the input are the names given."""
+        expected = before + "".join(entry + ";" for entry in names)
         h.check(e2e.wait(lambda: host.state().get("opened") == expected),
                 "%s (opened %r, expected %r)" % (what, host.state().get("opened"), expected))
 
@@ -222,31 +223,31 @@ def double_clicks(h):
     cx, cy = host.screen(*center(name))
     e2e.xdo("mousemove", cx, cy, "sleep", 0.1, "keydown", "Control_L", "sleep", 0.1, "click", "--repeat", 2,
             "--delay", 150, 1, "sleep", 0.15, "keyup", "Control_L")
-    expect_opened(["Name"], "a Ctrl+double click opens the control it is made on")
+    expect_opened("", ["Name"], "a Ctrl+double click opens the control it is made on")
     h.expect_selection(host, ["Name", "Ok"], "a Ctrl+double click leaves the control selected beside the other")
     h.unchanged(host, sections, "a Ctrl+double click moves nothing")
     # Presses that slip a pixel up or left, where the grid would round a move to a whole step.
     cx, cy = host.screen(*center(ok))
-    slips = [((-1, -1), "its second press"), ((0, -1), "its second press"), ((-1, 0), "its first press")]
-    opened = ["Name"]
+    slips = [((-1, -1), "second"), ((0, -1), "second"), ((-1, 0), "first")]
     for (dx, dy), which in slips:
-        if which == "its first press":
+        before = host.state().get("opened", "")
+        if which == "first":
             e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "mousedown", 1, "sleep", 0.15, "mousemove", cx + dx, cy + dy,
                     "sleep", 0.15, "mouseup", 1, "sleep", 0.15, "click", 1)
         else:
             e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "click", 1, "sleep", 0.15, "mousedown", 1, "sleep", 0.15,
                     "mousemove", cx + dx, cy + dy, "sleep", 0.15, "mouseup", 1)
-        opened.append("Ok")
-        what = "a double click whose %s slips by (%d, %d)" % (which, dx, dy)
-        expect_opened(opened, what + " opens the control")
+        what = "a double click whose %s press slips by (%d, %d)" % (which, dx, dy)
+        expect_opened(before, ["Ok"], what + " opens the control")
         h.unchanged(host, sections, what + " moves nothing")
     across, down = (int(v) for v in host.state()["dragdistance"].split(","))
+    before = host.state().get("opened", "")
     for dx, dy in [(-1, 0), (0, -1), (-across, -down)]:
         e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "mousedown", 1, "sleep", 0.15, "mousemove", cx + dx, cy + dy,
                 "sleep", 0.15, "mouseup", 1)
         h.unchanged(host, sections, "a click that slips by (%d, %d) moves nothing" % (dx, dy))
     h.expect_selection(host, ["Ok", "Name"], "the clicks keep the selection")
-    expect_opened(opened, "a single click opens nothing")
+    expect_opened(before, [], "a single click opens nothing")
 
 
 def tab_order(h):
