@@ -507,8 +507,9 @@ public:
     void GetClientHandleRect(const _SCtrl* record, int index, RECT* rect) const;
     void OnMouseMove(POINT point);
     // A press in the design area: selects, places or drags; true when a drag moved, resized
-    // or selected something.
-    bool OnLeftButtonDown(POINT point);
+    // or selected something. The second press of a double click (secondPress) with Ctrl takes
+    // the control in instead of toggling it, so that the double click opens and keeps it.
+    bool OnLeftButtonDown(POINT point, bool secondPress = false);
     void OnRightButtonDown(POINT point);
     void OnKeyDown(int key);
     // Modal drags inside the left-button handler; false when refused or cancelled.

@@ -724,9 +724,10 @@ LRESULT SDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
     {
         // The second press is a press first: a click and then a quick drag moves what it
-        // holds. Released where it began, it is the double click that opens the control.
+        // holds. Released within the drag distance, it is the double click that opens the
+        // control.
         POINT point = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-        if (OnLeftButtonDown(point))
+        if (OnLeftButtonDown(point, true))
             break;
         UpdateLayout();
         if (m_open && PtInRect(&m_designArea, point) && GetPrimary())

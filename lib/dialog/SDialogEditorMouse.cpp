@@ -2,6 +2,8 @@
 // click and rubber band, the modal move and resize drags and placement.
 #include "SDialogEditor.h"
 
+#include <stdlib.h>
+
 namespace
 {
 
@@ -67,6 +69,15 @@ void DrawOutlines(HDC dc, const SArray<RECT>& outlines)
         RECT rect = outlines.GetAt(i);
         Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
     }
+}
+
+// A press becomes a drag only once the pointer has gone further than the system's drag
+// distance from it on either axis, so that a click or double click that slips a little is
+// still one and moves nothing.
+bool IsPastDragDistance(POINT start, POINT pointer)
+{
+    int dx = pointer.x - start.x, dy = pointer.y - start.y;
+    return abs(dx) > GetSystemMetrics(SM_CXDRAG) || abs(dy) > GetSystemMetrics(SM_CYDRAG);
 }
 
 bool IsEscapeMessage(const MSG& message)
@@ -251,7 +262,7 @@ void SDialogEditor::OnMouseMove(POINT point)
     SetCursor(handle >= 0 ? LoadCursor(nullptr, HandleCursor(handle)) : nullptr);
 }
 
-bool SDialogEditor::OnLeftButtonDown(POINT point)
+bool SDialogEditor::OnLeftButtonDown(POINT point, bool secondPress)
 {
     if (!m_open || !GetHandle() || m_dragging)
         return false;
@@ -304,7 +315,9 @@ bool SDialogEditor::OnLeftButtonDown(POINT point)
         return RubberBandSelect(point);
     }
     int count = m_selection.GetCount();
-    if (IsSelected(hit) && ctrlDown)
+    // The first press of a Ctrl double click has just toggled the control; the second takes it
+    // in rather than toggling it back, so that the double click opens the control it was made on.
+    if (IsSelected(hit) && ctrlDown && !secondPress)
     {
         Deselect(hit);
         RedrawDesigner();
@@ -517,7 +530,7 @@ bool SDialogEditor::RunDragLoop(POINT start, int mode, int handle, SArray<RECT>*
             break;
         pointer = input->GetCursorPos();
         ScreenToClient(&pointer);
-        if (pointer.x != start.x || pointer.y != start.y)
+        if (!moved && IsPastDragDistance(start, pointer))
             moved = true;
         if (moved)
         {
@@ -583,7 +596,7 @@ bool SDialogEditor::RunDragLoop(POINT start, int mode, int handle, SArray<RECT>*
                 last = input->GetCursorPos();
                 ScreenToClient(&last);
             }
-            if (last.x != start.x || last.y != start.y)
+            if (IsPastDragDistance(start, last))
                 moved = true;
             if (moved)
                 ComputeDragOutlines(mode, handle, start, last, IsCtrlDown(), result);

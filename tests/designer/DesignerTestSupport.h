@@ -129,6 +129,8 @@ public:
             releases++;
         if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK)
             return SDialogEditor::OnMessage(msg, wParam, lParam);
+        presses.push_back(msg);
+        pressesWithCtrl.push_back(GetInput()->IsKeyDown(VK_CONTROL));
         pressDepth++;
         LRESULT result = SDialogEditor::OnMessage(msg, wParam, lParam);
         pressDepth--;
@@ -174,6 +176,10 @@ public:
     _SCtrl* popupPrimary = nullptr;
     int pressDepth = 0;
     int releases = 0;
+    // Each press the editor had (WM_LBUTTONDOWN or WM_LBUTTONDBLCLK), and whether Ctrl was
+    // down at it as the designer reads it.
+    std::vector<UINT> presses;
+    std::vector<bool> pressesWithCtrl;
 };
 
 // A visible top-level window holding the designer; counts the change notifications.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../window/InputTestSupport.h"
 #include "../window/MouseInputSupport.h"
 #include "DesignerTestSupport.h"
 #include "SMenu.h"
@@ -8,6 +9,42 @@ namespace
 {
 
 using Record = SDialogEditor::_SCtrl;
+
+// What a thread that drives the real mouse asks the designer of the test; copied into the
+// thread's script. An unanswered question reads -1.
+class SPressProbe
+{
+public:
+    explicit SPressProbe(HWND editor) : m_editor(editor) {}
+    // A press is being handled and its drag loop pumps the messages.
+    bool InDragLoop() const { return Ask(STestEditor::kPressQuery) > 0; }
+    // The designer has had this many releases and handles no press.
+    bool Handled(int releases) const
+    {
+        return Ask(STestEditor::kReleaseQuery) == releases && Ask(STestEditor::kPressQuery) == 0;
+    }
+
+private:
+    int Ask(UINT msg) const
+    {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutA(m_editor, msg, 0, 0, SMTO_NORMAL, 100, &answer) ? (int)answer : -1;
+    }
+    HWND m_editor;
+};
+
+// The time stamp for the first press of a case: far enough from the last one handed out that
+// the system takes no press of one case for the double click of the press before.
+DWORD FreshPressTime()
+{
+    static DWORD next = 0;
+    while ((int)(next - GetTickCount()) > 0)
+        Sleep(10);
+    DWORD time = GetTickCount();
+    // A case stamps its presses within 100 ms of its first.
+    next = time + 100 + GetDoubleClickTime() + 100;
+    return time;
+}
 
 const std::vector<SControlText> kControls = {
     {"BUTTON", 1, "Left", 20, 20, 50, 20, ""},
@@ -176,12 +213,12 @@ TEST(SDialogEditorMouse, MoveDragSnapsAndLandsWhereItsOutlineShowed)
 
     // Ctrl turns the grid off: 1-px steps.
     f.input.ctrl = true;
-    f.input.Drag(&f.editor, {f.Client(38, 32)});
+    f.input.Drag(&f.editor, {f.Client(42, 32)});
     EXPECT_TRUE(f.editor.MoveDrag(f.Client(35, 30)));
     f.input.ctrl = false;
-    EXPECT_EQ(left->GetX(), 33);
+    EXPECT_EQ(left->GetX(), 37);
     EXPECT_EQ(left->GetY(), 27);
-    EXPECT_EQ(right->GetX(), 113);
+    EXPECT_EQ(right->GetX(), 117);
 
     // Dragged far up and left: the records stop at the design area's edge.
     f.editor.Select(left);
@@ -279,6 +316,143 @@ TEST(SDialogEditorMouse, TheSecondPressOfADoubleClickDragsOrOpens)
     EXPECT_EQ(f.editor.clicked[0], left);
     EXPECT_EQ(left->GetX(), 30);
     EXPECT_EQ(f.host.changes, 1);
+}
+
+// A press becomes a drag only past the system's drag distance, for a single click and either
+// press of a double click alike: a click that slips less moves nothing, a double click that
+// slips less opens the control. The slips go up and left, where the grid would round a move
+// of one pixel to a whole step.
+TEST(SDialogEditorMouse, APressDragsOnlyPastTheDragDistance)
+{
+    const int across = GetSystemMetrics(SM_CXDRAG), down = GetSystemMetrics(SM_CYDRAG);
+    ASSERT_GT(across, 0);
+    ASSERT_GT(down, 0);
+    struct Case
+    {
+        const char* what;
+        int presses;
+        // The press that slips before it is released (1 or 2).
+        int slipping;
+        POINT slip;
+        bool moves;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a click slipping a pixel left", 1, 1, {-1, 0}, false, false},
+        {"a click slipping by the drag distance", 1, 1, {-across, -down}, false, false},
+        {"a press going a pixel past the distance across", 1, 1, {-across - 1, 0}, true, false},
+        {"a press going a pixel past the distance down", 1, 1, {0, -down - 1}, true, false},
+        {"a double click whose second press slips a pixel left", 2, 2, {-1, 0}, false, true},
+        {"a double click whose second press slips a pixel up", 2, 2, {0, -1}, false, true},
+        {"a double click whose second press slips by the distance", 2, 2, {-across, -down}, false, true},
+        {"a double click whose second press drags past the distance", 2, 2, {-across - 1, 0}, true, false},
+        {"a double click whose first press slips a pixel", 2, 1, {-1, -1}, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SDesignerFixture f;
+        ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+        SDialogEditor::SetInput(nullptr);
+        Record* left = f.Control("Left");
+        SPressTarget onTop(f.host.GetHandle());
+        POINT press = f.Client(45, 30);
+        f.editor.ClientToScreen(&press);
+        ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle()) << c.what;
+        const POINT slipped = {press.x + c.slip.x, press.y + c.slip.y};
+        const SPressProbe probe(f.editor.GetHandle());
+        const int presses = c.presses, slipping = c.slipping;
+        SMouseScript clicks([=] {
+            if (!MovePointerTo(press))
+                return false;
+            const DWORD time = FreshPressTime();
+            for (int index = 1; index <= presses; index++)
+            {
+                const DWORD stamp = time + 40 * (index - 1);
+                if (!SetLeftButtonAt(true, stamp) || !WaitFor([probe] { return probe.InDragLoop(); }))
+                    return false;
+                if (index == slipping && !MovePointerTo(slipped))
+                    return false;
+                if (!SetLeftButtonAt(false, stamp + 20) || !WaitFor([probe, index] { return probe.Handled(index); }))
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(clicks.PumpToEnd()) << c.what;
+        std::vector<UINT> expectedPresses = {WM_LBUTTONDOWN};
+        if (c.presses == 2)
+            expectedPresses.push_back(WM_LBUTTONDBLCLK);
+        EXPECT_EQ(f.editor.presses, expectedPresses) << c.what;
+        // A move rounds the new place down to the 5-px grid.
+        const int x = c.moves ? (20 + c.slip.x) / 5 * 5 : 20, y = c.moves ? (20 + c.slip.y) / 5 * 5 : 20;
+        EXPECT_EQ(left->GetX(), x) << c.what;
+        EXPECT_EQ(left->GetY(), y) << c.what;
+        EXPECT_EQ(f.host.changes, c.moves ? 1 : 0) << c.what;
+        EXPECT_EQ(f.editor.clicked, c.opens ? std::vector<Record*>{left} : std::vector<Record*>{}) << c.what;
+        EXPECT_EQ(f.editor.GetPrimary(), left) << c.what;
+    }
+}
+
+// Ctrl and a double click on a control open that control and leave it selected beside the
+// others: the first press toggles the control in or out, the second takes it in again.
+TEST(SDialogEditorMouse, ACtrlDoubleClickOpensTheControlItIsMadeOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> before;
+        const char* target;
+        std::vector<const char*> after;
+    };
+    const Case cases[] = {
+        {"a control beside the selected one", {"Left"}, "Right", {"Left", "Right"}},
+        {"a control while the dialog is selected", {}, "Left", {"Left"}},
+        {"a selected control that is not the primary", {"Left", "Right"}, "Right", {"Left", "Right"}},
+        {"the primary of two", {"Left", "Right"}, "Left", {"Left", "Right"}},
+    };
+    for (const Case& c : cases)
+    {
+        SDesignerFixture f;
+        ASSERT_TRUE(f.Load(DescriptionText(300, 200, kControls)));
+        SDialogEditor::SetInput(nullptr);
+        f.editor.Select(c.before.empty() ? f.editor.GetDialog() : f.Control(c.before[0]));
+        for (size_t index = 1; index < c.before.size(); index++)
+            f.editor.AddToSelection(f.Control(c.before[index]));
+        Record* target = f.Control(c.target);
+        SPressTarget onTop(f.host.GetHandle());
+        POINT press = f.Client(target->GetX() + 25, target->GetY() + 10);
+        f.editor.ClientToScreen(&press);
+        ASSERT_EQ(WindowFromPoint(press), f.editor.GetHandle()) << c.what;
+        // Under Wine the focus and the pointer coming into a window take the modifiers from the
+        // X server, which knows nothing of an injected Ctrl: both come first.
+        f.editor.SetFocus();
+        ASSERT_TRUE(MovePointerTo(press)) << c.what;
+        PumpPending();
+        KeysReleasedAtEnd released({VK_CONTROL});
+        ASSERT_TRUE(SetKeyDown(VK_CONTROL, true)) << c.what;
+        const SPressProbe probe(f.editor.GetHandle());
+        SMouseScript clicks([=] {
+            const DWORD time = FreshPressTime();
+            for (int index = 1; index <= 2; index++)
+            {
+                const DWORD stamp = time + 40 * (index - 1);
+                if (!SetLeftButtonAt(true, stamp) || !SetLeftButtonAt(false, stamp + 20) ||
+                    !WaitFor([probe, index] { return probe.Handled(index); }))
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(clicks.PumpToEnd()) << c.what;
+        EXPECT_EQ(f.editor.presses, std::vector<UINT>({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})) << c.what;
+        EXPECT_EQ(f.editor.pressesWithCtrl, std::vector<bool>({true, true})) << c.what;
+        EXPECT_EQ(f.editor.clicked, std::vector<Record*>{target}) << c.what;
+        EXPECT_EQ(f.editor.GetPrimary(), target) << c.what;
+        EXPECT_EQ(f.editor.GetSelectedCount(), (int)c.after.size()) << c.what;
+        for (const char* name : c.after)
+            EXPECT_TRUE(f.editor.IsSelected(f.Control(name))) << c.what << ": " << name;
+        EXPECT_EQ(f.host.changes, 0) << c.what;
+        EXPECT_EQ(f.Control("Left")->GetX(), 20) << c.what;
+        EXPECT_EQ(f.Control("Right")->GetX(), 100) << c.what;
+    }
 }
 
 TEST(SDialogEditorMouse, AClickHandledLateIsNotTakenForTheNextPress)

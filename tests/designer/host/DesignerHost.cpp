@@ -6,7 +6,8 @@
 // Loads the description IN, saves it to OUT after every change notification and
 // writes what a user sees besides the description to OUT.state: where the frame,
 // the designer and the panel's buttons are on the screen, the selection (primary
-// first), the insert tool and the messages the designer showed. NAME=FILE pairs
+// first), the insert tool, the messages the designer showed, the controls a
+// double click opened, in order, and the system's drag distance. NAME=FILE pairs
 // are the external controls its EXTERN tool offers. Both files are
 // replaced whole, so a reader never sees half of one.
 #include <windows.h>
@@ -60,6 +61,7 @@ class HostEditor : public SDialogEditor
 public:
     explicit HostEditor(HostFrame* frame) : m_frame(frame) {}
     void OnSelectionChanged(_SCtrl* previous, _SCtrl* current) override;
+    void OnControlClick(_SCtrl* record) override;
     void OnPanelCommand(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record) override;
 
 private:
@@ -91,6 +93,13 @@ public:
     void NoteMessage(const char* text, const char* caption)
     {
         m_messages += std::string(caption ? caption : "") + ": " + (text ? text : "") + ";";
+        WriteState();
+    }
+
+    // A control the designer opened on a double click.
+    void NoteOpened(const char* name)
+    {
+        m_opened += std::string(name ? name : "") + ";";
         WriteState();
     }
 
@@ -149,6 +158,9 @@ public:
         text += "focus=" + std::string(m_editor.HasFocus() ? "1" : "0") + "\r\n";
         text += "saves=" + std::to_string(m_saves) + "\r\n";
         text += "messages=" + m_messages + "\r\n";
+        text += "opened=" + m_opened + "\r\n";
+        text += "dragdistance=" + std::to_string(GetSystemMetrics(SM_CXDRAG)) + "," +
+                std::to_string(GetSystemMetrics(SM_CYDRAG)) + "\r\n";
         SPanelCtrl* panel = m_editor.GetToolPanel();
         for (int group = 0; panel && group < panel->GetGroupCount(); group++)
         {
@@ -223,6 +235,7 @@ private:
     HostInput m_input;
     SDesignerPropertyCtrl m_sheet;
     std::string m_messages;
+    std::string m_opened;
     std::vector<std::pair<std::string, std::string>> m_externs;
     int m_saves = 0;
     int m_serial = 0;
@@ -240,6 +253,12 @@ void HostEditor::OnSelectionChanged(_SCtrl* previous, _SCtrl* current)
     // The owner keeps the panel's buttons in step with the selection.
     RefreshToolPanel();
     m_frame->WriteState();
+}
+
+void HostEditor::OnControlClick(_SCtrl* record)
+{
+    SDialogEditor::OnControlClick(record);
+    m_frame->NoteOpened(record ? (const char*)record->GetName() : "");
 }
 
 void HostEditor::OnPanelCommand(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record)

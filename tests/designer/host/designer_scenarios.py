@@ -201,6 +201,55 @@ def move_and_resize(h):
     h.expect(host, sections, "Shift+Right widens the dialog")
 
 
+def double_clicks(h):
+    """A double click opens the control it is made on, with Ctrl too, and leaves it selected.
+    A press that slips no further than the system's drag distance is still a click: it moves
+    nothing, and the double click it ends opens the control."""
+    sections = start_sections()
+    host = h.start(sections)
+    if not host.ready:
+        return
+    ok, name = sections[1], sections[2]
+
+    def expect_opened(before, names, what):
+        """The controls opened since the state read before the input are the names given."""
+        expected = before + "".join(entry + ";" for entry in names)
+        h.check(e2e.wait(lambda: host.state().get("opened") == expected),
+                "%s (opened %r, expected %r)" % (what, host.state().get("opened"), expected))
+
+    click(*host.screen(*center(ok)))
+    h.expect_selection(host, ["Ok"], "a click selects a control")
+    # Ctrl+double click on a control beside the selected one.
+    cx, cy = host.screen(*center(name))
+    e2e.xdo("mousemove", cx, cy, "sleep", 0.1, "keydown", "Control_L", "sleep", 0.1, "click", "--repeat", 2,
+            "--delay", 150, 1, "sleep", 0.15, "keyup", "Control_L")
+    expect_opened("", ["Name"], "a Ctrl+double click opens the control it is made on")
+    h.expect_selection(host, ["Name", "Ok"], "a Ctrl+double click leaves the control selected beside the other")
+    h.unchanged(host, sections, "a Ctrl+double click moves nothing")
+    # Presses that slip a pixel up or left, where the grid would round a move to a whole step.
+    cx, cy = host.screen(*center(ok))
+    slips = [((-1, -1), "second"), ((0, -1), "second"), ((-1, 0), "first")]
+    for (dx, dy), which in slips:
+        before = host.state().get("opened", "")
+        if which == "first":
+            e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "mousedown", 1, "sleep", 0.15, "mousemove", cx + dx, cy + dy,
+                    "sleep", 0.15, "mouseup", 1, "sleep", 0.15, "click", 1)
+        else:
+            e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "click", 1, "sleep", 0.15, "mousedown", 1, "sleep", 0.15,
+                    "mousemove", cx + dx, cy + dy, "sleep", 0.15, "mouseup", 1)
+        what = "a double click whose %s press slips by (%d, %d)" % (which, dx, dy)
+        expect_opened(before, ["Ok"], what + " opens the control")
+        h.unchanged(host, sections, what + " moves nothing")
+    across, down = (int(v) for v in host.state()["dragdistance"].split(","))
+    before = host.state().get("opened", "")
+    for dx, dy in [(-1, 0), (0, -1), (-across, -down)]:
+        e2e.xdo("mousemove", cx, cy, "sleep", 0.6, "mousedown", 1, "sleep", 0.15, "mousemove", cx + dx, cy + dy,
+                "sleep", 0.15, "mouseup", 1)
+        h.unchanged(host, sections, "a click that slips by (%d, %d) moves nothing" % (dx, dy))
+    h.expect_selection(host, ["Ok", "Name"], "the clicks keep the selection")
+    expect_opened(before, [], "a single click opens nothing")
+
+
 def tab_order(h):
     """Tab walks the controls in list order from the dialog and wraps around."""
     sections = start_sections()
@@ -289,4 +338,4 @@ def painting(h):
     h.check(found["vertical"][117] >= 18, "a mark on the vertical ruler follows the pointer (%d)"
             % found["vertical"][117])
 
-SCENARIOS = [place_controls, select_controls, move_and_resize, tab_order, painting]
+SCENARIOS = [place_controls, select_controls, move_and_resize, double_clicks, tab_order, painting]
