@@ -1865,10 +1865,9 @@ TEST_IN_CHILD(WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
 {
     KeysFixture f;
     ASSERT_TRUE(f.ReadyForModifiedKeys());
-    // Wine's control copies by Ctrl+C alone.
     struct Key { BYTE key; int held; };
     const Key cuts[] = {{'X', VK_CONTROL}, {VK_DELETE, VK_SHIFT}};
-    const Key copies[] = {{'C', VK_CONTROL}, {'C', VK_CONTROL}};
+    const Key copies[] = {{'C', VK_CONTROL}, {VK_INSERT, VK_CONTROL}};
     const Key pastes[] = {{'V', VK_CONTROL}, {VK_INSERT, VK_SHIFT}};
     struct Take { std::string name; const Key* keys; };
     const Take takes[] = {{"cut and pasted back, ", cuts}, {"copied and pasted over itself, ", copies}};
@@ -2090,12 +2089,44 @@ bool PutTextOnClipboardFromAnotherProcess(const std::wstring& text)
     return put && SClipboard::GetUnicodeText() == text;
 }
 
+// Counts the keys of each code this thread has taken from its queue and let go, while it lives.
+class KeyReleases
+{
+public:
+    KeyReleases()
+    {
+        memset(s_released, 0, sizeof(s_released));
+        m_hook = SetWindowsHookExA(WH_KEYBOARD, Count, nullptr, GetCurrentThreadId());
+    }
+    ~KeyReleases()
+    {
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+    }
+    KeyReleases(const KeyReleases&) = delete;
+    KeyReleases& operator=(const KeyReleases&) = delete;
+    bool Hooked() const { return m_hook != nullptr; }
+    unsigned Of(BYTE key) const { return s_released[key]; }
+
+private:
+    static LRESULT CALLBACK Count(int code, WPARAM key, LPARAM flags)
+    {
+        if (code == HC_ACTION && (flags & 0x80000000) && key < 256)
+            s_released[key]++;
+        return CallNextHookEx(nullptr, code, key, flags);
+    }
+    static unsigned s_released[256];
+    HHOOK m_hook = nullptr;
+};
+
+unsigned KeyReleases::s_released[256];
+
 // Presses a key that may change nothing the control shows, and waits until the control's
-// thread has taken it (the key's toggle state, which each press flips, has changed).
+// thread has taken it from its queue, the press and the release.
 bool PressKeyTaken(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> held)
 {
-    const SHORT toggle = GetKeyState(key) & 1;
-    return PressKeyIn(edit, key, held, [&] { return (GetKeyState(key) & 1) != toggle; });
+    KeyReleases releases;
+    return releases.Hooked() && PressKeyIn(edit, key, held, [&] { return releases.Of(key) > 0; });
 }
 }
 
