@@ -56,11 +56,12 @@ private:
     // LoadFile costs, and leaves the control as the message itself leaves it.
     LRESULT SetWholeText(UINT msg, WPARAM wParam, LPARAM lParam, DWORD flags);
     // The clipboard command (WM_CUT, WM_COPY, WM_PASTE) a message or key gives; 0 for none.
-    UINT ClipboardCommand(UINT msg, WPARAM wParam);
+    static UINT ClipboardCommand(UINT msg, WPARAM wParam);
     // Cuts or copies (command) the selection but its last paragraph's mark, for the message or
     // key given; a selection of nothing leaves the clipboard as it was.
     LRESULT CutOrCopy(UINT command, UINT msg, WPARAM wParam, LPARAM lParam);
-    // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
+    // Pastes the clipboard's RTF as the library rewrites it (with the characters of the text
+    // beside it that the RTF could not hold), or else its text, over the selection.
     void Paste();
     // Streams what the reader gives into the control in the given format; the control's
     // answer goes to result when given.

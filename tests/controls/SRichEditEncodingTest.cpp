@@ -2192,15 +2192,23 @@ TEST_IN_CHILD(EveryClipboardKeyCutsCopiesAndPastesAsOnWindows)
                 ASSERT_TRUE(PutTextOnClipboard(f.edit.GetHandle(), L"what was there"));
                 ASSERT_TRUE(SetTextEx(f.edit, c.text.c_str(), 1200));
                 if (c.all)
+                {
                     ASSERT_TRUE(PressKeyIn(f.edit, 'A', {VK_CONTROL}));
+                }
                 else
+                {
                     f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+                }
                 CHARRANGE before = {0, 0};
                 f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
                 if (r.message)
+                {
                     f.edit.SendMessage(r.message, 0, 0);
+                }
                 else
+                {
                     ASSERT_TRUE(PressKeyTaken(f.edit, r.key, {r.held}));
+                }
                 const std::wstring held = SClipboard::GetUnicodeText();
                 EXPECT_EQ(copied, held) << "on the clipboard " << FirstDifference(copied, held);
                 std::wstring read = RichEditText(f.edit);
@@ -2255,12 +2263,18 @@ TEST_IN_CHILD(CuttingOrCopyingNothingLeavesAnotherProgramsClipboard)
                 SCOPED_TRACE(std::string(r.name) + " with " + c.name + (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
                 // Put back where a route failed before, so that each route is judged alone.
                 if (SClipboard::GetUnicodeText() != theirs)
+                {
                     ASSERT_TRUE(PutTextOnClipboardFromAnotherProcess(theirs) && f.ReadyForModifiedKeys());
+                }
                 ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
                 if (c.all)
+                {
                     ASSERT_TRUE(PressKeyTaken(f.edit, 'A', {VK_CONTROL}));
+                }
                 else
+                {
                     f.edit.SendMessage(EM_SETSEL, c.at, c.at);
+                }
                 if (r.message)
                     f.edit.SendMessage(r.message, 0, 0);
                 else
