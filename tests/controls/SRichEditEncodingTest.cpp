@@ -2287,7 +2287,7 @@ TEST_IN_CHILD(CuttingOrCopyingNothingLeavesAnotherProgramsClipboard)
 
 // Text copied within the control and pasted is the text copied, its format kept: Wine's control
 // puts the code page's nearest character in its RTF for one the code page cannot hold (U+0301
-// as U+00B4, U+0101 as a), beside the exact text, and the library pasted the RTF.
+// as U+00B4), beside the exact text, and the library pasted the RTF.
 TEST_IN_CHILD(WhatIsCopiedWithinTheControlIsPastedAsItWas)
 {
     KeysFixture f;
