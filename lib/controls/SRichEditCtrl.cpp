@@ -537,13 +537,28 @@ void SRichEditCtrl::Paste()
     if (GetStyle() & ES_READONLY)
         return;
     const std::string rtf = SClipboard::GetBytes(RegisterClipboardFormatA("Rich Text Format"));
-    std::wstring text = rtf.empty() ? SClipboard::GetUnicodeText() : std::wstring();
+    std::wstring text = SClipboard::GetUnicodeText();
     const std::u16string before = TextBeforeSelection();
-    std::string rewritten;
-    if (!rtf.empty() && SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten))
+    if (!rtf.empty())
     {
-        MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0, 0};
-        StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF | SFF_SELECTION);
+        // Pasted as copied: a writer of RTF (Wine's control) puts a character its code page
+        // cannot hold as the nearest one it can, and the exact text beside it.
+        std::u16string exact;
+        try
+        {
+            exact.assign((const char16_t*)text.data(), text.size());
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::u16string().swap(exact);
+        }
+        std::wstring().swap(text);
+        std::string rewritten;
+        if (SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &rewritten, false, exact))
+        {
+            MemoryCursor cursor = {rewritten.data(), rewritten.size(), 0, 0};
+            StreamIn((DWORD_PTR)&cursor, ReadMemory, SF_RTF | SFF_SELECTION);
+        }
     }
     else if (!text.empty())
     {
@@ -675,35 +690,59 @@ LRESULT SRichEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     // The messages the library's own work sends go to the control as they are.
     if (m_depth > 0)
         return Answer(msg, wParam, lParam);
+    const UINT command = ClipboardCommand(msg, wParam);
+    if (command == WM_CUT || command == WM_COPY)
+        return CutOrCopy(command, msg, wParam, lParam);
+    return Edited(msg, wParam, lParam);
+}
+
+UINT SRichEditCtrl::ClipboardCommand(UINT msg, WPARAM wParam)
+{
+    if (msg == WM_CUT || msg == WM_COPY || msg == WM_PASTE)
+        return msg;
+    if (msg != WM_KEYDOWN || GetKeyState(VK_MENU) < 0)
+        return 0;
+    // Windows' keys of the clipboard: Ctrl with C, X and V, and the older Ctrl+Insert,
+    // Shift+Delete and Shift+Insert.
+    const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    if (control && (wParam == 'C' || wParam == VK_INSERT))
+        return WM_COPY;
+    if ((control && wParam == 'X') || (shift && !control && wParam == VK_DELETE))
+        return WM_CUT;
+    if ((control && wParam == 'V') || (shift && !control && wParam == VK_INSERT))
+        return WM_PASTE;
+    return 0;
+}
+
+LRESULT SRichEditCtrl::CutOrCopy(UINT command, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     // A selection of all the text (Ctrl+A, or up to -1) takes the last paragraph's mark too,
     // which no edit removes: cut, the text before it goes and the mark stays, and the copy
     // ends with it, which put back into text adds a line end (the reader keeps a mark that
     // ends pasted data). So a cut or a copy takes the text up to that mark; a copy leaves the
     // selection as it was.
-    bool copies = msg == WM_COPY, cuts = msg == WM_CUT;
-    if (msg == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0)
-    {
-        const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-        copies = control && (wParam == 'C' || wParam == VK_INSERT);
-        cuts = (control && wParam == 'X') || (shift && !control && wParam == VK_DELETE);
-    }
     CHARRANGE selection = {0, 0};
-    if (copies || cuts)
-        SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
-    if (selection.cpMin < selection.cpMax)
+    SWnd::OnMessage(EM_EXGETSEL, 0, (LPARAM)&selection);
+    GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
+    const LONG end = std::min(selection.cpMax, (LONG)SWnd::OnMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0));
+    if (end <= selection.cpMin)
     {
-        GETTEXTLENGTHEX length = {GTL_DEFAULT | GTL_NUMCHARS, 1200};
-        const LONG text = (LONG)SWnd::OnMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
-        if (selection.cpMax > text)
-        {
-            SWnd::OnMessage(EM_SETSEL, (WPARAM)selection.cpMin, (LPARAM)std::max(text, selection.cpMin));
-            const LRESULT result = Edited(msg, wParam, lParam);
-            if (copies && GetHandle())
-                SWnd::OnMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
-            return result;
-        }
+        // Shift+Delete at a caret is a deleting key. Otherwise there is nothing to cut or copy,
+        // and what the clipboard holds stays (Wine's control emptied it, losing what another
+        // program had put there).
+        if (msg == WM_KEYDOWN && wParam == VK_DELETE)
+            return Edited(msg, wParam, lParam);
+        return 0;
     }
-    return Edited(msg, wParam, lParam);
+    // Wine's control cuts and copies by Ctrl+X and Ctrl+C alone: each key goes to the control
+    // as its command's message, as Windows' control takes every one of them.
+    if (end == selection.cpMax)
+        return Edited(command, 0, 0);
+    SWnd::OnMessage(EM_SETSEL, (WPARAM)selection.cpMin, (LPARAM)end);
+    const LRESULT result = Edited(command, 0, 0);
+    if (command == WM_COPY && GetHandle())
+        SWnd::OnMessage(EM_EXSETSEL, 0, (LPARAM)&selection);
+    return result;
 }
 
 LRESULT SRichEditCtrl::Edited(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -896,11 +935,8 @@ LRESULT SRichEditCtrl::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
         return SetWholeText(msg, wParam, lParam, ST_DEFAULT);
     // Pasting reads the clipboard's RTF with the system's reader, and its metafiles with the
     // system's player: the library pastes the RTF rewritten, or else the text, and nothing else.
-    const bool pasteKey = msg == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0 &&
-                          ((wParam == 'V' && GetKeyState(VK_CONTROL) < 0) ||
-                           (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0));
     const bool textOnly = msg == EM_PASTESPECIAL && (wParam == CF_TEXT || wParam == CF_UNICODETEXT);
-    if (msg == WM_PASTE || pasteKey || (msg == EM_PASTESPECIAL && !textOnly))
+    if (ClipboardCommand(msg, wParam) == WM_PASTE || (msg == EM_PASTESPECIAL && !textOnly))
     {
         Paste();
         return 0;

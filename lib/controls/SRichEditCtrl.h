@@ -55,7 +55,13 @@ private:
     // given flags); one that replaces the whole text and empties the undo buffer costs what
     // LoadFile costs, and leaves the control as the message itself leaves it.
     LRESULT SetWholeText(UINT msg, WPARAM wParam, LPARAM lParam, DWORD flags);
-    // Pastes the clipboard's RTF as the library rewrites it, or else its text, over the selection.
+    // The clipboard command (WM_CUT, WM_COPY, WM_PASTE) a message or key gives; 0 for none.
+    static UINT ClipboardCommand(UINT msg, WPARAM wParam);
+    // Cuts or copies (command) the selection but its last paragraph's mark, for the message or
+    // key given; a selection of nothing leaves the clipboard as it was.
+    LRESULT CutOrCopy(UINT command, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Pastes the clipboard's RTF as the library rewrites it (with the characters of the text
+    // beside it that the RTF could not hold), or else its text, over the selection.
     void Paste();
     // Streams what the reader gives into the control in the given format; the control's
     // answer goes to result when given.
@@ -87,7 +93,7 @@ private:
         EDIT_REDO,
     };
     Edit EditOf(UINT msg, WPARAM wParam, LPARAM lParam);
-    // A message the library did not send, that may edit or move the selection (OnMessage
+    // A message the library did not send, that may edit or move the selection (CutOrCopy
     // having kept a cut or copy off the last paragraph's mark).
     LRESULT Edited(UINT msg, WPARAM wParam, LPARAM lParam);
     // The messages a caller sends, as the system control answers them (with the library's rewrites).

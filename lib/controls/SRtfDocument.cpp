@@ -119,6 +119,63 @@ std::u16string SRtfDocument::PlainText() const
     return text;
 }
 
+bool SRtfDocument::TakeCharacters(const std::u16string& text)
+{
+    struct Taken
+    {
+        char16_t* unit;
+        char16_t exact;
+    };
+    std::vector<Taken> taken;
+    size_t at = 0;
+    auto lineEnd = [&]() {
+        if (at >= text.size() || (text[at] != u'\r' && text[at] != u'\n'))
+            return false;
+        at += text.compare(at, 2, u"\r\n") == 0 ? 2 : 1;
+        return true;
+    };
+    for (size_t i = 0; i < paragraphs.size(); i++)
+    {
+        if (i > 0 && !lineEnd())
+            return false;
+        for (SRtfRun& run : paragraphs[i].runs)
+        {
+            if (run.picture >= 0)
+            {
+                if (at >= text.size() || text[at] == u'\r' || text[at] == u'\n')
+                    return false;
+                at++;
+                continue;
+            }
+            for (char16_t& unit : run.text)
+            {
+                if (at >= text.size())
+                    return false;
+                const char16_t exact = text[at];
+                if (unit == u'\n' && (exact == u'\v' || lineEnd()))
+                {
+                    at += exact == u'\v' ? 1 : 0;
+                    continue;
+                }
+                if (exact != unit)
+                {
+                    if (exact < 0x80 || unit < 0x20)
+                        return false;
+                    taken.push_back({&unit, exact});
+                }
+                at++;
+            }
+        }
+    }
+    if (lastParagraphEnded)
+        lineEnd();
+    if (at != text.size())
+        return false;
+    for (const Taken& character : taken)
+        *character.unit = character.exact;
+    return true;
+}
+
 bool SRtfDocument::IsSoundPicture(const SRtfPicture& picture)
 {
     const std::vector<uint8_t>& data = picture.data;

@@ -178,6 +178,14 @@ public:
     const SRtfParaFormat& FormatOf(const SRtfParagraph& paragraph) const;
     // The text of every paragraph, paragraphs separated by '\r' (a picture is U+FFFC).
     std::u16string PlainText() const;
+    // Gives the document the characters of its exact text where they stand one for one in place
+    // of others (each keeps the format of the one it replaces): a writer of RTF writes a
+    // character its code page cannot hold as the nearest one it can (U+0301 as U+00B4) and puts
+    // the exact text beside the RTF. The texts are compared with each paragraph end, and each
+    // line break, as CR LF, CR or LF (a line break as VT too), a picture as any one character;
+    // only characters past ASCII replace others, and no control character is replaced. False,
+    // the document as it was, where the texts differ otherwise.
+    bool TakeCharacters(const std::u16string& text);
 
     std::vector<SRtfFont> fonts;
     int defaultFont = -1; // index into fonts of the font of runs whose font is -1; -1 when none is named

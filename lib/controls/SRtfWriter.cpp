@@ -1277,7 +1277,8 @@ std::string SRtfWriter::Write(const SRtfDocument& document)
     return text;
 }
 
-bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText)
+bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText,
+                         const std::u16string& exactText)
 {
     out->clear();
     if (!SRtfReader::IsRtf(data, size))
@@ -1300,6 +1301,8 @@ bool SRtfWriter::Rewrite(const uint8_t* data, size_t size, std::string* out, boo
             SRtfDocument document;
             step(Limits::STEP_READ);
             SRtfReader::Read(data, size, &document, unicodeText);
+            if (!exactText.empty())
+                document.TakeCharacters(exactText);
             if (attempt == WHOLE)
             {
                 step(Limits::STEP_PICTURES);

@@ -55,8 +55,11 @@ public:
     // shows) and writes it back in the plain form. Where memory runs out it writes the
     // document without its pictures, or else its bare text in a text face. False (out
     // emptied) when the data is not RTF or not even its bare text fits in memory.
-    // unicodeText is as for SRtfReader::Read.
-    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false);
+    // unicodeText is as for SRtfReader::Read. exactText, where given, is the text the data
+    // stands for (a clipboard's text beside its RTF), whose characters the document takes
+    // where they stand one for one in place of others (see SRtfDocument::TakeCharacters).
+    static bool Rewrite(const uint8_t* data, size_t size, std::string* out, bool unicodeText = false,
+                        const std::u16string& exactText = std::u16string());
 
     // The system control lays out a paragraph in runs of one kind of text (the letters of
     // one script and the spaces between them, digits, punctuation, emoji), in time that

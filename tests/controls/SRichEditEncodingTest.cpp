@@ -19,6 +19,7 @@
 #include "InactiveParent.h"
 #include "RichEditTestSupport.h"
 #include "RtfTestSupport.h"
+#include "SClipboard.h"
 #include "SFileMem.h"
 #include "SRichEditCtrl.h"
 #include "SRtfWriter.h"
@@ -1871,10 +1872,9 @@ TEST_IN_CHILD(WhatIsCutOrCopiedAndPastedBackIsTheTextAsItWas)
 {
     KeysFixture f;
     ASSERT_TRUE(f.ReadyForModifiedKeys());
-    // Wine's control copies by Ctrl+C alone.
     struct Key { BYTE key; int held; };
     const Key cuts[] = {{'X', VK_CONTROL}, {VK_DELETE, VK_SHIFT}};
-    const Key copies[] = {{'C', VK_CONTROL}, {'C', VK_CONTROL}};
+    const Key copies[] = {{'C', VK_CONTROL}, {VK_INSERT, VK_CONTROL}};
     const Key pastes[] = {{'V', VK_CONTROL}, {VK_INSERT, VK_SHIFT}};
     struct Take { std::string name; const Key* keys; };
     const Take takes[] = {{"cut and pasted back, ", cuts}, {"copied and pasted over itself, ", copies}};
@@ -2231,4 +2231,260 @@ TEST_IN_CHILD(UnderWineOneUndoTakesBackAnEditBeforeAMarkedSpace)
         read = RichEditText(f.edit);
         EXPECT_EQ(marked, read) << "undone again " << FirstDifference(marked, read);
     }
+}
+
+namespace
+{
+const char* kClipboardTextVariable = "MELVORA_RICHEDIT_CLIPBOARD_TEXT";
+
+// Puts UTF-16 text on the clipboard from another process, as another program does: a child
+// process of this program runs SRichEditCtrlClipboardOwner.PutsTheTextOnTheClipboard and ends.
+bool PutTextOnClipboardFromAnotherProcess(const std::wstring& text)
+{
+    SetEnvironmentVariableW(L"MELVORA_RICHEDIT_CLIPBOARD_TEXT", text.c_str());
+    std::string why;
+    const bool put = RunCaseInChild("SRichEditCtrlClipboardOwner.PutsTheTextOnTheClipboard", &why);
+    SetEnvironmentVariableA(kClipboardTextVariable, nullptr);
+    EXPECT_TRUE(put) << why;
+    return put && SClipboard::GetUnicodeText() == text;
+}
+
+// Counts the keys of each code this thread has taken from its queue and let go, while it lives.
+class KeyReleases
+{
+public:
+    KeyReleases()
+    {
+        memset(s_released, 0, sizeof(s_released));
+        m_hook = SetWindowsHookExA(WH_KEYBOARD, Count, nullptr, GetCurrentThreadId());
+    }
+    ~KeyReleases()
+    {
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+    }
+    KeyReleases(const KeyReleases&) = delete;
+    KeyReleases& operator=(const KeyReleases&) = delete;
+    bool Hooked() const { return m_hook != nullptr; }
+    unsigned Of(BYTE key) const { return s_released[key]; }
+
+private:
+    static LRESULT CALLBACK Count(int code, WPARAM key, LPARAM flags)
+    {
+        if (code == HC_ACTION && (flags & 0x80000000) && key < 256)
+            s_released[key]++;
+        return CallNextHookEx(nullptr, code, key, flags);
+    }
+    static unsigned s_released[256];
+    HHOOK m_hook = nullptr;
+};
+
+unsigned KeyReleases::s_released[256];
+
+// Presses a key that may change nothing the control shows, and waits until the control's
+// thread has taken it from its queue, the press and the release.
+bool PressKeyTaken(SRichEditCtrl& edit, BYTE key, std::initializer_list<int> held)
+{
+    KeyReleases releases;
+    return releases.Hooked() && PressKeyIn(edit, key, held, [&] { return releases.Of(key) > 0; });
+}
+}
+
+// The process another program's clipboard comes from (see PutTextOnClipboardFromAnotherProcess);
+// skipped where it is not run as one.
+TEST(SRichEditCtrlClipboardOwner, PutsTheTextOnTheClipboard)
+{
+    wchar_t text[256] = {0};
+    if (!getenv(kChildVariable) || !GetEnvironmentVariableW(L"MELVORA_RICHEDIT_CLIPBOARD_TEXT", text, 256))
+        GTEST_SKIP() << "run as another program by the clipboard cases";
+    // A window of messages alone, which takes no focus from the control of the case.
+    const HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner != nullptr);
+    EXPECT_TRUE(PutTextOnClipboard(owner, text));
+    DestroyWindow(owner);
+}
+
+// Ctrl+Insert copies, Shift+Delete over a selection cuts and Shift+Insert pastes, as Ctrl+C,
+// Ctrl+X and Ctrl+V, WM_COPY and WM_CUT do, on both settings of the Wine rules: what the
+// clipboard then holds is the selection (all the text but its last paragraph's mark, for a
+// selection of all of it), a cut takes it away and pasting it puts it back. Wine's control
+// took Ctrl+Insert for nothing and Shift+Delete for Delete, leaving the clipboard as it was.
+// Run in a child process, so that a crash fails this case alone.
+TEST_IN_CHILD(EveryClipboardKeyCutsCopiesAndPastesAsOnWindows)
+{
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
+    struct Route { const char* name; BYTE key; int held; UINT message; bool cuts; BYTE pasteKey; int pasteHeld; };
+    const Route routes[] = {
+        {"Ctrl+X", 'X', VK_CONTROL, 0, true, VK_INSERT, VK_SHIFT},
+        {"Shift+Delete", VK_DELETE, VK_SHIFT, 0, true, 'V', VK_CONTROL},
+        {"Shift+Delete", VK_DELETE, VK_SHIFT, 0, true, VK_INSERT, VK_SHIFT},
+        {"WM_CUT", 0, 0, WM_CUT, true, VK_INSERT, VK_SHIFT},
+        {"Ctrl+C", 'C', VK_CONTROL, 0, false, VK_INSERT, VK_SHIFT},
+        {"Ctrl+Insert", VK_INSERT, VK_CONTROL, 0, false, 'V', VK_CONTROL},
+        {"Ctrl+Insert", VK_INSERT, VK_CONTROL, 0, false, VK_INSERT, VK_SHIFT},
+        {"WM_COPY", 0, 0, WM_COPY, false, 'V', VK_CONTROL},
+    };
+    // Texts in several scripts, a part of each selected (from, to) or all of it by Ctrl+A.
+    struct Case { std::wstring text; LONG from, to; bool all; };
+    const std::wstring arabic = L"\u0643\u064e\u062a\u064e\u0628\u064e \u062c\u064e\u0645\u0650\u064a\u0644\u064c";
+    const Case cases[] = {
+        {L"abc def\rghi", 4, 7, false},
+        {L"abc def\rghi", 0, 0, true},
+        {arabic + L"\r\u0633\u064e\u0644\u064e\u0627\u0645\u064c", 7, 15, false},
+        {arabic + L"\r\u0633\u064e\u0644\u064e\u0627\u0645\u064c", 0, 0, true},
+        {L"\u6771\u4eac\u3068\u5927\u962a\r\u041c\u043e\u0441\u043a\u0432\u0430", 2, 9, false},
+        {L"a\U0001F600b \u05e9\u05b8\u05dc\u05d5\u05b9\u05dd\r", 1, 3, false},
+        {L"a\U0001F600b \u05e9\u05b8\u05dc\u05d5\u05b9\u05dd\r", 0, 0, true},
+    };
+    for (const SSystem::WineAnswer answer : {SSystem::WineAnswer::WINE, SSystem::WineAnswer::WINDOWS})
+    {
+        rtftest::WineAnswerScope scope(answer);
+        for (const Case& c : cases)
+            for (const Route& r : routes)
+            {
+                const std::wstring selected = c.all ? c.text : c.text.substr((size_t)c.from, (size_t)(c.to - c.from));
+                std::wstring copied;
+                for (wchar_t unit : selected)
+                    copied += unit == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, unit);
+                SCOPED_TRACE(std::string(r.name) + (c.all ? " over all of " : " over part of ") + FirstDifference(c.text, L"") +
+                             (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
+                ASSERT_TRUE(PutTextOnClipboard(f.edit.GetHandle(), L"what was there"));
+                ASSERT_TRUE(SetTextEx(f.edit, c.text.c_str(), 1200));
+                if (c.all)
+                {
+                    ASSERT_TRUE(PressKeyIn(f.edit, 'A', {VK_CONTROL}));
+                }
+                else
+                {
+                    f.edit.SendMessage(EM_SETSEL, c.from, c.to);
+                }
+                CHARRANGE before = {0, 0};
+                f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&before);
+                if (r.message)
+                {
+                    f.edit.SendMessage(r.message, 0, 0);
+                }
+                else
+                {
+                    ASSERT_TRUE(PressKeyTaken(f.edit, r.key, {r.held}));
+                }
+                const std::wstring held = SClipboard::GetUnicodeText();
+                EXPECT_EQ(copied, held) << "on the clipboard " << FirstDifference(copied, held);
+                std::wstring read = RichEditText(f.edit);
+                std::wstring left = c.text;
+                if (r.cuts)
+                    left.erase(c.all ? 0 : (size_t)c.from, selected.size());
+                EXPECT_EQ(left, read) << "left " << FirstDifference(left, read);
+                CHARRANGE after = {0, 0};
+                f.edit.SendMessage(EM_EXGETSEL, 0, (LPARAM)&after);
+                if (!r.cuts)
+                {
+                    EXPECT_EQ(before.cpMin, after.cpMin);
+                    EXPECT_EQ(before.cpMax, after.cpMax);
+                    // Pasted over itself.
+                    f.edit.SendMessage(EM_SETSEL, c.all ? 0 : c.from, c.all ? (LONG)selected.size() : c.to);
+                }
+                ASSERT_TRUE(PressKeyIn(f.edit, r.pasteKey, {r.pasteHeld}));
+                read = RichEditText(f.edit);
+                EXPECT_EQ(c.text, read) << "pasted back " << FirstDifference(c.text, read);
+            }
+    }
+}
+
+// A cut or copy of nothing leaves the clipboard as another program left it, on every route:
+// Ctrl+X, Ctrl+C, Ctrl+Insert, Shift+Delete, WM_CUT and WM_COPY with the caret inside the text
+// or at its end, or all of an empty text selected; nor does Shift+Delete at a caret, which
+// deletes, touch it. Wine's control emptied it. Run in a child process, so that a crash fails
+// this case alone.
+TEST_IN_CHILD(CuttingOrCopyingNothingLeavesAnotherProgramsClipboard)
+{
+    KeysFixture f;
+    const std::wstring theirs = L"another program's \u6771\u4eac \u05e9\u05dc\u05d5\u05dd";
+    ASSERT_TRUE(PutTextOnClipboardFromAnotherProcess(theirs));
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
+    struct Route { const char* name; BYTE key; int held; UINT message; };
+    const Route routes[] = {
+        {"Ctrl+X", 'X', VK_CONTROL, 0}, {"Ctrl+C", 'C', VK_CONTROL, 0},     {"Ctrl+Insert", VK_INSERT, VK_CONTROL, 0},
+        {"Shift+Delete", VK_DELETE, VK_SHIFT, 0}, {"WM_CUT", 0, 0, WM_CUT}, {"WM_COPY", 0, 0, WM_COPY},
+    };
+    struct Case { const char* name; const wchar_t* text; LONG at; bool all; };
+    const Case cases[] = {
+        {"the caret inside", L"abc \u0645\u0631\u062d\u0628\u0627", 2, false},
+        {"the caret at the end", L"abc \u0645\u0631\u062d\u0628\u0627", 9, false},
+        {"all of an empty text", L"", 0, true},
+    };
+    for (const SSystem::WineAnswer answer : {SSystem::WineAnswer::WINE, SSystem::WineAnswer::WINDOWS})
+    {
+        rtftest::WineAnswerScope scope(answer);
+        for (const Case& c : cases)
+            for (const Route& r : routes)
+            {
+                SCOPED_TRACE(std::string(r.name) + " with " + c.name + (answer == SSystem::WineAnswer::WINE ? " (Wine)" : ""));
+                // Put back where a route failed before, so that each route is judged alone.
+                if (SClipboard::GetUnicodeText() != theirs)
+                {
+                    ASSERT_TRUE(PutTextOnClipboardFromAnotherProcess(theirs) && f.ReadyForModifiedKeys());
+                }
+                ASSERT_TRUE(SetTextEx(f.edit, c.text, 1200));
+                if (c.all)
+                {
+                    ASSERT_TRUE(PressKeyTaken(f.edit, 'A', {VK_CONTROL}));
+                }
+                else
+                {
+                    f.edit.SendMessage(EM_SETSEL, c.at, c.at);
+                }
+                if (r.message)
+                    f.edit.SendMessage(r.message, 0, 0);
+                else
+                    ASSERT_TRUE(PressKeyTaken(f.edit, r.key, {r.held}));
+                const std::wstring held = SClipboard::GetUnicodeText();
+                EXPECT_EQ(theirs, held) << FirstDifference(theirs, held);
+            }
+    }
+}
+
+// Text copied within the control and pasted is the text copied, its format kept: Wine's control
+// puts the code page's nearest character in its RTF for one the code page cannot hold (U+0301
+// as U+00B4), beside the exact text, and the library pasted the RTF.
+TEST_IN_CHILD(WhatIsCopiedWithinTheControlIsPastedAsItWas)
+{
+    KeysFixture f;
+    ASSERT_TRUE(f.ReadyForModifiedKeys());
+    struct Case { std::wstring copied; };
+    const Case cases[] = {
+        {L"cafe\u0301"},
+        {L"Vie\u0323\u0302t"},
+        {L"\u0101\u0113 \u0142\u00f3d\u017a"},
+        {L"\u03b1\u0301\u03c9 \u0430\u0301"},
+        {L"e\u0301\r\u0161"},
+    };
+    struct Keys { const char* name; BYTE copy; int copyHeld; BYTE paste; int pasteHeld; };
+    const Keys keys[] = {{"Ctrl+C, Ctrl+V", 'C', VK_CONTROL, 'V', VK_CONTROL},
+                         {"Ctrl+Insert, Shift+Insert", VK_INSERT, VK_CONTROL, VK_INSERT, VK_SHIFT}};
+    for (const Case& c : cases)
+        for (const Keys& k : keys)
+        {
+            SCOPED_TRACE(std::string(k.name) + " of " + FirstDifference(c.copied, L""));
+            // The copied text bold, then a plain space.
+            const std::wstring text = c.copied + L" ";
+            ASSERT_TRUE(SetTextEx(f.edit, text.c_str(), 1200));
+            CHARFORMAT2W bold;
+            memset(&bold, 0, sizeof(bold));
+            bold.cbSize = sizeof(bold);
+            bold.dwMask = CFM_BOLD;
+            bold.dwEffects = CFE_BOLD;
+            f.edit.SendMessage(EM_SETSEL, 0, (LPARAM)c.copied.size());
+            ASSERT_TRUE(f.edit.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&bold));
+            const DWORD clipboard = GetClipboardSequenceNumber();
+            ASSERT_TRUE(PressKeyIn(f.edit, k.copy, {k.copyHeld}, [&] { return GetClipboardSequenceNumber() != clipboard; }));
+            const LONG end = (LONG)text.size();
+            f.edit.SendMessage(EM_SETSEL, end, end);
+            ASSERT_TRUE(PressKeyIn(f.edit, k.paste, {k.pasteHeld}));
+            const std::wstring wanted = text + c.copied, read = RichEditText(f.edit);
+            EXPECT_EQ(wanted, read) << FirstDifference(wanted, read);
+            const CHARFORMAT2W pasted = RichEditFormatOver(f.edit, {end, end + (LONG)c.copied.size()}, CFM_BOLD);
+            EXPECT_TRUE((pasted.dwMask & CFM_BOLD) && (pasted.dwEffects & CFE_BOLD)) << "the pasted text is bold";
+        }
 }

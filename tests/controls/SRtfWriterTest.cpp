@@ -1007,3 +1007,48 @@ TEST(SRtfWriter, OutsideWineTextIsWrittenAsItIs)
         EXPECT_FALSE(back.paragraphs[0].runs[1].format.bold);
     }
 }
+
+// A clipboard's RTF whose writer put the nearest character its code page holds for one it
+// cannot hold is rewritten with the exact characters of the text beside it, each in the format
+// of the one it replaces; where the texts differ otherwise the RTF's own text stays.
+TEST(SRtfWriter, RewriteTakesTheExactCharactersOfTheTextBesideTheRtf)
+{
+    const std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}";
+    struct Case { const char* name; std::string rtf; std::u16string exact, text; };
+    const Case cases[] = {
+        {"an accent as its nearest", head + "caf{\\b e\\'b4} x}", u"cafe\u0301 x", u"cafe\u0301 x"},
+        {"no exact text", head + "caf{\\b e\\'b4} x}", u"", u"cafe\u00b4 x"},
+        {"letters as their bases", head + "a e l}", u"\u0101 \u0113 \u0142", u"\u0101 \u0113 \u0142"},
+        {"a surrogate pair as two question marks", head + "a??b}", u"a\U0001F600b", u"a\U0001F600b"},
+        {"paragraph ends as CR LF, the last kept", head + "a\\'b4\\par\\par b\\'b4\\par}", u"a\u0301\r\n\r\nb\u0300\r\n",
+         u"a\u0301\r\rb\u0300"},
+        {"paragraph ends as CR, the last left out", head + "a\\'b4\\par b\\'b4\\par}", u"a\u0301\rb\u0300",
+         u"a\u0301\rb\u0300"},
+        {"a line break as VT", head + "x\\'b4\\line y}", u"x\u0301\vy", u"x\u0301\ny"},
+        {"a line break as CR LF", head + "x\\'b4\\line y}", u"x\u0301\r\ny", u"x\u0301\ny"},
+        {"a character more", head + "cafe\\'b4}", u"cafe\u0301!", u"cafe\u00b4"},
+        {"a character less", head + "cafe\\'b4}", u"caf\u0301", u"cafe\u00b4"},
+        {"an ASCII character for another", head + "cafe\\'b4 x}", u"cafe\u0301 y", u"cafe\u00b4 x"},
+        {"a paragraph end elsewhere", head + "ab\\'b4\\par c}", u"a\r\nb\u0301c", u"ab\u00b4\rc"},
+        {"a tab for a letter", head + "a\\tab b}", u"a\u00e9b", u"a\tb"},
+        {"a letter for a line end", head + "a\\'b4b}", u"a\r\nb", u"a\u00b4b"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        ASSERT_TRUE(SRtfWriter::Rewrite((const uint8_t*)c.rtf.data(), c.rtf.size(), &out, false, c.exact));
+        const SRtfDocument back = ReadBack(out);
+        EXPECT_TRUE(back.PlainText() == c.text) << Outline(back);
+    }
+    // The replaced characters keep their formats.
+    const std::string rtf = cases[0].rtf;
+    std::string out;
+    ASSERT_TRUE(SRtfWriter::Rewrite((const uint8_t*)rtf.data(), rtf.size(), &out, false, cases[0].exact));
+    const SRtfDocument back = ReadBack(out);
+    ASSERT_EQ(1u, back.paragraphs.size());
+    ASSERT_EQ(3u, back.paragraphs[0].runs.size()) << Outline(back);
+    EXPECT_TRUE(back.paragraphs[0].runs[1].text == u"e\u0301");
+    EXPECT_TRUE(back.paragraphs[0].runs[1].format.bold);
+    EXPECT_FALSE(back.paragraphs[0].runs[2].format.bold);
+}
