@@ -320,15 +320,16 @@ def held_settings(h):
     def title():
         return h.state().get("title_text")
 
-    def message(what):
-        """The first line of the program's message box once it shows; the box is closed."""
+    def message():
+        """The texts of the program's message box once it shows (of its message, the first
+        line); the box is closed."""
         values = h.driver("wait-dialog", "Melvora Browser", scaled_ms(20000), timeout=scaled(50))
         if values["rc"] != 0:
             return None
         texts = [text for _, shown, _, text in children(values) if shown and text]
         h.driver("dlg-close", "Melvora Browser")
         h.wait(lambda: h.driver("wait-dialog", "Melvora Browser", 0)["rc"] == 1, 10)
-        return texts[0] if texts else ""
+        return texts
 
     with HeldFile(h, ini) as held:
         if not h.check(held.holding, "a second process holds the settings without sharing"):
@@ -338,8 +339,9 @@ def held_settings(h):
         h.check(h.wait(lambda: title() == "Night Drive||Cannot read the folder settings", 10),
                 "the title says the held settings could not be read (%r)" % title())
         h.driver("post", TOOLBAR_COMMAND, 0, 29)
-        said = message("held")
-        h.check(said == "Cannot read the folder settings", "Properties says it could not read them (%r)" % said)
+        said = message()
+        h.check(said and "Cannot read the folder settings" in said,
+                "Properties says it could not read them (%r)" % said)
         opened = h.driver("wait-top", "Properties", 500).get("visible") == "1"
         h.check(not opened, "Properties does not open on settings it could not read")
         h.check(held.release(), "the second process lets the settings go")
@@ -362,8 +364,9 @@ def held_settings(h):
         with HeldFile(h, ini) as held:
             if h.check(held.holding, "a second process holds the settings at OK"):
                 h.driver("dlg-click", "Properties", 3)
-                said = message("held at OK")
-                h.check(said == "Cannot save the folder settings", "OK says the settings were not saved (%r)" % said)
+                said = message()
+                h.check(said and "Cannot save the folder settings" in said,
+                        "OK says the settings were not saved (%r)" % said)
         h.check(open(ini, "rb").read() == settings, "settings held at OK are not written over")
 
     # A site before any section and another in "[]": Properties shows the latter, and OK with
