@@ -130,22 +130,24 @@ TEST(PFolderSettings, DamagedSettingsAreWrittenWhole)
 // A line that reads like the site line (a copy, or one whose characters outside the code page
 // differ, which read alike as '?') is not the site line: writing the site changes the site
 // lines alone, and every other line keeps its characters and its end, whichever it reads like.
-TEST(PFolderSettings, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
+namespace
+{
+void OnlyTheSiteLinesChange()
 {
     struct Case
     {
         const wchar_t* before;
-        const char* read;
+        const wchar_t* read;
         const wchar_t* after;
     };
     const Case cases[] = {
-        {L"site=http://\u6771\u4EAC/\r\nsite=http://\u5927\u962A/\n[]\r\nsite=http://old/\r\n", "http://old/",
+        {L"site=http://\u6771\u4EAC/\r\nsite=http://\u5927\u962A/\n[]\r\nsite=http://old/\r\n", L"http://old/",
          L"site=http://new/\r\nsite=http://\u5927\u962A/\n[]\r\nsite=http://new/\r\n"},
-        {L"site=http://\u5927\u962A/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://old/\n", "http://old/",
+        {L"site=http://\u5927\u962A/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://old/\n", L"http://old/",
          L"site=http://new/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://new/\n"},
-        {L"; \u0E01\rsite=http://\u6771\u4EAC/\rsite=http://\u5927\u962A/\n[]\rsite=http://\u6771\u4EAC/\r\n", "http://?\?/",
-         L"; \u0E01\rsite=http://new/\rsite=http://\u5927\u962A/\n[]\rsite=http://new/\r"},
-        {L"Site=http://\u6771\u4EAC/\n[]\nsite=http://old/\r[Links]\nsite=http://\u6771\u4EAC/", "http://old/",
+        {L"; \u0E01\rsite=http://\u6771\u4EAC/\rsite=http://\u5927\u962A/\n[]\rsite=http://\u6771\u4EAC/\r\n",
+         L"http://\u6771\u4EAC/", L"; \u0E01\rsite=http://new/\rsite=http://\u5927\u962A/\n[]\rsite=http://new/\r"},
+        {L"Site=http://\u6771\u4EAC/\n[]\nsite=http://old/\r[Links]\nsite=http://\u6771\u4EAC/", L"http://old/",
          L"Site=http://new/\n[]\nsite=http://new/\n[Links]\nsite=http://\u6771\u4EAC/"},
     };
     ScratchFolder root("folder-alike");
@@ -155,11 +157,22 @@ TEST(PFolderSettings, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
         {
             const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(c.before);
             ASSERT_TRUE(root.File("Album.ini", Encoded(encoding, c.before))) << what;
-            EXPECT_EQ(c.read, Text(PFolderSettings::ReadSite(path.c_str()))) << what;
+            EXPECT_EQ(encoded_text_test::System(c.read), Text(PFolderSettings::ReadSite(path.c_str()))) << what;
             ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), "http://new/")) << what;
             EXPECT_EQ(Encoded(encoding, c.after), ReadAll(path)) << what;
             EXPECT_EQ("http://new/", Text(PFolderSettings::ReadSite(path.c_str()))) << what;
         }
+}
+} // namespace
+
+TEST(PFolderSettings, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
+{
+    OnlyTheSiteLinesChange();
+}
+
+TEST(PFolderSettingsCodePage932, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
+{
+    library_test::InCodePage(932, OnlyTheSiteLinesChange);
 }
 
 // The site written as it reads (the characters the code page lacks read as '?') leaves the
