@@ -439,8 +439,9 @@ bool PSideText::SaveText(const char* path, const char* text, int length, const s
     SString bytes;
     if (!Compose(SideFile(previous), lines, origins, lastEnds, form, &bytes))
         return false;
-    const bool same = bytes.GetLength() == previous.GetLength() &&
-                      (bytes.GetLength() == 0 || memcmp(bytes.GetBuffer(), previous.GetBuffer(), (size_t)bytes.GetLength()) == 0);
+    const int size = bytes.GetLength();
+    const bool same =
+        size == previous.GetLength() && (size == 0 || memcmp(bytes.GetBuffer(), previous.GetBuffer(), (size_t)size) == 0);
     if (same && SDisk().IsFile(path))
         return true;
     return Replace(path, bytes);

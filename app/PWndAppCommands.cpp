@@ -403,8 +403,8 @@ void PWndApp::FolderProperties()
     SString path = m_currentFolder.GetPath() + name + ".ini";
     if (!m_disk.IsFile(path) && !m_disk.CreateFile(path, false, false))
         return;
-    // Settings that cannot be read now (another program may hold them) are not empty ones:
-    // an address typed over them could only be written without their other lines.
+    // Settings that cannot be read now (another program may hold them) are not settings
+    // without a site: shown so, OK would write an empty site over the one they hold.
     SString site;
     if (!PFolderSettings::ReadSite(path, &site))
     {

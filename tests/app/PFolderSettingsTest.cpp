@@ -18,6 +18,8 @@ using library_test::ScratchFolder;
 
 namespace
 {
+const FileEncoding kAllEncodings[] = {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le,
+                                      FileEncoding::Utf16Be};
 
 std::string Text(const SString& text)
 {
@@ -152,7 +154,7 @@ void OnlyTheSiteLinesChange()
     };
     ScratchFolder root("folder-alike");
     const std::string path = root + "Album.ini";
-    for (FileEncoding encoding : {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le, FileEncoding::Utf16Be})
+    for (FileEncoding encoding : kAllEncodings)
         for (const Case& c : cases)
         {
             const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(c.before);
@@ -186,7 +188,7 @@ TEST(PFolderSettings, TheSiteAsReadWritesNothing)
     ScratchFolder root("folder-unchanged");
     const std::string path = root + "Album.ini";
     const FILETIME old = {0xC89DC000u, 0x01C07385u}; // 2001-01-01
-    for (FileEncoding encoding : {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le, FileEncoding::Utf16Be})
+    for (FileEncoding encoding : kAllEncodings)
         for (const wchar_t* text : settings)
         {
             const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(text);
