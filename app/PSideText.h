@@ -69,7 +69,7 @@ public:
     // Replaces the file at path, whose bytes were read as previous, with the program's text
     // (as Encode takes it) whose lines' places in previous are known: origins[i] for the i-th
     // line, as EncodeLines takes them. A last line without an end stays so. Bytes the same as
-    // those of the file there write nothing (the file and its time stay); false when the text
+    // previous write nothing where the file is there (it keeps its time); false when the text
     // does not convert or the file cannot be written (the old file then stays whole).
     static bool SaveText(const char* path, const char* text, int length, const std::vector<int>& origins,
                          const SString& previous, Form form);
