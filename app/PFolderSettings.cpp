@@ -4,9 +4,9 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "PSideText.h"
-#include "SDisk.h"
 #include "SFileMem.h"
 #include "SIni.h"
 #include "STextEncoding.h"
@@ -15,32 +15,47 @@ namespace
 {
 const char kKey[] = "site";
 
-// The start of the "site=" line before any section, -1 when none; value (may be null) gets
-// what follows its '='.
-int LooseSiteLine(SFileMem* text, SString* value)
+// The text of a memory stream as it is.
+std::string Bytes(const SFileMem& text)
 {
+    return std::string((const char*)text.GetBuffer(), (size_t)(text.GetBuffer() ? text.GetSize() : 0));
+}
+
+std::string Bytes(const SString& text)
+{
+    return std::string(text.GetBuffer() ? text.GetBuffer() : "", (size_t)text.GetLength());
+}
+
+// A decoded text in memory, at its start.
+bool Load(SFileMem* memory, const std::string& text)
+{
+    if (!memory->Allocate(0) || (!text.empty() && memory->Write(text.data(), (int)text.size()) != (int)text.size()))
+        return false;
+    memory->Rewind();
+    return true;
+}
+
+// The index of the "site=" line before any section (lines as a disk file's line reader
+// gives them, blanks kept), -1 when none; value (may be null) gets what follows its '='.
+int LooseSiteLine(const std::string& decoded, SString* value)
+{
+    SFileMem text;
+    if (!Load(&text, decoded))
+        return -1;
     const int keyLength = (int)strlen(kKey);
-    text->Rewind();
-    while (!text->IsEof())
+    for (int index = 0; !text.IsEof(); index++)
     {
-        const int start = text->Tell();
-        const SString line = STextEncoding::ReadLine(text, true);
+        const SString line = STextEncoding::ReadLine(&text, true);
         if (line.GetLength() > 0 && line[0] == '[')
             break;
         if (line.GetLength() > keyLength && _strnicmp(line, kKey, (size_t)keyLength) == 0 && line[keyLength] == '=')
         {
             if (value)
                 *value = SString((const char*)line + keyLength + 1);
-            return start;
+            return index;
         }
     }
     return -1;
-}
-
-// The text of a memory stream as it is.
-std::string Bytes(const SFileMem& text)
-{
-    return std::string((const char*)text.GetBuffer(), (size_t)(text.GetBuffer() ? text.GetSize() : 0));
 }
 
 // SIni takes a text that begins with the UTF-8 mark's bytes for UTF-8; the settings are
@@ -58,30 +73,70 @@ int Shield(std::string* text)
 bool OpenText(SIni* settings, const std::string& text)
 {
     SFileMem memory;
-    if (!memory.Allocate(0) || (!text.empty() && memory.Write(text.data(), (int)text.size()) != (int)text.size()))
-        return false;
-    memory.Rewind();
-    return settings->OpenMemory(&memory);
+    return Load(&memory, text) && settings->OpenMemory(&memory);
+}
+
+std::vector<std::string> Lines(const std::string& text, bool* lastEnds)
+{
+    std::vector<std::string> lines;
+    for (const SString& line : PSideText::SplitText(text.data(), (int)text.size(), lastEnds))
+        lines.push_back(Bytes(line));
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, bool lastEnds)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); i++)
+        text += lines[i] + (i + 1 < lines.size() || lastEnds ? "\r\n" : "");
+    return text;
+}
+
+// For each line of after, the line of before that it is, -1 for a line of SIni's: SIni
+// changes one run of lines (a key set, or a section and key added), and the lines before
+// and after that run are before's own, in place. Found by place, never by text: another
+// line may read like the one changed.
+std::vector<int> Origins(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::vector<int> origins(after.size(), -1);
+    size_t head = 0;
+    while (head < after.size() && head < before.size() && after[head] == before[head])
+    {
+        origins[head] = (int)head;
+        head++;
+    }
+    for (size_t tail = 1; tail <= after.size() - head && tail <= before.size() - head; tail++)
+    {
+        if (after[after.size() - tail] != before[before.size() - tail])
+            break;
+        origins[after.size() - tail] = (int)(before.size() - tail);
+    }
+    return origins;
 }
 } // namespace
 
 SString PFolderSettings::ReadSite(const char* path)
 {
-    const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return SString();
-    SFileMem text;
-    SIni settings;
-    if (!PSideText::Read(path, &text))
-        return SString();
-    std::string shielded = Bytes(text);
-    Shield(&shielded);
-    if (!OpenText(&settings, shielded))
-        return SString();
-    SString site = settings.GetValue("", kKey);
-    if (site.IsEmpty())
-        LooseSiteLine(&text, &site);
+    SString site;
+    ReadSite(path, &site);
     return site;
+}
+
+bool PFolderSettings::ReadSite(const char* path, SString* site)
+{
+    SString bytes, decoded;
+    *site = SString();
+    if (!PSideText::ReadBytes(path, &bytes, &decoded))
+        return false;
+    std::string shielded = Bytes(decoded);
+    Shield(&shielded);
+    SIni settings;
+    if (!OpenText(&settings, shielded))
+        return false;
+    *site = settings.GetValue("", kKey);
+    if (site->IsEmpty())
+        LooseSiteLine(Bytes(decoded), site);
+    return true;
 }
 
 bool PFolderSettings::WriteSite(const char* path, const char* site)
@@ -89,26 +144,27 @@ bool PFolderSettings::WriteSite(const char* path, const char* site)
     const char* value = site ? site : "";
     if (strpbrk(value, "\r\n"))
         return false;
-    SDisk disk;
-    SFileMem text;
-    if (disk.IsFile(path) ? !PSideText::Read(path, &text) : !text.Allocate(0))
+    SString previous, decoded;
+    if (!PSideText::ReadBytes(path, &previous, &decoded))
         return false;
-    std::string bytes = Bytes(text);
-    const int loose = LooseSiteLine(&text, nullptr);
+    bool lastEnds = false;
+    std::vector<std::string> lines = Lines(Bytes(decoded), &lastEnds);
+    const int loose = LooseSiteLine(Bytes(decoded), nullptr);
     if (loose >= 0)
     {
         // The line keeps its key as written; only what follows its '=' changes.
-        size_t end = bytes.find("\r\n", (size_t)loose);
-        end = end == std::string::npos ? bytes.size() : end;
-        const size_t equal = bytes.find('=', (size_t)loose);
-        bytes.replace(equal + 1, end - equal - 1, value);
+        std::string& line = lines[(size_t)loose];
+        line.replace(line.find('=') + 1, std::string::npos, value);
     }
-    const int shield = Shield(&bytes);
+    std::string text = Join(lines, lastEnds);
+    const int shield = Shield(&text);
     SIni settings;
-    if (!OpenText(&settings, bytes))
+    if (!OpenText(&settings, text))
         return false;
     if ((loose < 0 || SIni::FindKey(settings.GetMemory(), "", kKey) >= 0) && !settings.SetValue("", kKey, value))
         return false;
-    bytes = Bytes(*settings.GetMemory()).substr((size_t)shield);
-    return PSideText::Save(path, bytes.data(), (int)bytes.size(), PSideText::Lines);
+    text = Bytes(*settings.GetMemory()).substr((size_t)shield);
+    bool ends = false;
+    const std::vector<int> origins = Origins(lines, Lines(text, &ends));
+    return PSideText::SaveText(path, text.data(), (int)text.size(), origins, previous, PSideText::Lines);
 }

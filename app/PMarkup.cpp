@@ -139,3 +139,8 @@ SString PMarkup::FolderTitle(const char* name, const char* site)
         title += "\r\n\r\n<link>" + EscapeLink(SiteAddress(site)) + "</link>";
     return title;
 }
+
+SString PMarkup::UnreadFolderTitle(const char* name)
+{
+    return Escape(name) + "\r\n\r\nCannot read the folder settings";
+}

@@ -25,4 +25,7 @@ public:
     // The title view's markup: the folder's name and, when site is not empty, two
     // line breaks and the address as a link.
     static SString FolderTitle(const char* name, const char* site);
+    // The title view's markup for a folder whose settings are there but could not be read:
+    // the name, two line breaks and a note that says so, in place of a link.
+    static SString UnreadFolderTitle(const char* name);
 };

@@ -410,3 +410,39 @@ bool PSideText::SaveLines(const char* path, const SStringArray& lines, const std
     SString previous, bytes;
     return Present(path, &previous) && EncodeLines(lines, origins, previous, form, &bytes) && Replace(path, bytes);
 }
+
+bool PSideText::ReadBytes(const char* path, SString* bytes, SString* text)
+{
+    if (!bytes || !text || !Present(path, bytes))
+        return false;
+    const std::string decoded = SideFile(*bytes).Text();
+    *text = SString(decoded.data(), (int)decoded.size());
+    return true;
+}
+
+std::vector<SString> PSideText::SplitText(const char* text, int length, bool* lastEnds)
+{
+    bool ends = false;
+    std::vector<SString> lines;
+    for (const std::string& line : ProgramLines(TextOf(text, length), &ends))
+        lines.push_back(SString(line.data(), (int)line.size()));
+    if (lastEnds)
+        *lastEnds = ends;
+    return lines;
+}
+
+bool PSideText::SaveText(const char* path, const char* text, int length, const std::vector<int>& origins,
+                         const SString& previous, Form form)
+{
+    bool lastEnds = false;
+    const std::vector<std::string> lines = ProgramLines(TextOf(text, length), &lastEnds);
+    SString bytes;
+    if (!Compose(SideFile(previous), lines, origins, lastEnds, form, &bytes))
+        return false;
+    const int size = bytes.GetLength();
+    const bool same =
+        size == previous.GetLength() && (size == 0 || memcmp(bytes.GetBuffer(), previous.GetBuffer(), (size_t)size) == 0);
+    if (same && SDisk().IsFile(path))
+        return true;
+    return Replace(path, bytes);
+}

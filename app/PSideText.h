@@ -58,4 +58,19 @@ public:
     static bool Save(const char* path, const char* text, int length, Form form);
     // The same with lines as EncodeLines gives them.
     static bool SaveLines(const char* path, const SStringArray& lines, const std::vector<int>& origins, Form form);
+
+    // The file's bytes as they are ("" when there is no file) and, in text, the text that Read
+    // gives for them; false when the file is there but cannot be read (another program may
+    // hold it open without sharing): such a file is not an empty one.
+    static bool ReadBytes(const char* path, SString* bytes, SString* text);
+    // The lines of the program's text (each ended by CR LF); lastEnds (may be null) tells
+    // whether the last one is ended too.
+    static std::vector<SString> SplitText(const char* text, int length, bool* lastEnds = nullptr);
+    // Replaces the file at path, whose bytes were read as previous, with the program's text
+    // (as Encode takes it) whose lines' places in previous are known: origins[i] for the i-th
+    // line, as EncodeLines takes them. A last line without an end stays so. Bytes the same as
+    // previous write nothing where the file is there (it keeps its time); false when the text
+    // does not convert or the file cannot be written (the old file then stays whole).
+    static bool SaveText(const char* path, const char* text, int length, const std::vector<int>& origins,
+                         const SString& previous, Form form);
 };

@@ -336,8 +336,11 @@ bool PWndApp::ShowFolder()
     m_coverView.SetBackgroundImage(&cover, SCOLOR_NONE, 11, nullptr, true);
 
     // Title with the folder's web address.
-    const SString site = PFolderSettings::ReadSite(folder + ".ini");
-    m_titleView.SetWindowText(PMarkup::FolderTitle(name, site));
+    SString site;
+    if (PFolderSettings::ReadSite(folder + ".ini", &site))
+        m_titleView.SetWindowText(PMarkup::FolderTitle(name, site));
+    else
+        m_titleView.SetWindowText(PMarkup::UnreadFolderTitle(name));
     m_coverView.ShowWindow(SW_SHOW);
     m_titleView.ShowWindow(SW_SHOW);
 

@@ -403,6 +403,15 @@ void PWndApp::FolderProperties()
     SString path = m_currentFolder.GetPath() + name + ".ini";
     if (!m_disk.IsFile(path) && !m_disk.CreateFile(path, false, false))
         return;
+    // Settings that cannot be read now (another program may hold them) are not settings
+    // without a site: shown so, OK would write an empty site over the one they hold.
+    SString site;
+    if (!PFolderSettings::ReadSite(path, &site))
+    {
+        PLibraryPrompt(GetHandle(), SString("Cannot read the folder settings\r\n") + path, "Melvora Browser",
+                       MB_ICONEXCLAMATION);
+        return;
+    }
     SFileMem description;
     SWndDialog dialog;
     if (description.LoadResource("BINARY", 215) &&
@@ -414,13 +423,15 @@ void PWndApp::FolderProperties()
         SWnd* edit = dialog.GetControlByName("EDIT_SITE");
         if (edit)
         {
-            edit->SetWindowText(PFolderSettings::ReadSite(path));
+            edit->SetWindowText(site);
             edit->SendMessage(EM_SETSEL, 0, -1);
             edit->SetFocus();
         }
         if (dialog.DoModal() == 0 && edit)
         {
-            if (!PFolderSettings::WriteSite(path, edit->GetText()))
+            // The site as shown writes nothing: another "site" line it stands for keeps its own.
+            const SString typed = edit->GetText();
+            if (!(typed == site) && !PFolderSettings::WriteSite(path, typed))
                 PLibrarySaveFailure(GetHandle(), "Cannot save the folder settings", path, "Melvora Browser");
             ShowFolder();
         }

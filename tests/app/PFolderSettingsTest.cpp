@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PFolderSettings.h"
 
@@ -17,6 +18,8 @@ using library_test::ScratchFolder;
 
 namespace
 {
+const FileEncoding kAllEncodings[] = {FileEncoding::CodePage, FileEncoding::Utf8, FileEncoding::Utf16Le,
+                                      FileEncoding::Utf16Be};
 
 std::string Text(const SString& text)
 {
@@ -124,4 +127,114 @@ TEST(PFolderSettings, DamagedSettingsAreWrittenWhole)
         EXPECT_EQ(Encoded(c.encoding, L"[]\r\nsite=http://new/\r\n[N]\r\nk=v\uFFFD"), ReadAll(path)) << c.what;
         EXPECT_EQ("http://new/", Text(PFolderSettings::ReadSite(path.c_str()))) << c.what;
     }
+}
+
+// A line that reads like the site line (a copy, or one whose characters outside the code page
+// differ, which read alike as '?') is not the site line: writing the site changes the site
+// lines alone, and every other line keeps its characters and its end, whichever it reads like.
+namespace
+{
+void OnlyTheSiteLinesChange()
+{
+    struct Case
+    {
+        const wchar_t* before;
+        const wchar_t* read;
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {L"site=http://\u6771\u4EAC/\r\nsite=http://\u5927\u962A/\n[]\r\nsite=http://old/\r\n", L"http://old/",
+         L"site=http://new/\r\nsite=http://\u5927\u962A/\n[]\r\nsite=http://new/\r\n"},
+        {L"site=http://\u5927\u962A/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://old/\n", L"http://old/",
+         L"site=http://new/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://new/\n"},
+        {L"; \u0E01\rsite=http://\u6771\u4EAC/\rsite=http://\u5927\u962A/\n[]\rsite=http://\u6771\u4EAC/\r\n",
+         L"http://\u6771\u4EAC/", L"; \u0E01\rsite=http://new/\rsite=http://\u5927\u962A/\n[]\rsite=http://new/\r"},
+        {L"Site=http://\u6771\u4EAC/\n[]\nsite=http://old/\r[Links]\nsite=http://\u6771\u4EAC/", L"http://old/",
+         L"Site=http://new/\n[]\nsite=http://new/\n[Links]\nsite=http://\u6771\u4EAC/"},
+    };
+    ScratchFolder root("folder-alike");
+    const std::string path = root + "Album.ini";
+    for (FileEncoding encoding : kAllEncodings)
+        for (const Case& c : cases)
+        {
+            const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(c.before);
+            ASSERT_TRUE(root.File("Album.ini", Encoded(encoding, c.before))) << what;
+            EXPECT_EQ(encoded_text_test::System(c.read), Text(PFolderSettings::ReadSite(path.c_str()))) << what;
+            ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), "http://new/")) << what;
+            EXPECT_EQ(Encoded(encoding, c.after), ReadAll(path)) << what;
+            EXPECT_EQ("http://new/", Text(PFolderSettings::ReadSite(path.c_str()))) << what;
+        }
+}
+} // namespace
+
+TEST(PFolderSettings, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
+{
+    OnlyTheSiteLinesChange();
+}
+
+TEST(PFolderSettingsCodePage932, OnlyTheSiteLinesChangeWhereOtherLinesReadLikeThem)
+{
+    library_test::InCodePage(932, OnlyTheSiteLinesChange);
+}
+
+// The site written as it reads (the characters the code page lacks read as '?') leaves the
+// file as it was, its time too: nothing is written.
+TEST(PFolderSettings, TheSiteAsReadWritesNothing)
+{
+    const wchar_t* const settings[] = {
+        L"site=http://\u6771\u4EAC/\nsite=http://\u5927\u962A/\r\n[]\nsite=http://\u5927\u962A/\r",
+        L"; \u0E01\r\nsite=http://loose/\n[Other]\rk=1",
+    };
+    ScratchFolder root("folder-unchanged");
+    const std::string path = root + "Album.ini";
+    const FILETIME old = {0xC89DC000u, 0x01C07385u}; // 2001-01-01
+    for (FileEncoding encoding : kAllEncodings)
+        for (const wchar_t* text : settings)
+        {
+            const std::string what = std::string(kEncodingNames[encoding]) + ": " + encoded_text_test::Utf8(text);
+            const std::string bytes = Encoded(encoding, text);
+            ASSERT_TRUE(root.File("Album.ini", bytes)) << what;
+            HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file) << what;
+            EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &old)) << what;
+            CloseHandle(file);
+            ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), PFolderSettings::ReadSite(path.c_str()))) << what;
+            EXPECT_EQ(bytes, ReadAll(path)) << what;
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << what;
+            EXPECT_EQ(old.dwLowDateTime, data.ftLastWriteTime.dwLowDateTime) << what;
+            EXPECT_EQ(old.dwHighDateTime, data.ftLastWriteTime.dwHighDateTime) << what;
+        }
+}
+
+// Settings that another process holds open without sharing are not settings without a site:
+// the reader says it could not read them, the writer writes nothing, and once let go they
+// read and write as before.
+TEST(PFolderSettings, HeldSettingsAreNeitherReadAsEmptyNorWritten)
+{
+    ScratchFolder root("folder-held");
+    const std::string path = root + "Album.ini";
+    const std::string bytes = Encoded(FileEncoding::Utf16Le, L"[]\r\nsite=http://old/\n; \u0E01\r\n");
+    ASSERT_TRUE(root.File("Album.ini", bytes));
+    {
+        HeldFile held(path);
+        ASSERT_TRUE(held.Holding());
+        SString site("stale");
+        EXPECT_FALSE(PFolderSettings::ReadSite(path.c_str(), &site));
+        EXPECT_EQ("", Text(site));
+        EXPECT_FALSE(PFolderSettings::WriteSite(path.c_str(), "http://new/"));
+        EXPECT_FALSE(PFolderSettings::WriteSite(path.c_str(), ""));
+        ASSERT_TRUE(held.Release());
+    }
+    EXPECT_EQ(bytes, ReadAll(path));
+    SString site;
+    EXPECT_TRUE(PFolderSettings::ReadSite(path.c_str(), &site));
+    EXPECT_EQ("http://old/", Text(site));
+    ASSERT_TRUE(PFolderSettings::WriteSite(path.c_str(), "http://new/"));
+    EXPECT_EQ(Encoded(FileEncoding::Utf16Le, L"[]\r\nsite=http://new/\r\n; \u0E01\r\n"), ReadAll(path));
+
+    // No file is a readable one without a site.
+    site = "stale";
+    EXPECT_TRUE(PFolderSettings::ReadSite((root + "None.ini").c_str(), &site));
+    EXPECT_EQ("", Text(site));
 }

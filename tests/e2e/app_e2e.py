@@ -92,6 +92,7 @@ class Harness:
         shutil.copy(args.exe, self.exe)
         self.updater = args.updater
         self.update_program = args.update_program
+        self.file_holder = args.file_holder
         self.driver_exe = args.driver
         self.library = os.path.join(self.work, "library")
         subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_demo_library.py"), self.library,
@@ -630,6 +631,7 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--updater", required=True, help="the stand-in update program the main program starts")
     parser.add_argument("--update-program", help="the real update program, whose make mode the dialogs group drives")
+    parser.add_argument("--file-holder", help="a program that holds a file open without sharing (/LOCK path ms)")
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--screenshot", default=os.environ.get("MELVORA_SCREENSHOT"))

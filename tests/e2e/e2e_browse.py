@@ -10,9 +10,10 @@ import tempfile
 import time
 import zlib
 
-from time_factor import scaled
+from time_factor import scaled, scaled_ms
 
-from e2e_input import box, center, click, control_point, keys, type_text
+from e2e_input import box, center, children, click, control_point, keys, type_text
+from held_file import HeldFile
 
 KEY = r"HKCU\Software\Ormelin Tavrin\Melvora Browser\1.0"
 WM_APP = 0x8000
@@ -297,4 +298,95 @@ def cover_ripple(h):
     h.check(h.close(proc), "ends after the ripple")
 
 
-SCENARIOS = [browse_keys_covers_counts, notes_properties_delete, cover_ripple]
+def held_settings(h):
+    """Folder settings that a real second process holds open without sharing are not settings
+    without a site: the title says they could not be read, Properties says so instead of
+    opening on an empty site, and nothing is written over them, neither then nor when OK
+    meets them held. OK with nothing typed writes nothing, though the file's other "site"
+    line differs from the one shown."""
+    library = copy_library(h, "library-held")
+    proc = start_on(h, library)
+    if not proc:
+        return h.stop_all()
+    ini = os.path.join(library, "Aurora Lane", "Night Drive.ini")
+    settings = ("\ufeff[]\r\nsite=http://old.example/\r\n[Notes]\r\nlabel=\u0e01\n").encode("utf-16-le")
+    with open(ini, "wb") as f:
+        f.write(settings)
+    select_folder(h, 0, "Aurora Lane")
+    keys("Return")
+    h.wait(lambda: h.state().get("folder_count") == "3", 10)
+    linked = "Night Drive||<link>old.example/</link>"
+
+    def title():
+        return h.state().get("title_text")
+
+    def message():
+        """The texts of the program's message box once it shows (of its message, the first
+        line); the box is closed."""
+        values = h.driver("wait-dialog", "Melvora Browser", scaled_ms(20000), timeout=scaled(50))
+        if values["rc"] != 0:
+            return None
+        texts = [text for _, shown, _, text in children(values) if shown and text]
+        h.driver("dlg-close", "Melvora Browser")
+        h.wait(lambda: h.driver("wait-dialog", "Melvora Browser", 0)["rc"] == 1, 10)
+        return texts
+
+    with HeldFile(h, ini) as held:
+        if not h.check(held.holding, "a second process holds the settings without sharing"):
+            return h.stop_all()
+        select_folder(h, 1, "First Light")
+        select_folder(h, 2, "Night Drive")
+        h.check(h.wait(lambda: title() == "Night Drive||Cannot read the folder settings", 10),
+                "the title says the held settings could not be read (%r)" % title())
+        h.driver("post", TOOLBAR_COMMAND, 0, 29)
+        said = message()
+        h.check(said and "Cannot read the folder settings" in said,
+                "Properties says it could not read them (%r)" % said)
+        opened = h.driver("wait-top", "Properties", 500).get("visible") == "1"
+        h.check(not opened, "Properties does not open on settings it could not read")
+        h.check(held.release(), "the second process lets the settings go")
+        if opened:
+            # What the user would do next: OK on the site shown, now that the file is free.
+            h.driver("dlg-click", "Properties", 3)
+            h.wait(lambda: h.driver("wait-top", "Properties", 500).get("visible") != "1", 10)
+    h.check(open(ini, "rb").read() == settings, "the held settings are not written over")
+    select_folder(h, 1, "First Light")
+    select_folder(h, 2, "Night Drive")
+    h.check(h.wait(lambda: title() == linked, 10), "once let go the title shows the site (%r)" % title())
+
+    # Read when Properties opens, held when OK writes: the typed site is not written, and
+    # the program says so.
+    h.driver("post", TOOLBAR_COMMAND, 0, 29)
+    if h.check(h.wait_dialog("Properties"), "Properties opens on the settings let go"):
+        shown = h.driver("dlg-read", "Properties", 2).get("text")
+        h.check(shown == "http://old.example/", "Properties shows the site (%r)" % shown)
+        h.driver("dlg-text", "Properties", 2, "http://new.example/")
+        with HeldFile(h, ini) as held:
+            if h.check(held.holding, "a second process holds the settings at OK"):
+                h.driver("dlg-click", "Properties", 3)
+                said = message()
+                h.check(said and "Cannot save the folder settings" in said,
+                        "OK says the settings were not saved (%r)" % said)
+        h.check(open(ini, "rb").read() == settings, "settings held at OK are not written over")
+
+    # A site before any section and another in "[]": Properties shows the latter, and OK with
+    # nothing typed changes neither line, nor the file's time.
+    two = b"site=http://loose.example/\nnote=1\r\n[]\nsite=http://key.example/\n"
+    with open(ini, "wb") as f:
+        f.write(two)
+    os.utime(ini, (978307200, 978307200))
+    h.driver("post", TOOLBAR_COMMAND, 0, 29)
+    if h.check(h.wait_dialog("Properties"), "Properties opens on two site lines"):
+        shown = h.driver("dlg-read", "Properties", 2).get("text")
+        h.check(shown == "http://key.example/", "Properties shows the site of [] (%r)" % shown)
+        h.driver("dlg-click", "Properties", 3)
+        h.check(h.wait(lambda: h.driver("wait-top", "Properties", 500).get("visible") != "1", 10),
+                "OK closes Properties")
+        h.check(h.wait(lambda: title() == "Night Drive||<link>key.example/</link>", 10),
+                "the title shows the site after OK (%r)" % title())
+        h.check(open(ini, "rb").read() == two and int(os.stat(ini).st_mtime) == 978307200,
+                "OK with nothing typed writes nothing (%r)" % open(ini, "rb").read())
+    h.check(h.close(proc), "ends after the held settings")
+
+
+SCENARIOS = [browse_keys_covers_counts, notes_properties_delete, cover_ripple, held_settings]
