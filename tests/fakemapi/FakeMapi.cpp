@@ -14,11 +14,34 @@ const char* Shown(const char* text)
 {
     return text != nullptr ? text : "(null)";
 }
+
+// The caller may delete its attachments once the mail is handed over: a test that wants to
+// read them gets copies in the folder MELVORA_FAKEMAPI_KEEP. They are made before the log is
+// written, since a test takes the log for the sign that the mail was handed over.
+void KeepAttachments(const MapiMessage* message)
+{
+    char keep[MAX_PATH] = "";
+    DWORD length = GetEnvironmentVariableA("MELVORA_FAKEMAPI_KEEP", keep, sizeof(keep));
+    if (length > 0 && length < sizeof(keep) && message != nullptr && message->lpFiles != nullptr)
+    {
+        for (ULONG i = 0; i < message->nFileCount; i++)
+        {
+            const char* source = message->lpFiles[i].lpszPathName;
+            if (source == nullptr)
+                continue;
+            const char* name = strrchr(source, '\\');
+            char target[MAX_PATH * 2];
+            snprintf(target, sizeof(target), "%s\\%s", keep, name != nullptr ? name + 1 : source);
+            CopyFileA(source, target, FALSE);
+        }
+    }
+}
 }
 
 extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR uiParam,
                                                           lpMapiMessage message, FLAGS flags, ULONG reserved)
 {
+    KeepAttachments(message);
     char logPath[MAX_PATH] = "";
     DWORD length = GetEnvironmentVariableA("MELVORA_FAKEMAPI_LOG", logPath, sizeof(logPath));
     if (length > 0 && length < sizeof(logPath))
@@ -43,23 +66,6 @@ extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULON
                             Shown(message->lpFiles[i].lpszPathName));
             }
             fclose(log);
-        }
-    }
-    // The caller may delete its attachments once the mail is handed over: a test
-    // that wants to read them gets copies in the folder MELVORA_FAKEMAPI_KEEP.
-    char keep[MAX_PATH] = "";
-    length = GetEnvironmentVariableA("MELVORA_FAKEMAPI_KEEP", keep, sizeof(keep));
-    if (length > 0 && length < sizeof(keep) && message != nullptr && message->lpFiles != nullptr)
-    {
-        for (ULONG i = 0; i < message->nFileCount; i++)
-        {
-            const char* source = message->lpFiles[i].lpszPathName;
-            if (source == nullptr)
-                continue;
-            const char* name = strrchr(source, '\\');
-            char target[MAX_PATH * 2];
-            snprintf(target, sizeof(target), "%s\\%s", keep, name != nullptr ? name + 1 : source);
-            CopyFileA(source, target, FALSE);
         }
     }
     char result[32] = "";
