@@ -3,11 +3,15 @@
 // parent gets for them.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 #include "../window/MouseInputSupport.h"
 #include "../window/PumpSupport.h"
 #include "ControlTestSupport.h"
+#include "InactiveParent.h"
 #include "SControl.h"
 
 struct SQuickClicks
@@ -32,7 +36,8 @@ inline const std::vector<SQuickClicks>& QuickClicksOfEachButton()
 
 // Injects two quick clicks of the button at the middle of the control, shown on its parent (a top
 // window kept above the others meanwhile), and returns the codes of the mouse records (message
-// records) the parent got, with their client points checked to be the middle's.
+// records) the parent got, in order; a record whose client point is not the middle's gives its
+// code negated. Empty when the input could not be sent.
 inline std::vector<int> RecordsOfQuickClicks(SRecordingParent& parent, SWnd* control, UINT records,
                                              const SQuickClicks& button)
 {
@@ -56,4 +61,33 @@ inline std::vector<int> RecordsOfQuickClicks(SRecordingParent& parent, SWnd* con
         codes.push_back(there ? record.mouse.code : -record.mouse.code);
     }
     return codes;
+}
+
+// A control the library draws itself: how to make it over a parent, the message of its mouse
+// records, and the buttons (SMOUSE_LEFT, ...) whose double clicks mean nothing of its own.
+struct SDrawnControl
+{
+    const char* name;
+    std::unique_ptr<SWnd> (*make)(HWND parent);
+    UINT records;
+    int buttons;
+};
+
+// For each control and each of its buttons: real quick clicks on the control, made over a parent
+// of its own, give the parent the records of a press and a double click.
+inline void ExpectRecordsOfQuickClicks(const SDrawnControl* controls, int count)
+{
+    for (int i = 0; i < count; i++)
+        for (const SQuickClicks& button : QuickClicksOfEachButton())
+        {
+            const SDrawnControl& drawn = controls[i];
+            if (!(drawn.buttons & button.bit))
+                continue;
+            SRecordingParent parent;
+            ASSERT_TRUE(CreateInactiveParent(parent, 250, 150));
+            std::unique_ptr<SWnd> control = drawn.make(parent.GetHandle());
+            ASSERT_NE(nullptr, control->GetHandle()) << drawn.name;
+            EXPECT_EQ(button.codes, RecordsOfQuickClicks(parent, control.get(), drawn.records, button))
+                << drawn.name << ", " << button.name;
+        }
 }

@@ -2,9 +2,7 @@
 #include <windows.h>
 
 #include <memory>
-#include <vector>
 
-#include "InactiveParent.h"
 #include "QuickClickRecords.h"
 #include "SLabelCtrl.h"
 #include "SLcdCtrl.h"
@@ -36,18 +34,12 @@ std::unique_ptr<SWnd> MakePanel(HWND parent)
     return panel;
 }
 
-// Controls that the library draws itself and whose double clicks mean nothing of their own.
-struct DrawnControl
-{
-    const char* name;
-    std::unique_ptr<SWnd> (*make)(HWND parent);
-    int block;
-};
+const int kAllButtons = SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT;
 
-const DrawnControl kControls[] = {
-    {"label", MakeLabel, SBLOCK_LABEL},
-    {"lcd", MakeLcd, SBLOCK_LCD},
-    {"panel", MakePanel, SBLOCK_PANEL},
+const SDrawnControl kControls[] = {
+    {"label", MakeLabel, ControlMessage(SBLOCK_LABEL), kAllButtons},
+    {"lcd", MakeLcd, ControlMessage(SBLOCK_LCD), kAllButtons},
+    {"panel", MakePanel, ControlMessage(SBLOCK_PANEL), kAllButtons},
 };
 
 } // namespace
@@ -56,14 +48,5 @@ const DrawnControl kControls[] = {
 // press (two clicks), and the parent's records still tell a double click, as the user made one.
 TEST(SControlDoubleClick, TheParentsRecordsOfRealQuickClicksKeepTheDoubleClick)
 {
-    for (const DrawnControl& drawn : kControls)
-        for (const SQuickClicks& button : QuickClicksOfEachButton())
-        {
-            SRecordingParent parent;
-            ASSERT_TRUE(CreateInactiveParent(parent, 200, 100));
-            std::unique_ptr<SWnd> control = drawn.make(parent.GetHandle());
-            ASSERT_NE(nullptr, control->GetHandle()) << drawn.name;
-            EXPECT_EQ(button.codes, RecordsOfQuickClicks(parent, control.get(), ControlMessage(drawn.block), button))
-                << drawn.name << ", " << button.name;
-        }
+    ExpectRecordsOfQuickClicks(kControls, (int)(sizeof(kControls) / sizeof(kControls[0])));
 }

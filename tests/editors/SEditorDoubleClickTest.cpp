@@ -2,9 +2,7 @@
 #include <windows.h>
 
 #include <memory>
-#include <vector>
 
-#include "../controls/InactiveParent.h"
 #include "../controls/QuickClickRecords.h"
 #include "SLevelCtrl.h"
 #include "STabDocCtrl.h"
@@ -22,19 +20,10 @@ std::unique_ptr<SWnd> Make(HWND parent)
     return control;
 }
 
-// Editors' controls that the library draws itself, and the buttons whose double clicks they
-// leave without a meaning of their own (the wave editor selects all on the left).
-struct DrawnControl
-{
-    const char* name;
-    std::unique_ptr<SWnd> (*make)(HWND parent);
-    UINT records;
-    int buttons;
-};
-
 const int kAllButtons = SMOUSE_LEFT | SMOUSE_MIDDLE | SMOUSE_RIGHT;
 
-const DrawnControl kControls[] = {
+// The wave editor's left double click selects the whole wave: that one is its own.
+const SDrawnControl kControls[] = {
     {"level", Make<SLevelCtrl>, ControlMessage(SBLOCK_LEVEL), kAllButtons},
     {"visualization", Make<SVisualizationCtrl>, ControlMessage(SBLOCK_VISUALIZATION), kAllButtons},
     {"tab documents", Make<STabDocCtrl>, ControlMessage(SBLOCK_TABDOC), kAllButtons},
@@ -47,16 +36,5 @@ const DrawnControl kControls[] = {
 // the parent's records still tell the double click the user made.
 TEST(SEditorDoubleClick, TheParentsRecordsOfRealQuickClicksKeepTheDoubleClick)
 {
-    for (const DrawnControl& drawn : kControls)
-        for (const SQuickClicks& button : QuickClicksOfEachButton())
-        {
-            if (!(drawn.buttons & button.bit))
-                continue;
-            SRecordingParent parent;
-            ASSERT_TRUE(CreateInactiveParent(parent, 240, 140));
-            std::unique_ptr<SWnd> control = drawn.make(parent.GetHandle());
-            ASSERT_NE(nullptr, control->GetHandle()) << drawn.name;
-            EXPECT_EQ(button.codes, RecordsOfQuickClicks(parent, control.get(), drawn.records, button))
-                << drawn.name << ", " << button.name;
-        }
+    ExpectRecordsOfQuickClicks(kControls, (int)(sizeof(kControls) / sizeof(kControls[0])));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,30 @@ RECT Rect(int x, int y, int width, int height)
 {
     RECT rect = {x, y, x + width, y + height};
     return rect;
+}
+
+// Creates the window as a popup that keeps the given double clicks, shows it above the other
+// windows and sends it two real quick clicks of the button; true once released() holds (pumping
+// meanwhile, and once more after it for anything late).
+bool ClickTwiceQuickly(SWnd& window, int own, const Button& button, const std::function<bool()>& released)
+{
+    window.SetOwnDoubleClicks(own);
+    RECT rect = Rect(60, 60, 120, 90);
+    if (!window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr))
+        return false;
+    ShowWindow(window.GetHandle(), SW_SHOWNA);
+    SPressTarget target(window.GetHandle());
+    PumpPending();
+    const bool done = InjectQuickClicks({120, 105}, button.inputDown, button.inputUp) && PumpUntil(released);
+    PumpPending();
+    return done;
+}
+
+void LetGo(SWnd& window)
+{
+    ParkCursor();
+    window.Destroy();
+    PumpPending();
 }
 
 } // namespace
@@ -140,22 +165,12 @@ TEST(SWndDoubleClick, RealQuickClicksOfEachButtonAreTwoPressesOrOneDoubleClick)
         for (int own : {0, button.bit})
         {
             ClickCountingWnd window;
-            window.SetOwnDoubleClicks(own);
-            RECT rect = Rect(60, 60, 120, 90);
-            ASSERT_TRUE(window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
-            ShowWindow(window.GetHandle(), SW_SHOWNA);
-            SPressTarget target(window.GetHandle());
-            PumpPending();
-            ASSERT_TRUE(InjectQuickClicks({120, 105}, button.inputDown, button.inputUp)) << button.name << ", own " << own;
-            EXPECT_TRUE(PumpUntil([&] { return window.Count(button.up) == 2; })) << button.name << ", own " << own;
-            // Anything late would come now.
-            PumpPending();
+            EXPECT_TRUE(ClickTwiceQuickly(window, own, button, [&] { return window.Count(button.up) == 2; }))
+                << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.down), own ? 1 : 2) << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.doubleClick), own ? 1 : 0) << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.click), own ? 1 : 2) << button.name << ", own " << own;
-            ParkCursor();
-            window.Destroy();
-            PumpPending();
+            LetGo(window);
         }
     }
 }
@@ -200,21 +215,14 @@ TEST(SWndDoubleClick, HandlersOfTheSecondPressKnowItWasADoubleClick)
         for (int own : {0, button.bit})
         {
             SentNotingWnd window;
-            window.SetOwnDoubleClicks(own);
-            RECT rect = Rect(60, 60, 120, 90);
-            ASSERT_TRUE(window.Create("Sent", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
-            ShowWindow(window.GetHandle(), SW_SHOWNA);
-            SPressTarget target(window.GetHandle());
-            PumpPending();
-            ASSERT_TRUE(InjectQuickClicks({120, 105}, button.inputDown, button.inputUp)) << button.name;
             auto ups = [&] {
                 int count = 0;
                 for (const auto& entry : window.seen)
                     count += entry.first == button.up;
                 return count;
             };
-            EXPECT_TRUE(PumpUntil([&] { return ups() == 2; })) << button.name << ", own " << own;
-            PumpPending();
+            EXPECT_TRUE(ClickTwiceQuickly(window, own, button, [&] { return ups() == 2; }))
+                << button.name << ", own " << own;
             std::vector<std::pair<UINT, UINT>> wanted = {{button.down, button.down}, {button.up, button.up}};
             if (own)
                 wanted.push_back({button.doubleClick, button.doubleClick});
@@ -223,9 +231,7 @@ TEST(SWndDoubleClick, HandlersOfTheSecondPressKnowItWasADoubleClick)
             wanted.push_back({button.up, button.up});
             EXPECT_EQ(wanted, window.seen) << button.name << ", own " << own;
             EXPECT_EQ(own ? 0u : button.doubleClick, window.afterNested) << button.name << ", own " << own;
-            ParkCursor();
-            window.Destroy();
-            PumpPending();
+            LetGo(window);
         }
     }
 }
