@@ -1,5 +1,6 @@
 #include "PWndThumbs.h"
 
+#include <stdlib.h>
 #include <windowsx.h>
 
 #include "PWndApp.h"
@@ -27,7 +28,8 @@ HBITMAP LoadBitmapResource(int id)
 } // namespace
 
 PWndThumbs::PWndThumbs()
-    : m_owner(nullptr), m_font(nullptr), m_cells{}, m_defaultCover(nullptr), m_hot(-1), m_drawingReady(false)
+    : m_owner(nullptr), m_font(nullptr), m_cells{}, m_defaultCover(nullptr), m_hot(-1), m_drawingReady(false),
+      m_opening(false), m_openingTime(0), m_openingPoint{0, 0}
 {
     // A left double click on a cover opens its folder once, as a double click opens a folder
     // anywhere: the second press does not open the folder that then lies under the pointer.
@@ -260,11 +262,11 @@ void PWndThumbs::Paint(HDC dc)
 
 // ---------------------------------------------------------------- mouse
 
-void PWndThumbs::OnLeftButton()
+bool PWndThumbs::OnLeftButton()
 {
     SetFocus();
     if (!m_owner)
-        return;
+        return false;
     if (m_hot >= 0)
     {
         const SString caption = m_captions.GetAt(m_hot);
@@ -276,15 +278,25 @@ void PWndThumbs::OnLeftButton()
                 if (m_owner->GetAutoHideAfterPlay() != shift)
                     m_owner->ShowWindow(SW_HIDE);
             }
-            return;
+            return false;
         }
         const int hot = m_hot;
         m_hot = -1;
-        if (!m_owner->Navigate(caption, nullptr, true))
-            m_hot = hot;
+        if (m_owner->Navigate(caption, nullptr, true))
+            return true;
+        m_hot = hot;
     }
     else if (m_hot == HotBand)
         m_owner->Navigate("..", nullptr, true);
+    return false;
+}
+
+bool PWndThumbs::FollowsOpeningPress(DWORD time, int x, int y) const
+{
+    if (!m_opening || time - m_openingTime > GetDoubleClickTime())
+        return false;
+    return abs(x - m_openingPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           abs(y - m_openingPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
 void PWndThumbs::OnRightButton()
@@ -349,17 +361,35 @@ LRESULT PWndThumbs::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     {
-        const int hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        // The band is a button: the second of two quick presses goes up again.
-        if (msg == WM_LBUTTONDBLCLK && hit != HotBand)
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        const int hit = HitTest(x, y);
+        const DWORD time = (DWORD)GetMessageTime();
+        // The band is a button: the second of two quick presses goes up again. On a cover the
+        // first press has acted and the double click adds nothing. After a press that opened a
+        // folder, the quick presses that follow it (the third of a triple click comes as a plain
+        // press) would fall on a page the user has not seen yet: they act on nothing.
+        const bool coverDoubleClick = msg == WM_LBUTTONDBLCLK && hit != HotBand;
+        const bool follows = msg != WM_RBUTTONDOWN && hit != HotBand &&
+                             (coverDoubleClick ? m_opening : FollowsOpeningPress(time, x, y));
+        if (follows)
+        {
+            m_openingTime = time;
+            m_openingPoint = {x, y};
+        }
+        if (follows || coverDoubleClick)
             break;
+        m_opening = false;
         // A press acts on what lies under it: the grid filled anew by the last click has no
         // hot cell until the pointer moves, and a user may click again without moving it.
         SetHot(hit);
         if (msg == WM_RBUTTONDOWN)
             OnRightButton();
-        else
-            OnLeftButton();
+        else if (OnLeftButton())
+        {
+            m_opening = true;
+            m_openingTime = time;
+            m_openingPoint = {x, y};
+        }
         break;
     }
     case WM_MBUTTONDOWN:

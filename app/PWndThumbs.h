@@ -60,7 +60,11 @@ public:
 private:
     void UpdateScrollRange();
     void RedrawGrid();
-    void OnLeftButton();
+    // Acts on the hot cell or the band; true when it opened a cover's folder.
+    bool OnLeftButton();
+    // Whether a left press at this time and client point belongs to the quick clicks whose
+    // first press opened a folder: within the double-click time and rectangle of the last of them.
+    bool FollowsOpeningPress(DWORD time, int x, int y) const;
     void OnRightButton();
     // Makes the font and the cell pictures on the first paint: a grid that stays
     // hidden at start costs nothing.
@@ -81,4 +85,9 @@ private:
     HBITMAP m_defaultCover;
     int m_hot;
     bool m_drawingReady;
+    // The last left press of quick clicks that began by opening a cover's folder: its presses
+    // that follow fall on the page it opened, which the user has not seen yet.
+    bool m_opening;
+    DWORD m_openingTime;
+    POINT m_openingPoint;
 };

@@ -32,7 +32,9 @@ int SControlMouseCode(UINT msg)
 
 bool SControlForwardMouse(SWnd* control, UINT msg, LPARAM lParam, int block, int offset)
 {
-    int code = SControlMouseCode(msg);
+    // A double click that the control's handlers take as a press is still a double click to
+    // the parent.
+    int code = SControlMouseCode(control->GetMessageAsSent(msg));
     HWND parent = control->GetParent();
     if (!code || !parent)
         return false;

@@ -30,7 +30,8 @@ int SControlMouseCode(UINT msg);
 
 // Forwards a button message or client click to the parent's library window
 // procedure as message (block's first message + offset), wParam the control and
-// lParam a mouse record; true when it was such a message and a parent exists.
+// lParam a mouse record; true when it was such a message and a parent exists. The
+// record's code is that of the message as the system sent it (SWnd::GetMessageAsSent).
 bool SControlForwardMouse(SWnd* control, UINT msg, LPARAM lParam, int block, int offset = 0);
 
 // The child-colour brush rule: deletes *owned, then none (0xFF000000) gives null,

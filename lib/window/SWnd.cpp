@@ -283,6 +283,39 @@ bool SWnd::CreateTabControl(const char* caption, DWORD style, DWORD exStyle, con
                             creationParam, GetInstance());
 }
 
+namespace
+{
+
+// The message the library's procedure is handing to a window's handlers on this thread, as the
+// system sent it and as the handlers get it. Kept per thread rather than in the object: a
+// handler may delete its window, and a nested message stands in for the outer one meanwhile.
+struct HandledMessage
+{
+    HWND window;
+    UINT sent, handled;
+};
+
+thread_local HandledMessage t_inHand = {nullptr, 0, 0};
+
+class MessageInHand
+{
+public:
+    MessageInHand(HWND window, UINT sent, UINT handled) : m_outer(t_inHand) { t_inHand = {window, sent, handled}; }
+    ~MessageInHand() { t_inHand = m_outer; }
+    MessageInHand(const MessageInHand&) = delete;
+    MessageInHand& operator=(const MessageInHand&) = delete;
+
+private:
+    HandledMessage m_outer;
+};
+
+} // namespace
+
+UINT SWnd::GetMessageAsSent(UINT msg) const
+{
+    return m_handle && t_inHand.window == m_handle && t_inHand.handled == msg ? t_inHand.sent : msg;
+}
+
 LRESULT CALLBACK SWnd::WindowProc(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     SWnd* window = FindWndByHandle(handle);
@@ -300,7 +333,9 @@ LRESULT CALLBACK SWnd::WindowProc(HWND handle, UINT msg, WPARAM wParam, LPARAM l
     LRESULT result = 0;
     // Kept before the handler runs: a handler may delete the object on WM_DESTROY.
     WNDPROC oldProc = window->m_oldProc;
+    const UINT sent = msg;
     msg = window->HandledMouseMessage(msg);
+    MessageInHand inHand(handle, sent, msg);
     if (window->PreHandleMessage(msg, &wParam, &lParam, &result))
     {
         result = window->OnMessage(msg, wParam, lParam);

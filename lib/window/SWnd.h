@@ -246,6 +246,10 @@ public:
     // where the press does something.
     void SetOwnDoubleClicks(int buttons) { m_ownDoubleClicks = (unsigned char)buttons; }
     int GetOwnDoubleClicks() const { return m_ownDoubleClicks; }
+    // The message this window's handlers are being given now, as the system sent it: the
+    // double click for the press that stands for one, msg itself for anything else. A record
+    // of the mouse passed on keeps what the user did.
+    UINT GetMessageAsSent(UINT msg) const;
     void SetMoveWithMouse(bool on) { m_moveWithMouse = on ? 1 : 0; }
     void EnableShortcuts(int mask) { m_shortcutMask = mask; }
     bool IsShortcutEnabled(int bit) const { return (m_shortcutMask & bit) != 0; }

@@ -34,6 +34,7 @@ WM_APP = 0x8000
 REMOTE = WM_APP + 500
 MIX = "Input Mix"
 DEEP = "Deep"
+TRIPLE = "Triple"
 LONG = "Long Play"
 DOCUMENTATION = "Documentation - Melvora Browser"
 
@@ -433,6 +434,10 @@ def input_browsing(h):
     # a folder that holds folders (L4 is the last one's).
     deep = os.path.join(library, DEEP)
     os.makedirs(os.path.join(deep, "L1", "L2", "L3", "L4"), exist_ok=True)
+    # Beside L1, a folder of folders whose second cover is a folder of media, for a triple click.
+    os.makedirs(os.path.join(deep, TRIPLE, "A Empty"), exist_ok=True)
+    os.makedirs(os.path.join(deep, TRIPLE, "B Tones"), exist_ok=True)
+    tone(os.path.join(deep, TRIPLE, "B Tones", "01 Low.mp3"), 1.5, 262)
     # A site that is a link into the library: following it in the web view goes to that folder.
     night_link = win_path(os.path.join(library, "Aurora Lane", "Night Drive.link"))
     with open(os.path.join(library, MIX + ".ini"), "wb") as ini:
@@ -597,6 +602,7 @@ def browse_grid_and_tray(h, names, root_length):
     h.check(h.wait(lambda: int(h.state().get("status_length", "0")) == root_length, 10),
             "a click on the grid's band goes to the parent")
     browse_grid_band(h, names, root_length, cell, band)
+    browse_grid_triple(h, names, root_length, cell)
     browse_splitter(h)
     # A click on a folder of media plays it.
     move(cell(harbour))
@@ -681,6 +687,34 @@ def browse_grid_band(h, names, root_length, cell, band):
                 % (h.state().get("status_length"), length(0)))
     finally:
         home()
+
+
+def browse_grid_triple(h, names, root_length, cell):
+    """A quick triple click on a folder of folders opens it, and that is all: the third press,
+    a plain press to the system, does not play the folder the new page puts under the pointer."""
+    deep, triple = root_length + len(DEEP) + 1, root_length + len(DEEP + "\\" + TRIPLE) + 1
+
+    def at(length):
+        return h.wait(lambda: int(h.state().get("status_length", "0")) == length, 10)
+    click(center(box(rects(h), "tb_1")))
+    if not h.check(at(root_length), "the toolbar's Home goes to the root"):
+        return
+    click(cell(names.index(DEEP)))
+    if not h.check(at(deep), "a click on a grid folder of folders opens it (%s)" % h.state().get("status_length")):
+        return
+    # Triple's cover is the second on Deep's page, B Tones' the second on Triple's. Deep's own
+    # may lie there too: the click that opened it is let go out of the double-click time first.
+    point = cell(1)
+    time.sleep(1)
+    played = first_title(h, lambda: xdo("mousemove", point[0], point[1], "sleep", 0.15, "click", "--repeat", 3,
+                                        "--delay", 90, 1), seconds=4)
+    s = h.state()
+    h.check(played == "" and int(s.get("status_length", "0")) == triple and s.get("visible") == "1",
+            "a triple click on a grid folder of folders opens it and plays nothing (played %r, %s, wanted %d)"
+            % (played, s.get("status_length"), triple))
+    keys("Escape")
+    click(center(box(rects(h), "tb_1")))
+    at(root_length)
 
 
 def browse_splitter(h):

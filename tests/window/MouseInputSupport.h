@@ -72,6 +72,24 @@ inline bool SetLeftButtonAt(bool down, DWORD time)
     return WaitFor([down] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
 }
 
+// Quick clicks of one button at a screen point through the input queue (count 2: a double click;
+// 3: a triple click), time-stamped 20 ms apart, so that the system makes the second a double
+// click however slowly this thread runs. downFlag and upFlag are the button's MOUSEEVENTF_ flags.
+inline bool InjectQuickClicks(POINT point, DWORD downFlag, DWORD upFlag, int count = 2)
+{
+    if (count < 1 || count > 4 || !MovePointerTo(point))
+        return false;
+    INPUT inputs[8] = {};
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 2 * count; i++)
+    {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = i % 2 ? upFlag : downFlag;
+        inputs[i].mi.time = start + 20 * i;
+    }
+    return SendInput((UINT)(2 * count), inputs, sizeof(INPUT)) == (UINT)(2 * count);
+}
+
 // Keeps a top-level window above the other programs' windows on the shared display while it
 // lives, so that an injected press lands on it, and keeps a press from activating it: under
 // Wine an activated window takes 2 s to destroy, an inactive one no time.

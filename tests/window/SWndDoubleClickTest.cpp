@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "MouseInputSupport.h"
@@ -64,28 +66,34 @@ void SendQuickClicks(HWND window, const Button& button)
         SendMessageA(window, msg, 0, MAKELPARAM(10, 10));
 }
 
-// Two quick clicks of a button through the input queue, time-stamped 20 ms apart, so that the
-// system makes the second a double click however slowly this thread runs.
-bool InjectQuickClicks(POINT point, const Button& button)
-{
-    if (!MovePointerTo(point))
-        return false;
-    INPUT inputs[4] = {};
-    const DWORD flags[4] = {button.inputDown, button.inputUp, button.inputDown, button.inputUp};
-    const DWORD start = GetTickCount();
-    for (int i = 0; i < 4; i++)
-    {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dwFlags = flags[i];
-        inputs[i].mi.time = start + 20 * i;
-    }
-    return SendInput(4, inputs, sizeof(INPUT)) == 4;
-}
-
 RECT Rect(int x, int y, int width, int height)
 {
     RECT rect = {x, y, x + width, y + height};
     return rect;
+}
+
+// Creates the window as a popup that keeps the given double clicks, shows it above the other
+// windows and sends it two real quick clicks of the button; true once released() holds (pumping
+// meanwhile, and once more after it for anything late).
+bool ClickTwiceQuickly(SWnd& window, int own, const Button& button, const std::function<bool()>& released)
+{
+    window.SetOwnDoubleClicks(own);
+    RECT rect = Rect(60, 60, 120, 90);
+    if (!window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr))
+        return false;
+    ShowWindow(window.GetHandle(), SW_SHOWNA);
+    SPressTarget target(window.GetHandle());
+    PumpPending();
+    const bool done = InjectQuickClicks({120, 105}, button.inputDown, button.inputUp) && PumpUntil(released);
+    PumpPending();
+    return done;
+}
+
+void LetGo(SWnd& window)
+{
+    ParkCursor();
+    window.Destroy();
+    PumpPending();
 }
 
 } // namespace
@@ -157,22 +165,73 @@ TEST(SWndDoubleClick, RealQuickClicksOfEachButtonAreTwoPressesOrOneDoubleClick)
         for (int own : {0, button.bit})
         {
             ClickCountingWnd window;
-            window.SetOwnDoubleClicks(own);
-            RECT rect = Rect(60, 60, 120, 90);
-            ASSERT_TRUE(window.Create("Quick clicks", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, &rect, nullptr));
-            ShowWindow(window.GetHandle(), SW_SHOWNA);
-            SPressTarget target(window.GetHandle());
-            PumpPending();
-            ASSERT_TRUE(InjectQuickClicks({120, 105}, button)) << button.name << ", own " << own;
-            EXPECT_TRUE(PumpUntil([&] { return window.Count(button.up) == 2; })) << button.name << ", own " << own;
-            // Anything late would come now.
-            PumpPending();
+            EXPECT_TRUE(ClickTwiceQuickly(window, own, button, [&] { return window.Count(button.up) == 2; }))
+                << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.down), own ? 1 : 2) << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.doubleClick), own ? 1 : 0) << button.name << ", own " << own;
             EXPECT_EQ(window.Count(button.click), own ? 1 : 2) << button.name << ", own " << own;
-            ParkCursor();
-            window.Destroy();
-            PumpPending();
+            LetGo(window);
+        }
+    }
+}
+
+namespace
+{
+
+// A window that notes, for each button message its handlers get, the message as the system sent
+// it; inside the press of a double click it sends itself a press, which is a press as sent.
+class SentNotingWnd : public SWnd
+{
+public:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK)
+        {
+            const UINT sent = GetMessageAsSent(msg);
+            seen.push_back({msg, sent});
+            if (sent != msg && wParam != kNested)
+            {
+                SendMessage(msg, kNested, lParam);
+                afterNested = GetMessageAsSent(msg);
+            }
+        }
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
+    static const WPARAM kNested = 0x4000;
+    std::vector<std::pair<UINT, UINT>> seen;
+    UINT afterNested = 0;
+};
+
+} // namespace
+
+// The handlers that get a double click as a press can still tell what the user did: the message
+// as sent is the double click, for that message only, and again after a nested one.
+TEST(SWndDoubleClick, HandlersOfTheSecondPressKnowItWasADoubleClick)
+{
+    for (const Button& button : kButtons)
+    {
+        if (button.nonClient)
+            continue;
+        for (int own : {0, button.bit})
+        {
+            SentNotingWnd window;
+            auto ups = [&] {
+                int count = 0;
+                for (const auto& entry : window.seen)
+                    count += entry.first == button.up;
+                return count;
+            };
+            EXPECT_TRUE(ClickTwiceQuickly(window, own, button, [&] { return ups() == 2; }))
+                << button.name << ", own " << own;
+            std::vector<std::pair<UINT, UINT>> wanted = {{button.down, button.down}, {button.up, button.up}};
+            if (own)
+                wanted.push_back({button.doubleClick, button.doubleClick});
+            else
+                wanted.insert(wanted.end(), {{button.down, button.doubleClick}, {button.down, button.down}});
+            wanted.push_back({button.up, button.up});
+            EXPECT_EQ(wanted, window.seen) << button.name << ", own " << own;
+            EXPECT_EQ(own ? 0u : button.doubleClick, window.afterNested) << button.name << ", own " << own;
+            LetGo(window);
         }
     }
 }
