@@ -8,11 +8,14 @@ import http.server
 import os
 import shutil
 import struct
+import subprocess
 import time
 import zipfile
 import zlib
 
-from e2e_input import box, center, click
+import e2e_input
+from e2e_input import box, center, click, keys, type_text
+from time_factor import scaled, scaled_ms
 
 WM_APP = 0x8000
 MENU_COMMAND = WM_APP + 3170
@@ -150,6 +153,52 @@ def playlist_file(h, name):
 
 def lines(*entries):
     return "".join(entry + "\r\n" for entry in entries).encode("cp1252")
+
+
+class Held:
+    """A file held open without sharing by a second Windows program, as sync tools, editors
+    and virus scanners hold files: the update road's stand-in main program in its lock mode
+    (a copy in the scenario's folder, so that the end of the scenario finds it should it
+    run on), which logs "lock" once it holds the file and lets it go when a file named like
+    its log with ".release" appears."""
+    count = 0
+
+    def __init__(self, h, path):
+        Held.count += 1
+        self.log = os.path.join(h.work, "held-%d.log" % Held.count)
+        for stale in (self.log, self.log + ".release"):
+            if os.path.exists(stale):
+                os.remove(stale)
+        self.proc = None
+        self.held = False
+        if not h.check(bool(h.locker), "held: the locker program is given"):
+            return
+        locker = os.path.join(h.bin, "locker.exe")
+        shutil.copy(h.locker, locker)
+        env = dict(h.env, MELVORA_ROAD_LOG=win_path(self.log))
+        # Its output goes to a file: Wine's desktop process would hold a pipe open.
+        with open(os.path.join(h.work, "locker-wine.log"), "ab") as errors:
+            self.proc = subprocess.Popen([h.wine, locker, "/LOCK", win_path(path), "120000"], env=env,
+                                         stdin=subprocess.DEVNULL, stdout=errors, stderr=errors)
+        first = h.wait(lambda: (lambda lines: lines[0] if lines else None)(self.lines()), 20)
+        self.held = h.check(first == "lock", "held: the second program holds %s (%r)" % (os.path.basename(path), first))
+
+    def lines(self):
+        text = read(self.log) or b""
+        return [line.split()[0] for line in text.decode("ascii", "replace").splitlines() if line.strip()]
+
+    def release(self):
+        """Lets the file go; whether the holder closed it and ended."""
+        if not self.proc:
+            return False
+        open(self.log + ".release", "wb").close()
+        try:
+            self.proc.wait(timeout=scaled(30))
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc = None
+        return "unlock" in self.lines()
 
 
 # ------------------------------------------------------------ scenarios
@@ -467,4 +516,116 @@ def library_covers(h):
         h.run(h.wine, "reg", "delete", browsers, "/v", "Browsers", "/f")
 
 
-SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers]
+def held_playlist(h):
+    """A playlist that another program holds while the user selects it, by real input: the
+    pane says it could not be read; let go, Add to playlist from the folder menu reads it and
+    adds the folder's track after its entries, where it was written as that track alone."""
+    h.reset()
+    favourites = os.path.join(h.library, "Playlists", "Favourites.lst")
+    entries = ["Aurora Lane\\First Light\\01 Dawn.wav", "Aurora Lane\\Night Drive\\01 Headlights.mp3",
+               "Aurora Lane\\Night Drive\\02 Tunnel.wav"]
+    tide = "Glass Harbour\\01 Tide.mp3"
+    with open(favourites, "wb") as out:
+        out.write(lines(*entries))
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+    h.wait(lambda: h.driver("playlist").get("names"))
+    held = Held(h, favourites)
+    try:
+        if not held.held:
+            return
+        v = h.driver("rects")
+        click(center(box(v, "pl_names")))
+        v = h.wait(lambda: (lambda v: v if "drop_1" in v else None)(h.driver("rects")), 5)
+        if not h.check(bool(v), "held playlist: a click opens the drop-down"):
+            return
+        click(center(box(v, "drop_1")))
+        s = h.wait(lambda: (lambda s: s if s.get("selected") == "1" else None)(h.driver("playlist")), 5)
+        h.check(bool(s) and s.get("track_count") == "0" and s.get("count") == "Cannot read the playlist",
+                "held playlist: the pane says it could not be read (%r)" % s)
+        h.check(held.release(), "held playlist: the second program lets it go")
+        # Add to "Favourites" from the folder menu of Glass Harbour.
+        harbour = e2e_input.folder_names(h, h.library).index("Glass Harbour")
+        v = h.driver("rects")
+        click(center(box(v, "folder_%d" % harbour)), button=3)
+        if h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1",
+                   "held playlist: a right click on a folder opens its menu"):
+            # Its second item, Add to "Favourites", by the keys.
+            keys("Down", "Down", "Return")
+            h.check(h.wait(lambda: playlist_file(h, "Favourites") == lines(*(entries + [tide])), 10),
+                    "held playlist: Add to playlist keeps its entries (%r)" % playlist_file(h, "Favourites"))
+            s = h.driver("playlist")
+            count = len(entries) + 1
+            h.check(s.get("track_count") == str(count) and s.get("count") == "%d files" % count,
+                    "held playlist: the pane shows every track (%r)" % s)
+    finally:
+        held.release()
+    h.close(proc)
+
+
+def held_description(h):
+    """A description that another program holds while the user opens its folder, by real
+    input: the window says it could not be read and takes no key; let go, going to another
+    folder leaves the file as it was, where it deleted it; opened again it reads, and the
+    user's typing is saved."""
+    h.reset()
+    os.makedirs(os.path.join(h.library, "Genres", "Synth"), exist_ok=True)
+    text = os.path.join(h.library, "Aurora Lane.txt")
+    before = read(text)
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+    toolbar_click(h, 18)
+    if not h.check(h.driver("wait-top", DESCRIPTION, 15000).get("rc") == 0, "held description: the window opens"):
+        return
+
+    def status():
+        """The length of the window's status text: the text itself stays in the program."""
+        return h.driver("status-top", DESCRIPTION).get("status_length")
+    unread, ready = str(len("Cannot read the description")), str(len("Ready."))
+
+    def panes():
+        """The tree (the left pane, 250 wide) and the editor, as screen rectangles."""
+        found = e2e_input.children(h.driver("children-top", DESCRIPTION))
+        shown = [rect for _, visible, rect, _ in found if visible and rect[3] - rect[1] > 200]
+        tree = [rect for rect in shown if rect[2] - rect[0] == 250]
+        editor = [rect for rect in shown if rect[2] - rect[0] > 300]
+        return (tree[0] if tree else None), (editor[0] if editor else None)
+    held = Held(h, text)
+    try:
+        if not held.held:
+            return
+        tree, editor = h.wait(lambda: (lambda p: p if p[0] and p[1] else None)(panes()), 10) or (None, None)
+        if not h.check(bool(tree and editor), "held description: the tree and the editor are found"):
+            return
+        first_item = (tree[0] + 50, tree[1] + 9)
+        # A click on the first folder, Aurora Lane, opens its description.
+        click(first_item)
+        keys("Home")
+        h.check(h.wait(lambda: status() == unread, 10),
+                "held description: the window says it could not be read (%r)" % status())
+        click(center(editor))
+        type_text("x")
+        h.check(status() == unread and read(text) == before,
+                "held description: a key changes nothing (%r)" % read(text))
+        h.check(held.release(), "held description: the second program lets it go")
+        # Down in the tree goes to Genres.
+        click(first_item)
+        keys("Down")
+        h.check(h.wait(lambda: status() == ready, 10), "held description: another folder opens (%r)" % status())
+        h.check(read(text) == before, "held description: leaving keeps the file (%r)" % read(text))
+        keys("Up")
+        click(center(editor))
+        keys("ctrl+Home")
+        type_text("x")
+        click(first_item)
+        keys("Down")
+        h.check(h.wait(lambda: read(text) == b"x" + before, 10),
+                "held description: read again, the typing is saved (%r)" % read(text))
+    finally:
+        held.release()
+    h.close(proc)
+
+
+SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers, held_playlist, held_description]
