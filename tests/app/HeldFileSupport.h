@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../TestTime.h"
+#include "LibraryTestSupport.h"
 
 namespace library_test
 {
@@ -79,20 +80,7 @@ public:
     }
 
 private:
-    std::string Log() const
-    {
-        std::string text;
-        HANDLE file = CreateFileA(m_log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return text;
-        char chunk[256];
-        DWORD got = 0;
-        while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-            text.append(chunk, got);
-        CloseHandle(file);
-        return text;
-    }
+    std::string Log() const { return ReadAll(m_log); }
 
     std::string m_log;
     PROCESS_INFORMATION m_process = {};
