@@ -628,4 +628,64 @@ def held_description(h):
     h.close(proc)
 
 
-SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers, held_playlist, held_description]
+def held_note(h):
+    """A track's note that another program holds while the user chooses the track, by real
+    input: keys typed into the note view, while it is held and once it is let go, never write
+    over it (they wrote the note as the keys); chosen again once free, it reads, and the user's
+    typing is saved."""
+    h.reset()
+    night = os.path.join(h.library, "Aurora Lane", "Night Drive")
+    note = os.path.join(night, "01 Headlights.txt")
+    before = b"Written on the road.\r\n"
+    with open(note, "wb") as out:
+        out.write(before)
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+
+    def open_track():
+        """Night Drive, then its first track, by clicks; whether the track is chosen."""
+        names = e2e_input.folder_names(h, h.library)
+        click(center(box(h.driver("rects"), "folder_%d" % names.index("Aurora Lane"))))
+        keys("Return")
+        if not h.wait(lambda: h.state().get("folder_count") == "3", 10):
+            return False
+        click(center(box(h.driver("rects"), "folder_2")))
+        if not h.wait(lambda: h.state().get("folder_sel") == "2" and "file_0" in h.driver("rects"), 10):
+            return False
+        click(center(box(h.driver("rects"), "file_0")))
+        return bool(h.wait(lambda: h.state().get("file_sel_count") == "1", 5))
+
+    def type_into_note(text):
+        view = box(h.driver("rects"), "note")
+        click((view[0] + 5, view[1] + 5))
+        keys("ctrl+Home")
+        type_text(text)
+    held = Held(h, note)
+    try:
+        if not held.held or not h.check(open_track(), "held note: the track is chosen"):
+            return
+        type_into_note("x")
+        time.sleep(1)
+        h.check(read(note) == before, "held note: a key while it is held writes nothing (%r)" % read(note))
+        h.check(held.release(), "held note: the second program lets it go")
+        type_into_note("x")
+        time.sleep(1)
+        h.check(read(note) == before, "held note: a key once it is let go writes nothing (%r)" % read(note))
+        # Another album, then this one and its track again.
+        click(center(box(h.driver("rects"), "folder_1")))
+        h.wait(lambda: h.state().get("folder_sel") == "1", 10)
+        click(center(box(h.driver("rects"), "folder_2")))
+        h.wait(lambda: h.state().get("folder_sel") == "2" and "file_0" in h.driver("rects"), 10)
+        click(center(box(h.driver("rects"), "file_0")))
+        h.wait(lambda: h.state().get("file_sel_count") == "1", 5)
+        type_into_note("x")
+        h.check(h.wait(lambda: read(note) == b"x" + before, 10),
+                "held note: read again, the typing is saved (%r)" % read(note))
+    finally:
+        held.release()
+    h.close(proc)
+
+
+SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers, held_playlist, held_description,
+             held_note]
