@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "HeldFileSupport.h"
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PDescriptionPage.h"
 
 using library_test::Exists;
-using library_test::HeldFile;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
 
@@ -114,7 +113,7 @@ TEST(PDescriptionPage, APageStaysWhileItsTextCannotBeRead)
     page.SetFolders(&folders.names, &folders.paths);
     {
         HeldFile held(root + "Artist.txt");
-        ASSERT_TRUE(held.Held());
+        ASSERT_TRUE(held.Holding());
         EXPECT_FALSE(page.Generate(root.Path().c_str(), "Artist"));
         EXPECT_EQ("<html>the page before</html>", ReadAll(root + "Artist.htm"));
     }

@@ -6,14 +6,13 @@
 
 #include <string>
 
-#include "HeldFileSupport.h"
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PLibraryPrompt.h"
 #include "PWndPlaylist.h"
 
 using library_test::Encoded;
 using library_test::FileEncoding;
-using library_test::HeldFile;
 using library_test::PlaylistPane;
 using library_test::ReadAll;
 using library_test::ScratchFolder;
@@ -64,7 +63,7 @@ TEST(PPlaylistPaneSaves, APlaylistHeldWhileSelectedIsNeverWrittenUnread)
         const int asked = PLibraryPromptCount();
         {
             HeldFile held(path);
-            ASSERT_TRUE(held.Held());
+            ASSERT_TRUE(held.Holding());
             ASSERT_TRUE(pane.pane.SelectPlaylist("Mix"));
             EXPECT_EQ("", Tracks(pane.pane.GetTrackList()));
             EXPECT_EQ("Cannot read the playlist", pane.CountText());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../core/SFileTestSupport.h"
-#include "HeldFileSupport.h"
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PFileLister.h"
 #include "PLibraryPrompt.h"
@@ -329,7 +329,7 @@ TEST(PUnsavedEdits, ANoteThatCannotBeReadIsNeverWrittenOver)
         const int asked = PLibraryPromptCount();
         {
             HeldFile held(path);
-            ASSERT_TRUE(held.Held());
+            ASSERT_TRUE(held.Holding());
             rig.host.Choose(0);
             ASSERT_EQ(rig.host.files.GetCurSel(), 0);
             if (releasedFirst)
@@ -371,7 +371,7 @@ TEST(PUnsavedEdits, ADescriptionThatCannotBeReadIsNeverWrittenOver)
         const int asked = PLibraryPromptCount();
         {
             HeldFile held(path);
-            ASSERT_TRUE(held.Held());
+            ASSERT_TRUE(held.Holding());
             ASSERT_TRUE(tree->SelectItem(rig.artist));
             if (releasedFirst)
             {

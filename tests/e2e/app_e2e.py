@@ -94,8 +94,6 @@ class Harness:
         self.update_program = args.update_program
         self.file_holder = args.file_holder
         self.driver_exe = args.driver
-        # A Windows program that holds a file open without sharing until it is let go.
-        self.locker = args.locker
         self.library = os.path.join(self.work, "library")
         subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_demo_library.py"), self.library,
                         "--short"],

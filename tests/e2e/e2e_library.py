@@ -8,14 +8,14 @@ import http.server
 import os
 import shutil
 import struct
-import subprocess
 import time
 import zipfile
 import zlib
 
 import e2e_input
 from e2e_input import box, center, click, keys, type_text
-from time_factor import scaled, scaled_ms
+from held_file import HeldFile
+from time_factor import scaled_ms
 
 WM_APP = 0x8000
 MENU_COMMAND = WM_APP + 3170
@@ -153,52 +153,6 @@ def playlist_file(h, name):
 
 def lines(*entries):
     return "".join(entry + "\r\n" for entry in entries).encode("cp1252")
-
-
-class Held:
-    """A file held open without sharing by a second Windows program, as sync tools, editors
-    and virus scanners hold files: the update road's stand-in main program in its lock mode
-    (a copy in the scenario's folder, so that the end of the scenario finds it should it
-    run on), which logs "lock" once it holds the file and lets it go when a file named like
-    its log with ".release" appears."""
-    count = 0
-
-    def __init__(self, h, path):
-        Held.count += 1
-        self.log = os.path.join(h.work, "held-%d.log" % Held.count)
-        for stale in (self.log, self.log + ".release"):
-            if os.path.exists(stale):
-                os.remove(stale)
-        self.proc = None
-        self.held = False
-        if not h.check(bool(h.locker), "held: the locker program is given"):
-            return
-        locker = os.path.join(h.bin, "locker.exe")
-        shutil.copy(h.locker, locker)
-        env = dict(h.env, MELVORA_ROAD_LOG=win_path(self.log))
-        # Its output goes to a file: Wine's desktop process would hold a pipe open.
-        with open(os.path.join(h.work, "locker-wine.log"), "ab") as errors:
-            self.proc = subprocess.Popen([h.wine, locker, "/LOCK", win_path(path), "120000"], env=env,
-                                         stdin=subprocess.DEVNULL, stdout=errors, stderr=errors)
-        first = h.wait(lambda: (lambda lines: lines[0] if lines else None)(self.lines()), 20)
-        self.held = h.check(first == "lock", "held: the second program holds %s (%r)" % (os.path.basename(path), first))
-
-    def lines(self):
-        text = read(self.log) or b""
-        return [line.split()[0] for line in text.decode("ascii", "replace").splitlines() if line.strip()]
-
-    def release(self):
-        """Lets the file go; whether the holder closed it and ended."""
-        if not self.proc:
-            return False
-        open(self.log + ".release", "wb").close()
-        try:
-            self.proc.wait(timeout=scaled(30))
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        self.proc = None
-        return "unlock" in self.lines()
 
 
 # ------------------------------------------------------------ scenarios
@@ -531,9 +485,8 @@ def held_playlist(h):
     if not proc:
         return
     h.wait(lambda: h.driver("playlist").get("names"))
-    held = Held(h, favourites)
-    try:
-        if not held.held:
+    with HeldFile(h, favourites) as held:
+        if not h.check(held.holding, "held playlist: the second program holds the file"):
             return
         v = h.driver("rects")
         click(center(box(v, "pl_names")))
@@ -559,8 +512,6 @@ def held_playlist(h):
             count = len(entries) + 1
             h.check(s.get("track_count") == str(count) and s.get("count") == "%d files" % count,
                     "held playlist: the pane shows every track (%r)" % s)
-    finally:
-        held.release()
     h.close(proc)
 
 
@@ -592,9 +543,8 @@ def held_description(h):
         tree = [rect for rect in shown if rect[2] - rect[0] == 250]
         editor = [rect for rect in shown if rect[2] - rect[0] > 300]
         return (tree[0] if tree else None), (editor[0] if editor else None)
-    held = Held(h, text)
-    try:
-        if not held.held:
+    with HeldFile(h, text) as held:
+        if not h.check(held.holding, "held description: the second program holds the file"):
             return
         tree, editor = h.wait(lambda: (lambda p: p if p[0] and p[1] else None)(panes()), 10) or (None, None)
         if not h.check(bool(tree and editor), "held description: the tree and the editor are found"):
@@ -623,8 +573,6 @@ def held_description(h):
         keys("Down")
         h.check(h.wait(lambda: read(text) == b"x" + before, 10),
                 "held description: read again, the typing is saved (%r)" % read(text))
-    finally:
-        held.release()
     h.close(proc)
 
 
@@ -661,9 +609,9 @@ def held_note(h):
         click((view[0] + 5, view[1] + 5))
         keys("ctrl+Home")
         type_text(text)
-    held = Held(h, note)
-    try:
-        if not held.held or not h.check(open_track(), "held note: the track is chosen"):
+    with HeldFile(h, note) as held:
+        if not h.check(held.holding, "held note: the second program holds the file") or \
+                not h.check(open_track(), "held note: the track is chosen"):
             return
         type_into_note("x")
         time.sleep(1)
@@ -682,8 +630,6 @@ def held_note(h):
         type_into_note("x")
         h.check(h.wait(lambda: read(note) == b"x" + before, 10),
                 "held note: read again, the typing is saved (%r)" % read(note))
-    finally:
-        held.release()
     h.close(proc)
 
 
