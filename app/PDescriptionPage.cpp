@@ -206,12 +206,16 @@ bool PDescriptionPage::Generate(const char* root, const char* item) const
     // A description in UTF-8 after a byte order mark is read in the system code page, the
     // mark dropped (see PSideText); the page is written in the system code page.
     SFileMem text;
-    if (!disk.IsFile(textPath) || !PSideText::Read(textPath, &text))
+    if (!disk.IsFile(textPath))
     {
         if (disk.IsFile(pagePath))
             disk.DeleteFile(pagePath);
         return false;
     }
+    // A text that is there but cannot be read now (another program may hold it) still has
+    // its page: it stays as it was.
+    if (!PSideText::Read(textPath, &text))
+        return false;
     SString page = MakePage(SString((const char*)text.GetBuffer(), text.GetSize()), root);
     // A page that cannot be written whole leaves the old page.
     SFileAtomic out;

@@ -1,5 +1,8 @@
 #include "PLibraryPrompt.h"
 
+#include "SCodeEditCtrl.h"
+#include "SFileMem.h"
+
 namespace
 {
 SString& LastPrompt()
@@ -39,6 +42,18 @@ bool PLibraryMayLoseEdits(HWND owner, const char* what, const char* path, const 
 {
     const SString question = SString(what) + "\r\n" + path + "\r\n\r\nClose and lose the changes?";
     return PLibraryPrompt(owner, question, caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
+void PLibraryShowUnread(SCodeEditCtrl* view, const char* what, const char* path)
+{
+    if (!view)
+        return;
+    SFileMem text;
+    const SString said = SString(what) + "\r\n" + path;
+    if (!text.Allocate(0) || text.WriteText(said, said.GetLength()) != said.GetLength() || text.Rewind() != 0 ||
+        !view->Load(&text, nullptr, true))
+        view->New();
+    view->SetReadOnly(true);
 }
 
 SString PLibraryLastPrompt()

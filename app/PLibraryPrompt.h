@@ -7,12 +7,17 @@
 
 #include "SString.h"
 
+class SCodeEditCtrl;
+
 int PLibraryPrompt(HWND owner, const char* text, const char* caption, UINT type);
 // Tells the user that a file was not written: what failed, then the file's path.
 void PLibrarySaveFailure(HWND owner, const char* what, const char* path, const char* caption);
 // Asks whether to close and lose edits that were not written (what failed, the
 // file's path, the question; "No" the default); true when the user agrees.
 bool PLibraryMayLoseEdits(HWND owner, const char* what, const char* path, const char* caption);
+// Shows in a text view that a file is there but could not be read (what, then the file's
+// path), read-only and under no document name, so that nothing of it is written anywhere.
+void PLibraryShowUnread(SCodeEditCtrl* view, const char* what, const char* path);
 // The text of the last question or notice a test run answered; "" before the first.
 SString PLibraryLastPrompt();
 // How many questions and notices a test run has answered.

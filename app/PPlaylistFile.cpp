@@ -42,48 +42,65 @@ bool PPlaylistFile::IsValidName(const char* name)
 
 namespace
 {
-// The entries of a playlist file and, in lines (may be null), the index of the line of the
-// file that each stands on; false when the file cannot be read.
-bool ReadEntries(const char* path, SStringArray* entries, std::vector<int>* lines)
+// The entries of a playlist's text (see PSideText::Read) and, in lines (may be null), the
+// index of the line of the file that each stands on.
+void EntriesOf(SFileMem* text, SStringArray* entries, std::vector<int>* lines)
 {
-    // A leading byte order mark is no part of the first entry, the text after it is read in
-    // the system code page, and each line ends with CR LF there (see PSideText).
-    SFileMem file;
-    if (!PSideText::Read(path, &file))
-        return false;
-    for (int line = 0; !file.IsEof(); line++)
+    for (int line = 0; !text->IsEof(); line++)
     {
-        const SString entry = STextEncoding::ReadLine(&file, false);
+        const SString entry = STextEncoding::ReadLine(text, false);
         if (entry.IsEmpty())
             continue;
         entries->Add(entry);
         if (lines)
             lines->push_back(line);
     }
-    return true;
 }
 } // namespace
 
-bool PPlaylistFile::Read(const char* path, SStringArray* entries)
+bool PPlaylistFile::Read(const char* path, SStringArray* entries, SString* bytes)
 {
-    return entries && ReadEntries(path, entries, nullptr);
+    // A leading byte order mark is no part of the first entry, the text after it is read in
+    // the system code page, and each line ends with CR LF there (see PSideText).
+    SFileMem text;
+    SString read;
+    if (!entries || !PSideText::Read(path, &text, nullptr, &read))
+        return false;
+    EntriesOf(&text, entries, nullptr);
+    if (bytes)
+        *bytes = read;
+    return true;
 }
 
-bool PPlaylistFile::Write(const char* path, const SStringArray& entries, const std::vector<int>* origins)
+bool PPlaylistFile::Write(const char* path, const SStringArray& entries, const std::vector<int>* origins,
+                          SString* read)
 {
+    // The origins are entries of the bytes read, not of whatever the file holds by now.
+    SString previous;
+    if (read)
+        previous = *read;
+    else if (!PSideText::Present(path, &previous))
+        return false;
     std::vector<int> lines((size_t)entries.GetCount(), -1);
-    SStringArray present;
-    std::vector<int> presentLines;
-    if (origins && ReadEntries(path, &present, &presentLines))
+    SFileMem text;
+    SStringArray before;
+    std::vector<int> beforeLines;
+    if (origins && PSideText::ToText(previous, &text))
     {
+        EntriesOf(&text, &before, &beforeLines);
         for (size_t i = 0; i < lines.size() && i < origins->size(); i++)
         {
             const int origin = (*origins)[i];
-            if (origin >= 0 && (size_t)origin < presentLines.size())
-                lines[i] = presentLines[(size_t)origin];
+            if (origin >= 0 && (size_t)origin < beforeLines.size())
+                lines[i] = beforeLines[(size_t)origin];
         }
     }
-    return PSideText::SaveLines(path, entries, lines, PSideText::Lines);
+    SString bytes;
+    if (!PSideText::EncodeLines(entries, lines, previous, PSideText::Lines, &bytes) || !PSideText::Replace(path, bytes))
+        return false;
+    if (read)
+        *read = bytes;
+    return true;
 }
 
 SString PPlaylistFile::EntryOf(const SPath& root, const char* fullPath)

@@ -330,25 +330,6 @@ std::string TextOf(const char* text, int length)
         return std::string();
     return std::string(text, (size_t)(length < 0 ? (int)strlen(text) : length));
 }
-
-// The file's present bytes, "" for no file; false when it is there but cannot be read.
-bool Present(const char* path, SString* previous)
-{
-    SDisk disk;
-    SFileMem present;
-    if (disk.IsFile(path) && !LoadBytes(path, &present))
-        return false;
-    *previous = SString((const char*)present.GetBuffer(), present.GetSize());
-    return true;
-}
-
-bool Replace(const char* path, const SString& bytes)
-{
-    SFileAtomic file;
-    return file.Open(path) &&
-           (bytes.GetLength() == 0 || file.GetFile()->Write(bytes.GetBuffer(), bytes.GetLength()) == bytes.GetLength()) &&
-           file.Commit();
-}
 } // namespace
 
 SString PSideText::Decode(const void* data, int size, STextEncoding::Encoding* found)
@@ -356,14 +337,26 @@ SString PSideText::Decode(const void* data, int size, STextEncoding::Encoding* f
     return STextEncoding::Decode(data, size, found);
 }
 
-bool PSideText::Read(const char* path, SFileMem* text, STextEncoding::Encoding* found)
+bool PSideText::Read(const char* path, SFileMem* text, STextEncoding::Encoding* found, SString* bytes)
 {
     if (found)
         *found = STextEncoding::SystemCodePage;
-    SFileMem bytes;
-    if (!text || !LoadBytes(path, &bytes))
+    SFileMem file;
+    if (!text || !LoadBytes(path, &file))
         return false;
-    const SideFile file(SString((const char*)bytes.GetBuffer(), bytes.GetSize()));
+    const SString read((const char*)file.GetBuffer(), file.GetSize());
+    if (bytes)
+        *bytes = read;
+    return ToText(read, text, found);
+}
+
+bool PSideText::ToText(const SString& bytes, SFileMem* text, STextEncoding::Encoding* found)
+{
+    if (found)
+        *found = STextEncoding::SystemCodePage;
+    if (!text)
+        return false;
+    const SideFile file(bytes);
     if (found)
         *found = file.Encoding();
     const std::string decoded = file.Text();
@@ -399,16 +392,28 @@ bool PSideText::EncodeLines(const SStringArray& lines, const std::vector<int>& o
     return Compose(SideFile(previous), texts, origins, true, form, bytes);
 }
 
+bool PSideText::Present(const char* path, SString* bytes)
+{
+    SDisk disk;
+    SFileMem present;
+    if (!bytes || (disk.IsFile(path) && !LoadBytes(path, &present)))
+        return false;
+    *bytes = SString((const char*)present.GetBuffer(), present.GetSize());
+    return true;
+}
+
+bool PSideText::Replace(const char* path, const SString& bytes)
+{
+    SFileAtomic file;
+    return file.Open(path) &&
+           (bytes.GetLength() == 0 || file.GetFile()->Write(bytes.GetBuffer(), bytes.GetLength()) == bytes.GetLength()) &&
+           file.Commit();
+}
+
 bool PSideText::Save(const char* path, const char* text, int length, Form form)
 {
     SString previous, bytes;
     return Present(path, &previous) && Encode(text, length, previous, form, &bytes) && Replace(path, bytes);
-}
-
-bool PSideText::SaveLines(const char* path, const SStringArray& lines, const std::vector<int>& origins, Form form)
-{
-    SString previous, bytes;
-    return Present(path, &previous) && EncodeLines(lines, origins, previous, form, &bytes) && Replace(path, bytes);
 }
 
 bool PSideText::ReadBytes(const char* path, SString* bytes, SString* text)

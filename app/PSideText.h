@@ -38,7 +38,17 @@ public:
     // The whole file, decoded, into text (a memory stream at its start), each line ended by
     // CR LF whatever ended it in the file (a last line without an end stays so); false when
     // the file cannot be read. The text is decoded: no reader takes it for marked text again.
-    static bool Read(const char* path, SFileMem* text, STextEncoding::Encoding* found = nullptr);
+    // bytes (may be null) gets the file's bytes as they were read.
+    static bool Read(const char* path, SFileMem* text, STextEncoding::Encoding* found = nullptr,
+                     SString* bytes = nullptr);
+    // The same text of bytes read before.
+    static bool ToText(const SString& bytes, SFileMem* text, STextEncoding::Encoding* found = nullptr);
+    // The file's present bytes, "" when there is no file; false when it is there but cannot
+    // be read (another program may hold it): it is not empty then.
+    static bool Present(const char* path, SString* bytes);
+    // Replaces the file at path with bytes in one step; false when it cannot (the old file
+    // then stays whole).
+    static bool Replace(const char* path, const SString& bytes);
     // The bytes of a file for text (system code page, lines ended by CR LF) that replaces
     // the file of bytes previous, into bytes: in previous's encoding, with its mark. A line
     // of the text is taken for the line of previous that it matches (the text's lines and
@@ -56,9 +66,6 @@ public:
     // in one step; false when the present file cannot be read or the new one not written
     // (the old file then stays whole).
     static bool Save(const char* path, const char* text, int length, Form form);
-    // The same with lines as EncodeLines gives them.
-    static bool SaveLines(const char* path, const SStringArray& lines, const std::vector<int>& origins, Form form);
-
     // The file's bytes as they are ("" when there is no file) and, in text, the text that Read
     // gives for them; false when the file is there but cannot be read (another program may
     // hold it open without sharing): such a file is not an empty one.

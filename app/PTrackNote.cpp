@@ -8,10 +8,12 @@ namespace
 {
 const char kCaption[] = "Melvora Browser";
 const char kFailure[] = "Cannot save the note";
+const char kUnread[] = "Cannot read the note";
 } // namespace
 
 PTrackNote::PTrackNote()
-    : m_view(nullptr), m_files(nullptr), m_paths(nullptr), m_owner(nullptr), m_loading(false), m_unsaved(false)
+    : m_view(nullptr), m_files(nullptr), m_paths(nullptr), m_owner(nullptr), m_loading(false), m_unsaved(false),
+      m_unread(false)
 {
 }
 
@@ -53,10 +55,12 @@ bool PTrackNote::Clear()
     }
     m_loading = true;
     m_view->New();
+    m_view->SetReadOnly(false);
     m_view->SetBackgroundImage(nullptr);
     m_loading = false;
     m_path = "";
     m_track = "";
+    m_unread = false;
     return true;
 }
 
@@ -78,12 +82,12 @@ bool PTrackNote::Load(const char* folder)
     // A marked note's mark is not shown, and its text is shown in the system code page,
     // decoded once: a text that begins like a mark is that text.
     SFileMem file;
-    if (!PSideText::Read(m_path, &file))
-        return false;
     m_loading = true;
-    const bool loaded = m_view->Load(&file, nullptr, true);
-    if (!loaded)
-        m_view->New();
+    const bool loaded = PSideText::Read(m_path, &file) && m_view->Load(&file, nullptr, true);
+    // Another program may hold the note: an empty view would be written over it.
+    m_unread = !loaded;
+    if (m_unread)
+        PLibraryShowUnread(m_view, kUnread, m_path);
     m_loading = false;
     return loaded;
 }
@@ -111,7 +115,7 @@ bool PTrackNote::Write()
 
 bool PTrackNote::Save()
 {
-    if (m_loading || !m_view || m_path.IsEmpty())
+    if (m_loading || !m_view || m_path.IsEmpty() || m_unread)
         return false;
     const bool saved = Write();
     // The old note is still whole; the user learns once that the edits are not in it.

@@ -25,7 +25,9 @@ public:
     bool Clear();
     // Shows the note of the track selected alone in the file list of folder (with its
     // separator; "" when no folder is selected); false, and the view empty, when there
-    // is none, or the view kept as Clear keeps it.
+    // is none, or the view kept as Clear keeps it. A note that is there but cannot be read
+    // is not empty: false, the view says so and takes no edit, and nothing is written over
+    // the note until it is loaded again and read.
     bool Load(const char* folder);
     // Writes the user's edits to the note (an empty view deletes it). The user is told
     // once that they cannot be written, again only after a save or another note.
@@ -53,4 +55,6 @@ private:
     // Loading or clearing by the program is not an edit of the user.
     bool m_loading;
     bool m_unsaved;
+    // The note is there but could not be read: the view does not hold it.
+    bool m_unread;
 };

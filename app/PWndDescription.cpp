@@ -16,6 +16,8 @@
 
 namespace
 {
+const char kUnread[] = "Cannot read the description";
+
 struct ToolButton
 {
     int image;
@@ -37,7 +39,7 @@ SString LoadStyleSheet(int id)
 }
 } // namespace
 
-PWndDescription::PWndDescription() : m_owner(nullptr), m_count(0), m_openItem(nullptr)
+PWndDescription::PWndDescription() : m_owner(nullptr), m_count(0), m_openItem(nullptr), m_unread(false)
 {
     m_names.AddFlags(0x10000);
 }
@@ -91,9 +93,14 @@ void PWndDescription::EnableControls(bool enable)
     ::UpdateWindow(GetHandle());
 }
 
+bool PWndDescription::IsEditable() const
+{
+    return m_editor.HasDocument() && !m_editor.GetReadOnly();
+}
+
 void PWndDescription::UpdateTagButtons()
 {
-    const bool open = m_editor.HasDocument();
+    const bool open = IsEditable();
     for (int command = CMD_CHAPTER; command <= CMD_BOLD; command++)
         m_toolBar.EnableButton(command, open);
 }
@@ -201,11 +208,25 @@ void PWndDescription::OpenItem(HTREEITEM item)
     }
     m_openItem = item;
     const SString name = m_tree.GetItemPath(item) + ".txt";
+    const SString path = RootPath() + name;
     // A marked description's mark is not shown, and its text is shown in the system code
     // page, decoded once: a text that begins like a mark is that text.
     SFileMem file;
-    if (!PSideText::Read(RootPath() + name, &file) || !m_editor.Load(&file, name, true))
-        m_editor.New(name);
+    const bool read = PSideText::Read(path, &file) && m_editor.Load(&file, name, true);
+    // Another program may hold the file: the editor shows why it does not hold the
+    // description, under no name, which is never written (see WriteText).
+    const bool unread = !read && m_disk.IsFile(path);
+    if (unread)
+        PLibraryShowUnread(&m_editor, kUnread, path);
+    else
+    {
+        if (!read)
+            m_editor.New(name);
+        m_editor.SetReadOnly(false);
+    }
+    if (unread || m_unread)
+        SetStatus(unread ? kUnread : "Ready.");
+    m_unread = unread;
     UpdateTagButtons();
 }
 
@@ -353,13 +374,13 @@ void PWndDescription::OnToolbarCommand(int command)
             GenerateAll();
         break;
     case CMD_CHAPTER:
-        if (m_editor.HasDocument())
+        if (IsEditable())
             InsertChapter();
         break;
     case CMD_GENRE: case CMD_NAME: case CMD_TITLE: case CMD_QUOTE: case CMD_IMAGE: case CMD_BOLD:
     {
         static const char* const tags[] = {"genre", "name", "title", "quote", "image", nullptr};
-        if (m_editor.HasDocument())
+        if (IsEditable())
             InsertTag(tags[command - CMD_GENRE]);
         break;
     }

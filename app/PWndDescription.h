@@ -59,6 +59,9 @@ public:
 private:
     SString RootPath() const;
     void FillTree(HTREEITEM parent, const SString& folder);
+    // Shows the description of item. One that is there but cannot be read is not empty: the
+    // editor says so and takes no edit, and nothing is written over the file until the
+    // item is opened again and the file read.
     void OpenItem(HTREEITEM item);
     // Another item was selected: its description replaces the open one once that is saved.
     void OnSelectItem(HTREEITEM item);
@@ -68,6 +71,8 @@ private:
     bool MayClose();
     void EnableControls(bool enable);
     void UpdateTagButtons();
+    // Whether the editor holds a description the user may edit.
+    bool IsEditable() const;
     void InsertTag(const char* tag);
     void InsertChapter();
     void SetStatus(const char* text);
@@ -88,6 +93,8 @@ private:
     int m_count;
     // The tree item whose description the editor holds; null when none.
     HTREEITEM m_openItem;
+    // The open item's description could not be read: the editor does not hold it.
+    bool m_unread;
     SString m_rootFolder;
     SStringArray m_names;
     SStringArray m_paths;

@@ -17,6 +17,8 @@
 
 namespace
 {
+const char kUnread[] = "Cannot read the playlist";
+
 struct ButtonPlace
 {
     int id;
@@ -173,17 +175,36 @@ void PWndPlaylist::LoadPlaylist(const char* name)
     SString wanted = name && *name ? SString(name) : GetSelectedName();
     m_tracks.RemoveAll();
     m_loaded = "";
+    m_read = "";
+    m_unread = "";
     ShowCover(-1);
     if (wanted.IsEmpty() || m_names.FindStringExact(wanted) < 0)
         return;
+    const SString path = PathOf(wanted);
     SStringArray entries;
-    if (!PPlaylistFile::Read(PathOf(wanted), &entries))
+    if (!PPlaylistFile::Read(path, &entries, &m_read))
+    {
+        // A file that is there but could not be read (another program holds it) is not an
+        // empty playlist: nothing is written over it until it has been read. One that is
+        // gone is empty.
+        m_read = "";
+        if (m_disk.IsFile(path))
+            m_unread = path;
+        else
+            m_loaded = path;
+        UpdateCount();
         return;
+    }
     // Each track knows its entry of the file, so that a save keeps what the list cannot show
     // of it (see SavePlaylist).
     AppendTracks(entries, true);
-    m_loaded = PathOf(wanted);
+    m_loaded = path;
     UpdateCount();
+}
+
+void PWndPlaylist::TellFailure(const char* what, const SString& path)
+{
+    PLibrarySaveFailure(m_owner ? m_owner->GetHandle() : GetHandle(), what, path, "Melvora Browser");
 }
 
 void PWndPlaylist::SavePlaylist(const char* name)
@@ -191,10 +212,25 @@ void PWndPlaylist::SavePlaylist(const char* name)
     SString wanted = name && *name ? SString(name) : GetSelectedName();
     if (wanted.IsEmpty() || m_names.FindStringExact(wanted) < 0 || !PPlaylistFile::IsValidName(wanted))
         return;
+    const SString path = PathOf(wanted);
+    if (!m_unread.IsEmpty() && path.CompareNoCase(m_unread) == 0)
+    {
+        // The list holds only the tracks added since: they go after what the file holds,
+        // once it reads.
+        SStringArray added;
+        for (int i = 0; i < m_tracks.GetCount(); i++)
+            added.Add(m_tracks.GetItemText(i));
+        LoadPlaylist(wanted);
+        if (path.CompareNoCase(m_loaded) != 0)
+        {
+            TellFailure(kUnread, path);
+            return;
+        }
+        AppendTracks(added, false);
+    }
     // A track's data is 1 + the index of its entry in the loaded file, 0 for a track added
     // since: which entry was removed or moved is known, not guessed from entries that read
     // alike in the code page.
-    const SString path = PathOf(wanted);
     const bool loaded = path.CompareNoCase(m_loaded) == 0;
     SStringArray entries;
     std::vector<int> origins;
@@ -204,7 +240,16 @@ void PWndPlaylist::SavePlaylist(const char* name)
         entries.Add(m_tracks.GetItemText(i));
         origins.push_back(loaded ? m_tracks.GetItemData(i) - 1 : -1);
     }
-    if (!PPlaylistFile::Write(path, entries, &origins) || !loaded)
+    if (!PPlaylistFile::Write(path, entries, &origins, loaded ? &m_read : nullptr))
+    {
+        // The file keeps what it held: the user learns that the change is not in it, and the
+        // list shows the file again.
+        TellFailure("Cannot save the playlist", path);
+        if (wanted.CompareNoCase(GetSelectedName()) == 0)
+            LoadPlaylist(wanted);
+        return;
+    }
+    if (!loaded)
         return;
     // The file now holds the tracks in the list's order.
     for (int i = 0; i < count; i++)
@@ -243,6 +288,11 @@ void PWndPlaylist::AppendTracks(const SStringArray& entries, bool fromFile)
 
 void PWndPlaylist::UpdateCount()
 {
+    if (!m_unread.IsEmpty())
+    {
+        m_count.SetWindowText(kUnread);
+        return;
+    }
     const int count = m_tracks.GetCount();
     m_count.SetWindowText(IntToGroupedString(count) + (count > 1 ? " files" : " file"));
 }

@@ -44,11 +44,14 @@ public:
     bool SelectPlaylist(const char* name);
     // Loads the playlist of that name ("" = the selected one) into the track list.
     void LoadPlaylist(const char* name);
-    // Writes the track list into the playlist of that name ("" = the selected one).
+    // Writes the track list into the playlist of that name ("" = the selected one). A save
+    // that fails tells the user and shows the file again; a playlist that could not be read
+    // is read now, the tracks added meanwhile going after its entries, and is never written
+    // unread.
     void SavePlaylist(const char* name);
     // Appends full paths, made relative to the root, to the track list.
     void AddPaths(const SStringArray& paths);
-    // Sets the count label.
+    // Sets the count label; it says so when the playlist shown could not be read.
     void UpdateCount();
     // Shows the album cover of the track at index, nothing for -1.
     void ShowCover(int index);
@@ -79,6 +82,8 @@ private:
     // Appends the entries to the track list, drawn once at the end; each keeps 1 + its index
     // among them as its data when they are the file's (the file's order), else 0 (added).
     void AppendTracks(const SStringArray& entries, bool fromFile);
+    // Tells the user that the playlist file at path was not written, and why.
+    void TellFailure(const char* what, const SString& path);
     void OnButton(int id);
 
     SDisk m_disk;
@@ -93,5 +98,9 @@ private:
     SString m_rootFolder;
     // The playlist file the track list was loaded from; "" when none.
     SString m_loaded;
+    // Its bytes as they were read, which the tracks' entries are of.
+    SString m_read;
+    // The playlist file that is there but could not be read; "" when none.
+    SString m_unread;
     SImage m_coverImage;
 };

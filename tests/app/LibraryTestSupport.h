@@ -10,6 +10,7 @@
 #include "PFileLister.h"
 #include "PTrackNote.h"
 #include "PWndDescription.h"
+#include "PWndPlaylist.h"
 #include "SCodeEditCtrl.h"
 #include "SCodePage.h"
 #include "SDisk.h"
@@ -173,6 +174,44 @@ inline bool OpenDescriptions(PWndDescription* window, const std::string& root, H
     *band = tree->GetNextSibling(*artist);
     return *artist && *band;
 }
+
+// The playlists pane on a root, in a hidden parent: a shown one takes Wine seconds to go.
+struct PlaylistPane
+{
+    SWnd parent;
+    PWndPlaylist pane;
+    explicit PlaylistPane(const std::string& root)
+    {
+        RECT rect = {0, 0, 700, 300};
+        parent.Create("playlists", WS_POPUP, 0, &rect, nullptr);
+        pane.SetRootFolder(root.c_str());
+        RECT place = {0, 0, 600, 200};
+        pane.Create(nullptr, &place, parent.GetHandle());
+    }
+    ~PlaylistPane()
+    {
+        pane.Destroy();
+        parent.Destroy();
+    }
+    // The user's Delete (step 0) or move up (-1) or down (1) on a track.
+    void Edit(int track, int step)
+    {
+        pane.GetTrackList()->SetCurSel(track);
+        if (step == 0)
+            pane.RemoveTrack();
+        else
+            pane.MoveTrack(step);
+    }
+    // What the count label under the drop-down says.
+    std::string CountText() const
+    {
+        char text[256] = "";
+        for (HWND child = GetWindow(pane.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgCtrlID(child) == 0)
+                GetWindowTextA(child, text, sizeof(text));
+        return text;
+    }
+};
 
 // A file list and a note view for the notes of one folder, as the main window wires them.
 class NoteHost : public SWnd

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PDescriptionPage.h"
 
@@ -98,4 +99,24 @@ TEST(PDescriptionPage, GenerateWritesThePageAndDeletesItWhenTheTextIsGone)
     DeleteFileA((root + "Artist.txt").c_str());
     EXPECT_FALSE(page.Generate(root.Path().c_str(), "Artist"));
     EXPECT_FALSE(Exists(root + "Artist.htm"));
+}
+
+// A text that another program holds open is there: its page is not written and stays as it
+// was, and is written again once the text is let go.
+TEST(PDescriptionPage, APageStaysWhileItsTextCannotBeRead)
+{
+    ScratchFolder root("description-held");
+    ASSERT_TRUE(root.File("Artist.txt", "About #name Artist#\r\n"));
+    ASSERT_TRUE(root.File("Artist.htm", "<html>the page before</html>"));
+    Folders folders;
+    PDescriptionPage page;
+    page.SetFolders(&folders.names, &folders.paths);
+    {
+        HeldFile held(root + "Artist.txt");
+        ASSERT_TRUE(held.Holding());
+        EXPECT_FALSE(page.Generate(root.Path().c_str(), "Artist"));
+        EXPECT_EQ("<html>the page before</html>", ReadAll(root + "Artist.htm"));
+    }
+    EXPECT_TRUE(page.Generate(root.Path().c_str(), "Artist"));
+    EXPECT_NE(std::string::npos, ReadAll(root + "Artist.htm").find("About <a href=\"Artist.link\" class=txtName>"));
 }

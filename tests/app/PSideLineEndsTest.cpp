@@ -68,34 +68,7 @@ std::wstring Replaced(std::wstring text, const std::wstring& from, const std::ws
     return text;
 }
 
-// The playlists pane on a root, in a hidden parent: a shown one takes Wine seconds to go.
-struct Pane
-{
-    SWnd parent;
-    PWndPlaylist pane;
-    explicit Pane(const std::string& root)
-    {
-        RECT rect = {0, 0, 700, 300};
-        parent.Create("playlists", WS_POPUP, 0, &rect, nullptr);
-        pane.SetRootFolder(root.c_str());
-        RECT place = {0, 0, 600, 200};
-        pane.Create(nullptr, &place, parent.GetHandle());
-    }
-    ~Pane()
-    {
-        pane.Destroy();
-        parent.Destroy();
-    }
-    // The user's Delete (step 0) or move up (-1) or down (1) on a track.
-    void Edit(int track, int step)
-    {
-        pane.GetTrackList()->SetCurSel(track);
-        if (step == 0)
-            pane.RemoveTrack();
-        else
-            pane.MoveTrack(step);
-    }
-};
+using Pane = library_test::PlaylistPane;
 } // namespace
 
 // A playlist in every encoding with each kind of line end: every end ends an entry; a Delete,

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
 #include "../core/SFileTestSupport.h"
+#include "../HeldFile.h"
 #include "LibraryTestSupport.h"
 #include "PFileLister.h"
 #include "PLibraryPrompt.h"
@@ -281,5 +284,117 @@ TEST(PUnsavedEdits, ClosingAsksBeforeUnsavedEditsAreLost)
             }
             EXPECT_EQ(ReadAll(rig.Path("Album\\02 Two.txt")), kOther);
         }
+    }
+}
+
+namespace
+{
+// Types characters into a text view as keys do, each one a change.
+void TypeInto(SWnd* view, const char* text)
+{
+    for (const char* c = text; *c; c++)
+        view->SendMessage(WM_CHAR, (WPARAM)(unsigned char)*c, 0);
+}
+
+// Keys typed into a view that shows that the file at path could not be read: whether it still
+// says so and only so, under no document name, having taken no key.
+::testing::AssertionResult SaysUnread(SCodeEditCtrl* editor, const char* what, const std::string& path)
+{
+    const std::string shown = EditorBytes(editor);
+    TypeInto(editor, "x");
+    if (shown.compare(0, strlen(what), what) != 0 || shown.find(path) == std::string::npos)
+        return ::testing::AssertionFailure() << "the view shows \"" << shown << "\"";
+    if (EditorBytes(editor) != shown)
+        return ::testing::AssertionFailure() << "a key changed the view";
+    if (!editor->GetReadOnly() || *editor->GetDocumentName())
+        return ::testing::AssertionFailure() << "the view takes edits or names a document";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// A note that another program holds while its track is chosen is not empty: the view says it
+// could not be read and takes no key, and neither a key, nor another track, nor closing writes
+// over the note, whether it is let go before or not; chosen again once it is free, it reads and
+// the user's typing saves it.
+TEST(PUnsavedEdits, ANoteThatCannotBeReadIsNeverWrittenOver)
+{
+    Answer answer("yes");
+    for (bool releasedFirst : {true, false})
+    {
+        SCOPED_TRACE(releasedFirst ? "let go before the user goes on" : "held while the user goes on");
+        NoteRig rig;
+        ASSERT_TRUE(rig.Open());
+        const std::string path = rig.Path("Album\\01 One.txt");
+        rig.host.Choose(1);
+        const int asked = PLibraryPromptCount();
+        {
+            HeldFile held(path);
+            ASSERT_TRUE(held.Holding());
+            rig.host.Choose(0);
+            ASSERT_EQ(rig.host.files.GetCurSel(), 0);
+            if (releasedFirst)
+            {
+                ASSERT_TRUE(held.Release());
+            }
+            EXPECT_TRUE(SaysUnread(&rig.host.view, "Cannot read the note", path));
+            EXPECT_FALSE(rig.host.note.IsUnsaved());
+            EXPECT_TRUE(rig.host.note.MayClose());
+            rig.host.Choose(1);
+            EXPECT_EQ(EditorBytes(&rig.host.view), kOther);
+            EXPECT_FALSE(rig.host.view.GetReadOnly());
+        }
+        EXPECT_EQ(ReadAll(path), kOld);
+        EXPECT_EQ(ReadAll(rig.Path("Album\\02 Two.txt")), kOther);
+        EXPECT_EQ(PLibraryPromptCount(), asked) << PLibraryLastPrompt();
+        rig.host.Choose(0);
+        EXPECT_EQ(EditorBytes(&rig.host.view), kOld);
+        rig.host.Type("x");
+        EXPECT_EQ(ReadAll(path), "x" + kOld);
+    }
+}
+
+// The same for a description held while its folder is opened: the editor says so and takes no
+// edit or tag, going to another folder neither deletes nor writes the file, and opened again
+// once it is free, it reads and saves as any other.
+TEST(PUnsavedEdits, ADescriptionThatCannotBeReadIsNeverWrittenOver)
+{
+    Answer answer("yes");
+    for (bool releasedFirst : {true, false})
+    {
+        SCOPED_TRACE(releasedFirst ? "let go before the user goes on" : "held while the user goes on");
+        DescriptionRig rig;
+        ASSERT_TRUE(rig.Open());
+        SCodeEditCtrl* editor = rig.window.GetEditor();
+        STreeCtrl* tree = rig.window.GetTree();
+        const std::string path = rig.Path("Artist.txt");
+        ASSERT_TRUE(tree->SelectItem(rig.band));
+        const int asked = PLibraryPromptCount();
+        {
+            HeldFile held(path);
+            ASSERT_TRUE(held.Holding());
+            ASSERT_TRUE(tree->SelectItem(rig.artist));
+            if (releasedFirst)
+            {
+                ASSERT_TRUE(held.Release());
+            }
+            EXPECT_TRUE(SaysUnread(editor, "Cannot read the description", path));
+            const std::string shown = EditorBytes(editor);
+            rig.window.OnToolbarCommand(PWndDescription::CMD_CHAPTER);
+            rig.window.OnToolbarCommand(PWndDescription::CMD_GENRE);
+            EXPECT_EQ(EditorBytes(editor), shown) << "a tag went in";
+            EXPECT_TRUE(rig.window.SaveText());
+            ASSERT_TRUE(tree->SelectItem(rig.band));
+            EXPECT_EQ(tree->GetSelectedItem(), rig.band);
+            EXPECT_EQ(EditorBytes(editor), kOther);
+            EXPECT_FALSE(editor->GetReadOnly());
+        }
+        EXPECT_EQ(ReadAll(path), kOld);
+        EXPECT_EQ(ReadAll(rig.Path("Band.txt")), kOther);
+        EXPECT_EQ(PLibraryPromptCount(), asked) << PLibraryLastPrompt();
+        ASSERT_TRUE(tree->SelectItem(rig.artist));
+        EXPECT_EQ(EditorBytes(editor), kOld);
+        TypeInto(editor, "x");
+        ASSERT_TRUE(tree->SelectItem(rig.band));
+        EXPECT_EQ(ReadAll(path), "x" + kOld);
     }
 }

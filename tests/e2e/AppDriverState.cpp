@@ -10,6 +10,7 @@
 //                                        title shows again)
 //   app_driver children-top CAPTION      that window's rectangle and those of the windows inside it
 //   app_driver texts-top CAPTION         prints id, visible, enabled and text of that window's children
+//   app_driver status-top CAPTION        the length of that window's status bar text
 //   app_driver clipboard                 the clipboard's text
 //   app_driver pointer                   where the system has the pointer, the control under it, and
 //                                        the main window's thread's capture and active windows
@@ -365,6 +366,18 @@ int ChildrenTop(const DriverArgs& args)
     return 0;
 }
 
+// The length of the text of the first part of a top-level window's status bar: its text
+// stays in the program (-1 without a status bar).
+int StatusTop(const DriverArgs& args)
+{
+    HWND window = WaitTop(args.argv[2], ScaledWait(5000));
+    if (!window)
+        return 1;
+    HWND status = ChildOfClass(window, STATUSCLASSNAMEA);
+    printf("status_length=%ld\n", status ? (long)LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, 0, 0)) : -1L);
+    return 0;
+}
+
 int TextsTop(const DriverArgs& args)
 {
     HWND window = WaitTop(args.argv[2], ScaledWait(5000));
@@ -436,6 +449,7 @@ const DriverEntry kStateCommands[] = {
     {"watch", 3, true, Watch},
     {"children-top", 3, false, ChildrenTop},
     {"texts-top", 3, false, TextsTop},
+    {"status-top", 3, false, StatusTop},
     {"clipboard", 2, false, Clipboard},
     {"pointer", 2, true, Pointer},
     {"code-page", 2, false, CodePage},

@@ -1,8 +1,9 @@
 """End-to-end scenarios of the system's own dialogs and message boxes, with none of the
 programs' test seams: the update program's Make through the real save dialog, Make
 Cover through the real open dialog after the program's delete question in a real
-message box, the Preferences' text colour through the real colour dialog, and the
-update question of the start in a real message box. Each dialog is waited for, with a
+message box, the Preferences' text colour through the real colour dialog, the
+update question of the start in a real message box, and the notice of a playlist that
+cannot be saved. Each dialog is waited for, with a
 bound, as a shown "#32770" window of its caption that belongs to the program and to
 the window that opened it, and answered as a user does: clicks and typed keys (xdotool)
 on the screen places the driver reports. A dialog that does not show within its bound
@@ -364,4 +365,48 @@ def dialogs_seams(h):
             h.check(not os.path.exists(path), "seams: the file %s names outside is not written (%s)" % (name, path))
 
 
-SCENARIOS = [dialogs_make, dialogs_make_cover, dialogs_colour, dialogs_update_question, dialogs_seams]
+def dialogs_playlist_save(h):
+    """A read-only playlist: Delete typed on a track tells in a real message box of the main
+    window that the playlist was not saved; a click on its OK closes it, the file keeps its
+    bytes and the pane shows the file's tracks again."""
+    favourites = os.path.join(h.library, "Playlists", "Favourites.lst")
+    before = b"A\\1.mp3\r\nB\\2.mp3\r\nC\\3.mp3\r\n"
+    with open(favourites, "wb") as out:
+        out.write(before)
+    # What Windows' read-only attribute is under Wine.
+    os.chmod(favourites, 0o444)
+    try:
+        proc = start(h)
+        if not proc:
+            return
+        click(center(box(rects(h), "pl_names")))
+        v = h.wait(lambda: (lambda v: v if "drop_1" in v else None)(rects(h)), 5)
+        if not h.check(bool(v), "playlist save: a click opens the drop-down"):
+            return
+        click(center(box(v, "drop_1")))
+        if not h.check(h.wait(lambda: (lambda s: s.get("selected") == "1" and s.get("track_count") == "3")(
+                h.driver("playlist")), 5), "playlist save: a click on Favourites loads its three tracks"):
+            return
+        click(center(box(rects(h), "track_1")))
+        h.wait(lambda: h.driver("playlist").get("track_sel") == "1", 5)
+        keys("Delete")
+        values = dialog(h, "Melvora Browser", "melvora.exe", MAIN, "playlist save")
+        if not values:
+            return
+        # The driver prints each text up to its first line end: the path is on the next line.
+        texts = [text for _, shown, _, text in children(values) if shown]
+        h.check("Cannot save the playlist" in texts, "playlist save: the box says so (%r)" % texts)
+        ok = child_point(values, 1)
+        if h.check(ok is not None, "playlist save: the box's OK is found"):
+            click(ok)
+            h.check(closed(h, "Melvora Browser"), "playlist save: a click on OK closes the box")
+        h.check(read(favourites) == before, "playlist save: the file keeps its bytes (%r)" % read(favourites))
+        s = h.driver("playlist")
+        h.check(s.get("track_count") == "3" and s.get("count") == "3 files",
+                "playlist save: the pane shows the file's tracks again (%r)" % s)
+    finally:
+        os.chmod(favourites, 0o644)
+
+
+SCENARIOS = [dialogs_make, dialogs_make_cover, dialogs_colour, dialogs_update_question, dialogs_seams,
+             dialogs_playlist_save]

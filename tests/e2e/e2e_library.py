@@ -12,7 +12,10 @@ import time
 import zipfile
 import zlib
 
-from e2e_input import box, center, click
+import e2e_input
+from e2e_input import box, center, click, keys, type_text
+from held_file import HeldFile
+from time_factor import scaled_ms
 
 WM_APP = 0x8000
 MENU_COMMAND = WM_APP + 3170
@@ -467,4 +470,168 @@ def library_covers(h):
         h.run(h.wine, "reg", "delete", browsers, "/v", "Browsers", "/f")
 
 
-SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers]
+def held_playlist(h):
+    """A playlist that another program holds while the user selects it, by real input: the
+    pane says it could not be read; let go, Add to playlist from the folder menu reads it and
+    adds the folder's track after its entries, where it was written as that track alone."""
+    h.reset()
+    favourites = os.path.join(h.library, "Playlists", "Favourites.lst")
+    entries = ["Aurora Lane\\First Light\\01 Dawn.wav", "Aurora Lane\\Night Drive\\01 Headlights.mp3",
+               "Aurora Lane\\Night Drive\\02 Tunnel.wav"]
+    tide = "Glass Harbour\\01 Tide.mp3"
+    with open(favourites, "wb") as out:
+        out.write(lines(*entries))
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+    h.wait(lambda: h.driver("playlist").get("names"))
+    with HeldFile(h, favourites) as held:
+        if not h.check(held.holding, "held playlist: the second program holds the file"):
+            return
+        v = h.driver("rects")
+        click(center(box(v, "pl_names")))
+        v = h.wait(lambda: (lambda v: v if "drop_1" in v else None)(h.driver("rects")), 5)
+        if not h.check(bool(v), "held playlist: a click opens the drop-down"):
+            return
+        click(center(box(v, "drop_1")))
+        s = h.wait(lambda: (lambda s: s if s.get("selected") == "1" else None)(h.driver("playlist")), 5)
+        h.check(bool(s) and s.get("track_count") == "0" and s.get("count") == "Cannot read the playlist",
+                "held playlist: the pane says it could not be read (%r)" % s)
+        h.check(held.release(), "held playlist: the second program lets it go")
+        # Add to "Favourites" from the folder menu of Glass Harbour.
+        harbour = e2e_input.folder_names(h, h.library).index("Glass Harbour")
+        v = h.driver("rects")
+        click(center(box(v, "folder_%d" % harbour)), button=3)
+        if h.check(h.driver("popup-menu", scaled_ms(5000)).get("menu") == "1",
+                   "held playlist: a right click on a folder opens its menu"):
+            # Its second item, Add to "Favourites", by the keys.
+            keys("Down", "Down", "Return")
+            h.check(h.wait(lambda: playlist_file(h, "Favourites") == lines(*(entries + [tide])), 10),
+                    "held playlist: Add to playlist keeps its entries (%r)" % playlist_file(h, "Favourites"))
+            s = h.driver("playlist")
+            count = len(entries) + 1
+            h.check(s.get("track_count") == str(count) and s.get("count") == "%d files" % count,
+                    "held playlist: the pane shows every track (%r)" % s)
+    h.close(proc)
+
+
+def held_description(h):
+    """A description that another program holds while the user opens its folder, by real
+    input: the window says it could not be read and takes no key; let go, going to another
+    folder leaves the file as it was, where it deleted it; opened again it reads, and the
+    user's typing is saved."""
+    h.reset()
+    os.makedirs(os.path.join(h.library, "Genres", "Synth"), exist_ok=True)
+    text = os.path.join(h.library, "Aurora Lane.txt")
+    before = read(text)
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+    toolbar_click(h, 18)
+    if not h.check(h.driver("wait-top", DESCRIPTION, 15000).get("rc") == 0, "held description: the window opens"):
+        return
+
+    def status():
+        """The length of the window's status text: the text itself stays in the program."""
+        return h.driver("status-top", DESCRIPTION).get("status_length")
+    unread, ready = str(len("Cannot read the description")), str(len("Ready."))
+
+    def panes():
+        """The tree (the left pane, 250 wide) and the editor, as screen rectangles."""
+        found = e2e_input.children(h.driver("children-top", DESCRIPTION))
+        shown = [rect for _, visible, rect, _ in found if visible and rect[3] - rect[1] > 200]
+        tree = [rect for rect in shown if rect[2] - rect[0] == 250]
+        editor = [rect for rect in shown if rect[2] - rect[0] > 300]
+        return (tree[0] if tree else None), (editor[0] if editor else None)
+    with HeldFile(h, text) as held:
+        if not h.check(held.holding, "held description: the second program holds the file"):
+            return
+        tree, editor = h.wait(lambda: (lambda p: p if p[0] and p[1] else None)(panes()), 10) or (None, None)
+        if not h.check(bool(tree and editor), "held description: the tree and the editor are found"):
+            return
+        first_item = (tree[0] + 50, tree[1] + 9)
+        # A click on the first folder, Aurora Lane, opens its description.
+        click(first_item)
+        keys("Home")
+        h.check(h.wait(lambda: status() == unread, 10),
+                "held description: the window says it could not be read (%r)" % status())
+        click(center(editor))
+        type_text("x")
+        h.check(status() == unread and read(text) == before,
+                "held description: a key changes nothing (%r)" % read(text))
+        h.check(held.release(), "held description: the second program lets it go")
+        # Down in the tree goes to Genres.
+        click(first_item)
+        keys("Down")
+        h.check(h.wait(lambda: status() == ready, 10), "held description: another folder opens (%r)" % status())
+        h.check(read(text) == before, "held description: leaving keeps the file (%r)" % read(text))
+        keys("Up")
+        click(center(editor))
+        keys("ctrl+Home")
+        type_text("x")
+        click(first_item)
+        keys("Down")
+        h.check(h.wait(lambda: read(text) == b"x" + before, 10),
+                "held description: read again, the typing is saved (%r)" % read(text))
+    h.close(proc)
+
+
+def held_note(h):
+    """A track's note that another program holds while the user chooses the track, by real
+    input: keys typed into the note view, while it is held and once it is let go, never write
+    over it (they wrote the note as the keys); chosen again once free, it reads, and the user's
+    typing is saved."""
+    h.reset()
+    night = os.path.join(h.library, "Aurora Lane", "Night Drive")
+    note = os.path.join(night, "01 Headlights.txt")
+    before = b"Written on the road.\r\n"
+    with open(note, "wb") as out:
+        out.write(before)
+    proc = start(h, MELVORA_LIBRARY_ANSWER="yes")
+    if not proc:
+        return
+
+    def open_track():
+        """Night Drive, then its first track, by clicks; whether the track is chosen."""
+        names = e2e_input.folder_names(h, h.library)
+        click(center(box(h.driver("rects"), "folder_%d" % names.index("Aurora Lane"))))
+        keys("Return")
+        if not h.wait(lambda: h.state().get("folder_count") == "3", 10):
+            return False
+        click(center(box(h.driver("rects"), "folder_2")))
+        if not h.wait(lambda: h.state().get("folder_sel") == "2" and "file_0" in h.driver("rects"), 10):
+            return False
+        click(center(box(h.driver("rects"), "file_0")))
+        return bool(h.wait(lambda: h.state().get("file_sel_count") == "1", 5))
+
+    def type_into_note(text):
+        view = box(h.driver("rects"), "note")
+        click((view[0] + 5, view[1] + 5))
+        keys("ctrl+Home")
+        type_text(text)
+    with HeldFile(h, note) as held:
+        if not h.check(held.holding, "held note: the second program holds the file") or \
+                not h.check(open_track(), "held note: the track is chosen"):
+            return
+        type_into_note("x")
+        time.sleep(1)
+        h.check(read(note) == before, "held note: a key while it is held writes nothing (%r)" % read(note))
+        h.check(held.release(), "held note: the second program lets it go")
+        type_into_note("x")
+        time.sleep(1)
+        h.check(read(note) == before, "held note: a key once it is let go writes nothing (%r)" % read(note))
+        # Another album, then this one and its track again.
+        click(center(box(h.driver("rects"), "folder_1")))
+        h.wait(lambda: h.state().get("folder_sel") == "1", 10)
+        click(center(box(h.driver("rects"), "folder_2")))
+        h.wait(lambda: h.state().get("folder_sel") == "2" and "file_0" in h.driver("rects"), 10)
+        click(center(box(h.driver("rects"), "file_0")))
+        h.wait(lambda: h.state().get("file_sel_count") == "1", 5)
+        type_into_note("x")
+        h.check(h.wait(lambda: read(note) == b"x" + before, 10),
+                "held note: read again, the typing is saved (%r)" % read(note))
+    h.close(proc)
+
+
+SCENARIOS = [library_playlists, library_book, library_descriptions, library_covers, held_playlist, held_description,
+             held_note]
