@@ -273,17 +273,13 @@ void PWndPlaylist::AddPaths(const SStringArray& paths)
 
 void PWndPlaylist::AppendTracks(const SStringArray& entries, bool fromFile)
 {
-    // A list box on screen moves and redraws its scroll bar at every item added, which made
-    // thousands of entries take a minute: they go in with its drawing off and are drawn once.
-    m_tracks.ReserveItems(entries.GetCount());
-    const bool redraw = m_tracks.SetRedraw(false, false);
-    for (int i = 0; i < entries.GetCount(); i++)
-        m_tracks.InsertItem(entries.GetAt(i), -1, -1, -1, fromFile ? i + 1 : 0);
-    if (redraw)
+    std::vector<int> data;
+    if (fromFile)
     {
-        m_tracks.SetRedraw(true, false);
-        m_tracks.InvalidateRect();
+        for (int i = 0; i < entries.GetCount(); i++)
+            data.push_back(i + 1);
     }
+    m_tracks.InsertItems(&entries, -1, fromFile ? data.data() : nullptr);
 }
 
 void PWndPlaylist::UpdateCount()

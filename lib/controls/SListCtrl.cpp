@@ -106,7 +106,7 @@ bool SListCtrl::ReserveItems(int count)
     return result != LB_ERRSPACE && result != LB_ERR;
 }
 
-int SListCtrl::InsertItems(const SStringArray* texts, int index)
+int SListCtrl::InsertItems(const SStringArray* texts, int index, const int* data)
 {
     if (!GetHandle() || texts == nullptr)
         return 0;
@@ -114,10 +114,18 @@ int SListCtrl::InsertItems(const SStringArray* texts, int index)
         index = -1;
     int inserted = 0;
     ReserveItems(texts->GetCount());
+    // A list box on screen moves and redraws its scroll bar at every item added, which made
+    // thousands of items take a minute: they go in unseen and the list is drawn once.
+    const bool redraw = SetRedraw(false, false);
     for (int i = 0; i < texts->GetCount(); i++)
     {
-        if (InsertItem(texts->GetAt(i), index < 0 ? -1 : index + inserted) >= 0)
+        if (InsertItem(texts->GetAt(i), index < 0 ? -1 : index + inserted, -1, -1, data ? data[i] : 0) >= 0)
             inserted++;
+    }
+    if (redraw)
+    {
+        SetRedraw(true, false);
+        InvalidateRect();
     }
     return inserted;
 }

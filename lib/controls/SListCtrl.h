@@ -34,9 +34,10 @@ public:
     // Makes room in the list box for count more items at once, before a long fill, so it
     // does not grow its table item by item; false without a window or when refused.
     bool ReserveItems(int count);
-    // Inserts one item per text, in order, from index (-1, below or past the end: appended);
+    // Inserts one item per text, in order, from index (-1, below or past the end: appended),
+    // each with its caller value from data (may be null: 0), and draws the list once;
     // returns how many were inserted, 0 without a window or texts.
-    int InsertItems(const SStringArray* texts, int index = -1);
+    int InsertItems(const SStringArray* texts, int index = -1, const int* data = nullptr);
     // Deletes one item; false when there is no such item or the list box refuses.
     bool DeleteItem(int index);
     // Deletes the selected items; the number deleted (stops at a deletion that fails).

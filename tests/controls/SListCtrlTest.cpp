@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ListFillWatch.h"
 #include "ListTestSupport.h"
 #include "SControl.h"
 #include "SListCtrl.h"
@@ -133,13 +135,53 @@ TEST(SListCtrl, RoomMadeForALongFillAddsNoItem)
     SStringArray texts;
     for (int i = 0; i < 3000; i++)
         texts.Add(SString().Format("item %d", i));
-    // A visible list box repaints its scroll bar at each item: the fill runs unseen.
-    f.list.SendMessage(WM_SETREDRAW, FALSE, 0);
     EXPECT_EQ(3000, f.list.InsertItems(&texts));
-    f.list.SendMessage(WM_SETREDRAW, TRUE, 0);
     EXPECT_EQ(3000, f.list.GetCount());
     EXPECT_STREQ("item 0", f.list.GetItemText(0));
     EXPECT_STREQ("item 2999", f.list.GetItemText(2999));
+}
+
+// A long fill of a list on screen goes in unseen: its scroll bar changes once, not at every
+// item, each item keeps its value, and the list is drawn again afterwards. A list whose drawing
+// the caller has turned off stays so.
+TEST(SListCtrl, ALongFillOnScreenMovesTheScrollBarOnce)
+{
+    for (bool drawn : {true, false})
+    {
+        SCOPED_TRACE(drawn ? "drawn" : "drawing off");
+        ListFixture f;
+        ASSERT_TRUE(f.Make(0, 2));
+        ASSERT_TRUE(::IsWindowVisible(f.list.GetHandle()));
+        if (!drawn)
+            f.list.SetRedraw(false, false);
+        SStringArray texts;
+        std::vector<int> data;
+        for (int i = 0; i < 400; i++)
+        {
+            texts.Add(SString().Format("item %d", i));
+            data.push_back(1000 + i);
+        }
+        const list_fill::FillWatch watch =
+            list_fill::Watch(&f.list, [&] { EXPECT_EQ(400, f.list.InsertItems(&texts, 1, data.data())); });
+        EXPECT_EQ(400, watch.inserted);
+        EXPECT_LE(watch.scrollChanges, 1);
+        ASSERT_EQ(402, f.list.GetCount());
+        EXPECT_STREQ("item 0", f.list.GetItemText(0));
+        EXPECT_STREQ("item 0", f.list.GetItemText(1));
+        EXPECT_EQ(1000, f.list.GetItemData(1));
+        EXPECT_EQ(1399, f.list.GetItemData(400));
+        EXPECT_STREQ("item 1", f.list.GetItemText(401));
+        EXPECT_EQ(drawn, f.list.SetRedraw(true, false));
+        if (drawn)
+        {
+            SCROLLINFO info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_RANGE;
+            EXPECT_TRUE(GetScrollInfo(f.list.GetHandle(), SB_VERT, &info));
+            EXPECT_EQ(401, info.nMax);
+        }
+        f.list.Destroy();
+    }
 }
 
 TEST(SListCtrl, ItemRecords)
